@@ -1,0 +1,26 @@
+#include "calculators/form1.h"
+#include "platform/application.h"
+#include "platform/desktop.h"
+#include "shell/forms.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Orvalis"));
+  QApplication::setOrganizationName(QStringLiteral("Orvalis"));
+  QApplication::setQuitOnLastWindowClosed(false);
+  desktop::installDialogPresenters();
+
+  // The keypad calculator is the first window; its load step checks for a
+  // running instance and ends the program when there is one.
+  bool ended = false;
+  App::setEndHandler([&ended] {
+    ended = true;
+    QCoreApplication::exit(0);
+  });
+  Forms::get<Form1>();
+  if (ended) return 0;
+  Forms::show<Form1>();
+  return QApplication::exec();
+}

@@ -1,0 +1,44 @@
+// The application object: program folder, title, single-instance check and End.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace App {
+
+// The application's title, "Orvalis".
+QString title();
+
+// The folder of the program's own files: the executable's folder when it is
+// writable, otherwise the per-user data folder (created on first use).
+QString path();
+// The executable's folder (where the help file is looked up).
+QString exeDir();
+// Points the program folder somewhere else (tests); an empty text restores it.
+void setPathForTesting(const QString& dir);
+
+// True when another instance of the program is running. The first call takes
+// the instance lock; it is held until the process ends.
+bool PrevInstance();
+// Where the instance lock lives (tests point it at a temporary folder).
+void setInstanceLockPathForTesting(const QString& file);
+
+// Ends the program: first asks every registered guard (the notepad asks to save
+// a modified document); a guard that answers false cancels the end. Otherwise
+// the program ends at once: no window's unload step runs. Returns false when a
+// guard cancelled.
+bool End();
+
+// A guard that End consults; returns false to keep the program running.
+using EndGuard = std::function<bool()>;
+void setEndGuard(EndGuard g);
+
+// What End does once the guards agreed. The default quits the event loops and
+// hides every window; tests install a recorder instead.
+using EndHandler = std::function<void()>;
+EndHandler setEndHandler(EndHandler h);
+// How many times the program was ended since start (tests).
+int endCount();
+
+}  // namespace App

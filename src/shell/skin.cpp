@@ -1,0 +1,221 @@
+#include "shell/skin.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWindow>
+
+namespace {
+int buttonCode(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+}  // namespace
+
+// ---- Image -----------------------------------------------------------------
+
+Image::Image(const QString& name, QWidget* parent) : QLabel(parent) {
+  setObjectName(name);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_NoMousePropagation);
+  setScaledContents(false);
+}
+
+void Image::setPicture(const QPixmap& p) {
+  picture_ = p;
+  setPixmap(p);
+}
+
+void Image::mousePressEvent(QMouseEvent* e) {
+  pressedInside_ = true;
+  emit mouseDown(buttonCode(e->button()));
+  e->accept();
+}
+
+void Image::mouseReleaseEvent(QMouseEvent* e) {
+  emit mouseUp(buttonCode(e->button()));
+  const bool inside = rect().contains(e->position().toPoint());
+  if (pressedInside_ && inside && e->button() == Qt::LeftButton) {
+    pressedInside_ = false;
+    emit clicked();
+  }
+  pressedInside_ = false;
+  e->accept();
+}
+
+void Image::mouseMoveEvent(QMouseEvent* e) {
+  emit mouseMoved();
+  e->accept();
+}
+
+void attachFaces(Image* button, Image* normalFace, Image* pressedFace) {
+  QObject::connect(button, &Image::mouseDown, button,
+                   [button, pressedFace](int) { button->setPicture(pressedFace->Picture()); });
+  QObject::connect(button, &Image::mouseUp, button,
+                   [button, normalFace](int) { button->setPicture(normalFace->Picture()); });
+  button->setProperty("normalFace", QVariant::fromValue<QObject*>(normalFace));
+}
+
+void showNormalFace(Image* button) {
+  if (auto* face = qobject_cast<Image*>(button->property("normalFace").value<QObject*>()))
+    button->setPicture(face->Picture());
+}
+
+// ---- artwork ---------------------------------------------------------------
+
+QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent) {
+  const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+  QPixmap pm(size * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1);
+  QPainterPath path;
+  path.addRoundedRect(r, 6, 6);
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  QColor top = accent.lighter(160), bottom = accent.darker(140);
+  if (style == FaceStyle::Pressed) std::swap(top, bottom);
+  if (style == FaceStyle::Selected) { top = accent.lighter(190); bottom = accent; }
+  g.setColorAt(0, top);
+  g.setColorAt(1, bottom);
+  p.fillPath(path, g);
+  p.setPen(QPen(style == FaceStyle::Pressed ? accent.darker(220) : accent.lighter(200), 1.2));
+  p.drawPath(path);
+  // A soft shine on the upper half of a raised key.
+  if (style != FaceStyle::Pressed) {
+    QPainterPath shine;
+    shine.addRoundedRect(r.adjusted(2, 2, -2, -r.height() / 2), 5, 5);
+    p.fillPath(shine, QColor(255, 255, 255, 45));
+  }
+  QFont f = p.font();
+  f.setBold(true);
+  f.setPixelSize(std::max(9, static_cast<int>(size.height() * 0.36)));
+  p.setFont(f);
+  p.setPen(style == FaceStyle::Pressed ? QColor(230, 230, 255) : QColor(255, 255, 255));
+  const QPointF shift = style == FaceStyle::Pressed ? QPointF(1, 1) : QPointF(0, 0);
+  p.drawText(r.translated(shift), Qt::AlignCenter, caption);
+  return pm;
+}
+
+QPixmap drawEdgeStrip(QSize size) {
+  QPixmap pm(size);
+  QPainter p(&pm);
+  const bool horizontal = size.width() >= size.height();
+  QLinearGradient g(0, 0, horizontal ? 0 : size.width(), horizontal ? size.height() : 0);
+  g.setColorAt(0, QColor(150, 120, 230));
+  g.setColorAt(0.5, QColor(70, 30, 140));
+  g.setColorAt(1, QColor(20, 0, 60));
+  p.fillRect(pm.rect(), g);
+  return pm;
+}
+
+// ---- window manager ---------------------------------------------------------
+
+void wm::startCaptionDrag(QWidget* window, QPoint globalPos) {
+  (void)globalPos;
+  if (QWidget* top = window->window()) {
+    if (QWindow* h = top->windowHandle()) h->startSystemMove();
+  }
+}
+
+// ---- SkinnedWindow -----------------------------------------------------------
+
+SkinnedWindow::SkinnedWindow(const QString& name, QWidget* parent) : Form(name, parent) {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setMouseTracking(true);
+}
+
+void SkinnedWindow::paintGradient() {
+  const QSize sz = size();
+  if (sz.isEmpty()) return;
+  const qreal dpr = devicePixelRatioF();
+  backing_ = QImage(sz * dpr, QImage::Format_RGB32);
+  backing_.setDevicePixelRatio(dpr);
+  QPainter p(&backing_);
+  // The client height is 512 units; each band is 2 units high.
+  const qreal unit = sz.height() / 512.0;
+  qreal y = 0;
+  for (int i = 0; i <= 255; ++i) {
+    const qreal top = y * unit, bottom = (y + 2) * unit;
+    p.fillRect(QRectF(0, top, sz.width(), bottom - top + 0.5), QColor(50, 0, i));
+    y += 2;
+  }
+  update();
+}
+
+void SkinnedWindow::makeCaptionLabel(QWidget* label) {
+  label->installEventFilter(this);
+}
+
+void SkinnedWindow::bodyPopup(QPoint globalPos) { emit bodyPopupRequested(globalPos); }
+
+void SkinnedWindow::paintEvent(QPaintEvent* e) {
+  if (backing_.isNull()) {
+    Form::paintEvent(e);
+    return;
+  }
+  QPainter p(this);
+  p.drawImage(QPoint(0, 0), backing_);
+}
+
+void SkinnedWindow::mousePressEvent(QMouseEvent* e) {
+  // Only the body itself: presses that reach here through a control are ignored.
+  if (childAt(e->position().toPoint())) return;
+  const Qt::MouseButtons both = Qt::LeftButton | Qt::RightButton;
+  if ((e->buttons() & both) == both) return;  // both buttons at once: nothing
+  if (e->button() == Qt::LeftButton) {
+    QWindow* h = windowHandle();
+    if (!(h && h->startSystemMove())) {
+      manualDrag_ = true;
+      dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    }
+  } else if (e->button() == Qt::RightButton) {
+    bodyPopup(e->globalPosition().toPoint());
+  }
+}
+
+void SkinnedWindow::mouseMoveEvent(QMouseEvent* e) {
+  if (manualDrag_ && (e->buttons() & Qt::LeftButton)) {
+    move(e->globalPosition().toPoint() - dragOffset_);
+    return;
+  }
+  if (!childAt(e->position().toPoint())) emit bodyMouseMoved();
+}
+
+void SkinnedWindow::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) manualDrag_ = false;
+}
+
+bool SkinnedWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (me->button() == Qt::LeftButton) {
+      QWindow* h = windowHandle();
+      if (!(h && h->startSystemMove())) {
+        manualDrag_ = true;
+        dragOffset_ = me->globalPosition().toPoint() - frameGeometry().topLeft();
+        if (auto* w = qobject_cast<QWidget*>(watched)) w->grabMouse();
+      }
+      return true;
+    }
+    return true;  // caption labels do nothing on the right button
+  }
+  if (manualDrag_ && e->type() == QEvent::MouseMove) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    move(me->globalPosition().toPoint() - dragOffset_);
+    return true;
+  }
+  if (manualDrag_ && e->type() == QEvent::MouseButtonRelease) {
+    manualDrag_ = false;
+    if (auto* w = qobject_cast<QWidget*>(watched)) w->releaseMouse();
+    return true;
+  }
+  return Form::eventFilter(watched, e);
+}

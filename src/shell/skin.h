@@ -1,0 +1,94 @@
+// The skin of the borderless windows: body drag, the body's right-button
+// popup, image buttons with normal and pressed faces, hot spots, caption
+// labels and the vertical gradient background.
+#pragma once
+
+#include "shell/forms.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+// An image control: shows a picture, never takes the focus, and reports its
+// mouse events. Hidden images serve as faces (stored pictures) of image buttons.
+class Image : public QLabel {
+  Q_OBJECT
+
+ public:
+  Image(const QString& name, QWidget* parent);
+
+  QPixmap Picture() const { return picture_; }
+  void setPicture(const QPixmap& p);
+
+ signals:
+  void mouseDown(int button);  // 1 left, 2 right
+  void mouseUp(int button);
+  void mouseMoved();
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+ private:
+  QPixmap picture_;
+  bool pressedInside_ = false;
+};
+
+// Gives an image button its faces: mouse down shows the pressed face, mouse up
+// the normal one. The faces are hidden images placed outside the client area.
+void attachFaces(Image* button, Image* normalFace, Image* pressedFace);
+// Puts the normal face back on a button.
+void showNormalFace(Image* button);
+
+// Artwork of our own for faces: a rounded key with a caption and a glyph.
+enum class FaceStyle { Normal, Pressed, Selected };
+QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent);
+// An edge strip of the skin (horizontal when width > height).
+QPixmap drawEdgeStrip(QSize size);
+
+// Window-manager calls the skin needs.
+namespace wm {
+// Lets the window manager move the window, as if its caption had been grabbed;
+// falls back to following the pointer ourselves.
+void startCaptionDrag(QWidget* window, QPoint globalPos);
+}  // namespace wm
+
+// A borderless window with the skin.
+class SkinnedWindow : public Form {
+  Q_OBJECT
+
+ public:
+  explicit SkinnedWindow(const QString& name, QWidget* parent = nullptr);
+
+  // Paints the 256 bands from RGB(50,0,0) to RGB(50,0,255) into the window's
+  // persistent image; drawn once per load, after the other start-up work.
+  void paintGradient();
+  // The persistent image (null until painted).
+  const QImage& persistentImage() const { return backing_; }
+
+  // Makes a label the window's caption bar: a left press on it moves the window.
+  void makeCaptionLabel(QWidget* label);
+
+ signals:
+  // The right button on the body: the window's own mode popup (at a global position).
+  void bodyPopupRequested(QPoint globalPos);
+  // Mouse moved over the body.
+  void bodyMouseMoved();
+
+ protected:
+  // Right button on the body; the default emits bodyPopupRequested.
+  virtual void bodyPopup(QPoint globalPos);
+
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  QImage backing_;
+  bool manualDrag_ = false;
+  QPoint dragOffset_;
+};
