@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/skin.h"
+
+class frmComplex : public SkinnedWindow {
+  Q_OBJECT
+
+ public:
+  frmComplex();
+};

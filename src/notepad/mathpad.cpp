@@ -1,0 +1,6 @@
+#include "notepad/mathpad.h"
+
+MathPad::MathPad() : Form(QStringLiteral("MathPad")) {
+  setWindowTitle(QStringLiteral("MathPad    "));
+  resize(640, 480);
+}

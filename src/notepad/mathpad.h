@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/skin.h"
+
+class MathPad : public Form {
+  Q_OBJECT
+
+ public:
+  MathPad();
+};
