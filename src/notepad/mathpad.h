@@ -1,10 +1,16 @@
+// The maths notepad.
 #pragma once
 
-#include "shell/skin.h"
+#include "shell/forms.h"
+
+class QTextEdit;
 
 class MathPad : public Form {
   Q_OBJECT
 
  public:
   MathPad();
+
+  // The document box.
+  QTextEdit* rt1 = nullptr;
 };

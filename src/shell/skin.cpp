@@ -154,7 +154,19 @@ void SkinnedWindow::makeCaptionLabel(QWidget* label) {
   label->installEventFilter(this);
 }
 
-void SkinnedWindow::bodyPopup(QPoint globalPos) { emit bodyPopupRequested(globalPos); }
+namespace {
+SkinnedWindow::BodyPopupHandler& bodyPopupHandler() {
+  static SkinnedWindow::BodyPopupHandler h;
+  return h;
+}
+}  // namespace
+
+void SkinnedWindow::setBodyPopupHandler(BodyPopupHandler h) { bodyPopupHandler() = std::move(h); }
+
+void SkinnedWindow::bodyPopup(QPoint globalPos) {
+  emit bodyPopupRequested(globalPos);
+  if (bodyPopupHandler()) bodyPopupHandler()(this, globalPos);
+}
 
 void SkinnedWindow::paintEvent(QPaintEvent* e) {
   if (backing_.isNull()) {

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <functional>
+
 // An image control: shows a picture, never takes the focus, and reports its
 // mouse events. Hidden images serve as faces (stored pictures) of image buttons.
 class Image : public QLabel {
@@ -71,6 +73,11 @@ class SkinnedWindow : public Form {
   // Makes a label the window's caption bar: a left press on it moves the window.
   void makeCaptionLabel(QWidget* label);
 
+  // Who raises the mode popups of the body's right button (the shell's popup
+  // holder installs itself here).
+  using BodyPopupHandler = std::function<void(SkinnedWindow* window, QPoint globalPos)>;
+  static void setBodyPopupHandler(BodyPopupHandler h);
+
  signals:
   // The right button on the body: the window's own mode popup (at a global position).
   void bodyPopupRequested(QPoint globalPos);
@@ -78,7 +85,8 @@ class SkinnedWindow : public Form {
   void bodyMouseMoved();
 
  protected:
-  // Right button on the body; the default emits bodyPopupRequested.
+  // Right button on the body; the default emits bodyPopupRequested and passes
+  // the request to the installed handler.
   virtual void bodyPopup(QPoint globalPos);
 
   void paintEvent(QPaintEvent* e) override;
