@@ -1,0 +1,82 @@
+#include "platform/application.h"
+#include "platform/msgbox.h"
+#include "platform/settings.h"
+
+#include "testsupport.h"
+
+#include <QLockFile>
+#include <QSettings>
+
+class PlatformTest : public WindowTest {};
+
+TEST_F(PlatformTest, MessageBoxDefaultsAndAnswers) {
+  const struct {
+    int style;
+    int answer;
+  } defaults[] = {
+      {vbOKOnly, vbOK},
+      {vbOKCancel | vbQuestion, vbOK},
+      {vbOKCancel | vbDefaultButton2, vbCancel},
+      {vbYesNo, vbYes},
+      {vbYesNo | vbDefaultButton2, vbNo},
+      {vbYesNoCancel | vbExclamation, vbYes},
+      {vbYesNoCancel | vbDefaultButton3, vbCancel},
+  };
+  for (const auto& d : defaults) EXPECT_EQ(MsgBox("?", d.style), d.answer) << d.style;
+  EXPECT_EQ(boxes_.last().title, "Orvalis") << "a box without a title carries the application's";
+  boxes_.queue(vbNo);
+  EXPECT_EQ(MsgBox("Save?", vbYesNoCancel | vbQuestion, "MathPad"), vbNo);
+  EXPECT_EQ(boxes_.last().title, "MathPad");
+  EXPECT_EQ(boxes_.last().icon(), vbQuestion);
+  EXPECT_EQ(boxes_.last().buttons(), vbYesNoCancel);
+}
+
+TEST_F(PlatformTest, SettingsRoundTripPerSectionWithDefaults) {
+  using namespace settings;
+  EXPECT_EQ(RegGetSetting("Boje", "Grafik", "255"), "255");
+  RegSaveSetting("Boje", "Grafik", "16711680");
+  RegSaveSetting("Recent Functions", "Recent1", "SinK, with a comma");
+  EXPECT_EQ(RegGetSetting("Boje", "Grafik", "255"), "16711680");
+  EXPECT_EQ(RegGetSetting("Recent Functions", "Recent1"), "SinK, with a comma");
+  EXPECT_EQ(RegGetSetting("MathPad", "Recent1", "none"), "none");
+  // A value that is not text reads as the default.
+  {
+    QSettings raw(settings::file(), QSettings::IniFormat);
+    raw.setValue("Boje/Ose", QStringList{"a", "b"});
+  }
+  EXPECT_EQ(RegGetSetting("Boje", "Ose", "0"), "0");
+}
+
+TEST_F(PlatformTest, SecondInstanceIsDetected) {
+  const QString lock = dir_.filePath("running.lock");
+  QLockFile other(lock);
+  ASSERT_TRUE(other.tryLock(0));
+  App::setInstanceLockPathForTesting(lock);
+  EXPECT_TRUE(App::PrevInstance());
+  other.unlock();
+  App::setInstanceLockPathForTesting(lock);
+  EXPECT_FALSE(App::PrevInstance());
+  EXPECT_FALSE(App::PrevInstance()) << "the answer is kept for the run";
+}
+
+TEST_F(PlatformTest, EndAsksTheGuardFirst) {
+  bool allow = false;
+  int asked = 0;
+  App::setEndGuard([&] {
+    ++asked;
+    return allow;
+  });
+  EXPECT_FALSE(App::End());
+  EXPECT_EQ(endCount(), 0);
+  allow = true;
+  EXPECT_TRUE(App::End());
+  EXPECT_EQ(endCount(), 1);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(PlatformTest, ProgramFolderIsWritable) {
+  EXPECT_EQ(App::path(), dir_.path());
+  App::setPathForTesting(QString());
+  const QFileInfo fi(App::path());
+  EXPECT_TRUE(fi.isDir() && fi.isWritable());
+}
