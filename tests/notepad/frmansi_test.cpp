@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,38 @@
 #include <QTimer>
 
 namespace {
+
+// A font file's data with its family renamed in place: every family-name
+// record of the name table gets the new (shorter) name.
+QByteArray renamedFont(const QString& file, const QString& family) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray d = f.readAll();
+  auto u16 = [&d](int at) { return (uchar(d[at]) << 8) | uchar(d[at + 1]); };
+  auto u32 = [&](int at) { return (u16(at) << 16) | u16(at + 2); };
+  for (int t = 0; t < u16(4); ++t) {
+    const int dir = 12 + 16 * t;
+    if (d.mid(dir, 4) != "name") continue;
+    const int table = u32(dir + 8), storage = table + u16(table + 4);
+    for (int r = 0; r < u16(table + 2); ++r) {
+      const int rec = table + 6 + 12 * r;
+      const int nameId = u16(rec + 6);
+      if (nameId != 1 && nameId != 4 && nameId != 16) continue;  // family, full name, typographic family
+      QByteArray name;
+      if (u16(rec) == 1) {
+        name = family.toLatin1();
+      } else {
+        for (QChar c : family) name.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+      }
+      if (name.size() > u16(rec + 8)) return {};
+      d.replace(storage + u16(rec + 10), name.size(), name);
+      d[rec + 8] = char(name.size() >> 8);
+      d[rec + 9] = char(name.size() & 0xFF);
+    }
+    return d;
+  }
+  return {};
+}
 
 class SymbolTest : public NotepadTest {
  protected:
@@ -82,6 +115,21 @@ TEST_F(SymbolTest, MissingSymbolFontIsReported) {
   pickFont(f, firstFont());  // any font works afterwards
   EXPECT_EQ(f.Grid1->font().family(), firstFont());
   EXPECT_EQ(f.panelText(1), firstFont());
+}
+
+TEST_F(SymbolTest, SymbolFontIsPickedWhenInstalled) {
+  const QByteArray data = renamedFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), "Lumet");
+  if (data.isEmpty()) GTEST_SKIP() << "no DejaVu Sans to install as the symbol font";
+  const int id = QFontDatabase::addApplicationFontFromData(data);
+  ASSERT_GE(id, 0);
+  ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Lumet")));
+  frmansi& f = open();
+  QFontDatabase::removeApplicationFont(id);
+  EXPECT_EQ(f.Combo1->currentText(), "Lumet");
+  EXPECT_EQ(f.Grid1->font().family(), "Lumet");
+  EXPECT_EQ(f.Text1->font().family(), "Lumet");
+  EXPECT_EQ(f.panelText(1), "Lumet");
+  EXPECT_TRUE(boxes_.shown().empty());
 }
 
 TEST_F(SymbolTest, FontListFillLetsOtherEventsRun) {
@@ -197,12 +245,16 @@ TEST_F(SymbolTest, CopyLabelsCopyTheSelectedPart) {
 
 TEST_F(SymbolTest, OnTopTickAndClose) {
   frmansi& f = open();
+  f.move(40, 50);
+  const QRect where = f.geometry();
   f.Check1->click();
   EXPECT_FALSE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(f.geometry(), where);
   EXPECT_TRUE(f.isVisible());
   f.Check1->click();
   EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.geometry(), where);
   QTest::mouseClick(f.Command3, Qt::LeftButton);
   EXPECT_FALSE(Forms::isLoaded<frmansi>());
 }
