@@ -1,13 +1,37 @@
 #include "notepad/notepadextras.h"
 
+#include "notepad/frmansi.h"
+#include "notepad/frmfind.h"
+#include "notepad/frmpagesetup.h"
 #include "notepad/mathpad.h"
+#include "notepad/printmargine.h"
+#include "notepad/printrichtext.h"
+#include "platform/msgbox.h"
+#include "platform/printer.h"
+
+#include <QTextEdit>
 
 namespace notepad_extras {
 
-void onLoad(MathPad&) {}
-void print(MathPad&) {}
-void pageSetup(MathPad&) {}
-void find(MathPad&) {}
-void insertSymbol(MathPad&) {}
+void onLoad(MathPad& pad) { PrintMargine::makeBoxes(&pad); }
+
+void print(MathPad& pad) {
+  using namespace PrintMargine;
+  ReadMargins();
+  if (!printer::ShowDialog(printer::Dialog::Print, &pad)) return;
+  if (pad.rt1->toPlainText().isEmpty()) {
+    MsgBox(QStringLiteral("Nothing to print."), vbInformation);
+    return;
+  }
+  constexpr double k = notepad_print::kTwipsPerInch;
+  notepad_print::PrintRichText(*pad.rt1->document(), printer::Printer(), MarginLeft * k, MarginTop * k,
+                               MarginRight * k, MarginBottom * k);
+}
+
+void pageSetup(MathPad&) { Forms::show<frmPageSetup>(); }
+
+void find(MathPad&) { Forms::show<frmFind>(); }
+
+void insertSymbol(MathPad&) { Forms::show<frmansi>(); }
 
 }  // namespace notepad_extras

@@ -1,0 +1,271 @@
+#include "notepad/frmpagesetup.h"
+#include "notepad/printmargine.h"
+#include "notepadfixture.h"
+#include "common/runtime.h"
+#include "platform/printer.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextCursor>
+
+namespace {
+
+// A word of a PDF page as pdftotext places it, in points from the paper's top left.
+struct Word {
+  int page;
+  QString text;
+  double xMin, yMin, xMax, yMax;
+};
+struct PdfText {
+  QSizeF pageSize;  // points
+  int pages = 0;
+  std::vector<Word> words;
+};
+
+PdfText readPdf(const QString& file) {
+  PdfText out;
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+  EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext did not run";
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  static const QRegularExpression tag(
+      QString::fromLatin1(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" )re"
+                          R"re(xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  for (auto it = tag.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    if (!m.captured(1).isEmpty()) {
+      ++out.pages;
+      out.pageSize = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    } else {
+      out.words.push_back({out.pages, m.captured(7), m.captured(3).toDouble(), m.captured(4).toDouble(),
+                           m.captured(5).toDouble(), m.captured(6).toDouble()});
+    }
+  }
+  return out;
+}
+
+class PrintTest : public NotepadTest {
+ protected:
+  void SetUp() override {
+    NotepadTest::SetUp();
+    pdf_ = dir_.filePath(QStringLiteral("out.pdf"));
+    prevHook_ = printer::setDialogHook([this](QPrinter& p, printer::Dialog kind) {
+      dialogs_.push_back(kind);
+      boxesAtDialog_ = boxes_.shown().size();
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(pdf_);
+      p.setPageSize(QPageSize(paper_));
+      p.setPageOrientation(QPageLayout::Portrait);
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    printer::setDialogHook(prevHook_);
+    NotepadTest::TearDown();
+  }
+  void setMargins(const char* left, const char* right, const char* top, const char* bottom) {
+    const char* values[] = {left, right, top, bottom};
+    for (int i = 0; i < PrintMargine::kSides; ++i)
+      control<QLineEdit>(&pad(), QString::fromLatin1(PrintMargine::kBoxNames[i]))->setText(QString::fromLatin1(values[i]));
+  }
+  void setLines(int n) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(12);
+    rt1()->document()->setDefaultFont(font);
+    QStringList lines;
+    for (int i = 1; i <= n; ++i) lines << QStringLiteral("Line%1 of the notes").arg(i);
+    rt1()->setPlainText(lines.join(u'\n'));
+  }
+  frmPageSetup& pageSetup() {
+    notepad_extras::pageSetup(pad());
+    return Forms::get<frmPageSetup>();
+  }
+  static void pick(QComboBox* list, const QString& text) {
+    const int at = list->findText(text);
+    ASSERT_GE(at, 0) << text.toStdString();
+    list->setCurrentIndex(at);
+    emit list->activated(at);
+  }
+
+  QString pdf_;
+  bool answer_ = true;
+  QPageSize::PageSizeId paper_ = QPageSize::Letter;
+  std::vector<printer::Dialog> dialogs_;
+  size_t boxesAtDialog_ = 0;
+  printer::DialogHook prevHook_;
+};
+
+TEST_F(PrintTest, MarginsStartAtOneInch) {
+  for (const char* box : PrintMargine::kBoxNames) {
+    QLineEdit* b = control<QLineEdit>(&pad(), QString::fromLatin1(box));
+    EXPECT_EQ(b->text(), "1");
+    EXPECT_TRUE(b->isHidden());
+  }
+}
+
+TEST_F(PrintTest, MarginTextsAreExactInches) {
+  struct Case {
+    QChar sign;
+    const char* text;
+    double inches;
+  };
+  const Case cases[] = {{u'.', "0.50", 0.5},  {u'.', "1.50", 1.5}, {u'.', "0.55", 0.55}, {u'.', "3.50", 3.5},
+                        {u'.', "1", 1},       {u',', "1,50", 1.5}, {u',', "1", 1},       {u'.', "", 0}};
+  for (const Case& c : cases) {
+    rt::setDecimalSign(c.sign);
+    EXPECT_DOUBLE_EQ(PrintMargine::Inches(QString::fromLatin1(c.text)), c.inches) << c.text;
+  }
+  rt::setDecimalSign(QChar());
+  setMargins("0.50", "1.50", "2.00", "4.00");
+  PrintMargine::ReadMargins();
+  EXPECT_DOUBLE_EQ(PrintMargine::MarginLeft, 0.5);
+  EXPECT_DOUBLE_EQ(PrintMargine::MarginRight, 1.5);
+  EXPECT_DOUBLE_EQ(PrintMargine::MarginTop, 2);
+  EXPECT_DOUBLE_EQ(PrintMargine::MarginBottom, 4);
+}
+
+TEST_F(PrintTest, PageSetupListsAndCaptions) {
+  frmPageSetup& f = pageSetup();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.windowTitle(), "Print Setup");
+  for (QComboBox* list : {f.cboLeftMargin, f.cboRightMargin, f.cboTopMargin, f.cboBottomMargin}) {
+    ASSERT_EQ(list->count(), 82);
+    EXPECT_FALSE(list->isEditable());
+    EXPECT_EQ(list->itemText(0), "1");
+    EXPECT_EQ(list->itemText(1), "0.00");
+    EXPECT_EQ(list->itemText(2), "0.05");
+    EXPECT_EQ(list->itemText(81), "4.00");
+    EXPECT_EQ(list->currentText(), "1");
+  }
+  EXPECT_EQ(control<QLabel>(&f, "lblLeftMargin")->text(), "Left       (inch)");
+  EXPECT_EQ(control<QLabel>(&f, "lblBottomMargin")->text(), "Bottom   (inch)");
+}
+
+TEST_F(PrintTest, PageSetupUsesTheSystemDecimalSign) {
+  rt::setDecimalSign(u',');
+  setMargins("1", "2,50", "1", "1");
+  frmPageSetup& f = pageSetup();
+  EXPECT_EQ(f.cboLeftMargin->itemText(1), "0,00");
+  EXPECT_EQ(f.cboLeftMargin->itemText(81), "4,00");
+  EXPECT_EQ(f.cboRightMargin->currentText(), "2,50");
+  pick(f.cboLeftMargin, "1,50");
+  PrintMargine::ReadMargins();
+  EXPECT_DOUBLE_EQ(PrintMargine::MarginLeft, 1.5);
+  EXPECT_DOUBLE_EQ(PrintMargine::MarginRight, 2.5);
+}
+
+TEST_F(PrintTest, PageSetupPickCancelOkAndCloseBox) {
+  frmPageSetup* f = &pageSetup();
+  pick(f->cboLeftMargin, "2.00");
+  EXPECT_EQ(margin("txtlevo"), "2.00");  // at once
+  QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
+  EXPECT_EQ(margin("txtlevo"), "1");
+  EXPECT_FALSE(Forms::isLoaded<frmPageSetup>());
+
+  f = &pageSetup();
+  pick(f->cboLeftMargin, "2.00");
+  f->close();  // the close box keeps what was picked
+  EXPECT_EQ(margin("txtlevo"), "2.00");
+  EXPECT_FALSE(Forms::isLoaded<frmPageSetup>());
+  Forms::flushDeletes();
+
+  f = &pageSetup();
+  EXPECT_EQ(f->cboLeftMargin->currentText(), "2.00");
+  f->cboTopMargin->setCurrentIndex(f->cboTopMargin->findText("0.25"));
+  f->cmdOK_Click();
+  EXPECT_EQ(margin("txtGore"), "0.25");
+  EXPECT_EQ(margin("txtlevo"), "2.00");
+  Forms::flushDeletes();
+
+  // Cancel goes back to the margins of the opening, not to "1".
+  f = &pageSetup();
+  pick(f->cboLeftMargin, "3.00");
+  f->cmdCancel_Click();
+  EXPECT_EQ(margin("txtlevo"), "2.00");
+}
+
+TEST_F(PrintTest, PrinterButtonShowsTheSetupDialogSilently) {
+  frmPageSetup& f = pageSetup();
+  answer_ = false;
+  QTest::mouseClick(f.Command1, Qt::LeftButton);
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0], printer::Dialog::Setup);
+  EXPECT_TRUE(boxes_.shown().empty());
+  EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(PrintTest, EmptyDocumentAsksThePrinterFirst) {
+  notepad_extras::print(pad());
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0], printer::Dialog::Print);
+  EXPECT_EQ(boxesAtDialog_, 0u);
+  EXPECT_EQ(boxes_.last().prompt, "Nothing to print.");
+  EXPECT_EQ(boxes_.last().style, vbInformation);
+  EXPECT_EQ(boxes_.last().title, "Orvalis");
+  EXPECT_FALSE(QFile::exists(pdf_));
+}
+
+TEST_F(PrintTest, CancelledDialogPrintsNothing) {
+  setLines(3);
+  answer_ = false;
+  notepad_extras::print(pad());
+  EXPECT_EQ(dialogs_.size(), 1u);
+  EXPECT_TRUE(boxes_.shown().empty());
+  EXPECT_FALSE(QFile::exists(pdf_));
+}
+
+TEST_F(PrintTest, TextStaysInsideExactMargins) {
+  setLines(5);
+  setMargins("0.50", "1.50", "2.00", "1");
+  notepad_extras::print(pad());
+  const PdfText out = readPdf(pdf_);
+  ASSERT_EQ(out.pages, 1);
+  ASSERT_EQ(out.words.size(), 5u * 4);
+  EXPECT_NEAR(out.pageSize.width(), 612, 1);  // Letter, 8.5 x 11 inches
+  double left = 1e9, top = 1e9;
+  for (const Word& w : out.words) {
+    left = std::min(left, w.xMin);
+    top = std::min(top, w.yMin);
+    EXPECT_LE(w.xMax, 612 - 1.5 * 72) << w.text.toStdString();
+  }
+  // The first line starts at the left and top margins (0.5 and 2 inches).
+  EXPECT_NEAR(left, 0.5 * 72, 3);
+  EXPECT_GE(top, 2 * 72 - 1);
+  EXPECT_LE(top, 2 * 72 + 6);
+}
+
+TEST_F(PrintTest, LongDocumentPrintsPageByPage) {
+  setLines(120);  // about 46 lines of 12 points fit in 9 inches
+  notepad_extras::print(pad());
+  const PdfText out = readPdf(pdf_);
+  ASSERT_EQ(out.pages, 3);
+  int lines = 0, lastPage = 0;
+  for (const Word& w : out.words) {
+    EXPECT_GE(w.xMin, 72 - 1) << w.text.toStdString();
+    EXPECT_LE(w.xMax, 612 - 72 + 1) << w.text.toStdString();
+    EXPECT_GE(w.yMin, 72 - 1) << w.text.toStdString() << " page " << w.page;
+    EXPECT_LE(w.yMax, 792 - 72 + 1) << w.text.toStdString() << " page " << w.page;
+    if (w.text.startsWith(QStringLiteral("Line"))) ++lines;
+    if (w.text == "Line120") lastPage = w.page;
+  }
+  EXPECT_EQ(lines, 120);  // no line lost or printed twice at a page break
+  EXPECT_EQ(lastPage, 3);
+}
+
+TEST_F(PrintTest, MarginsWithNoRoomGiveAMessage) {
+  setLines(3);
+  paper_ = QPageSize::A5;  // 5.8 inches wide
+  setMargins("4.00", "4.00", "1", "1");
+  notepad_extras::print(pad());
+  EXPECT_EQ(boxes_.last().prompt, "The margins leave no room on the page.");
+  EXPECT_EQ(boxes_.last().style, vbExclamation);
+  EXPECT_FALSE(QFile::exists(pdf_));
+}
+
+}  // namespace
