@@ -1,6 +1,174 @@
 #include "shell/help.h"
 
+#include "calculators/form1.h"
+#include "calculators/frmcomplex.h"
+#include "evaluator/frmtast.h"
+#include "graph/frmfunc.h"
+#include "notepad/mathpad.h"
+#include "platform/application.h"
+#include "platform/desktop.h"
+#include "shell/frmabout.h"
+#include "shell/modhelp.h"
+#include "valuetable/frmtabela.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
 Help::Help() : Form(QStringLiteral("Help")) {
   setWindowTitle(QStringLiteral("Help"));
   resize(10, 10);
+
+  mnuhelp2 = addPopup(QStringLiteral("mnuhelp2"), QStringLiteral("Help"));
+  addItem(mnuhelp2, QStringLiteral("mnupad2"), QStringLiteral("MathPad"), &Help::mnupad2_Click);
+  mnuhelp2->addSeparator();
+  addItem(mnuhelp2, QStringLiteral("mnicompl2"), QStringLiteral("Complex Mode"), &Help::mnicompl2_Click);
+  addItem(mnuhelp2, QStringLiteral("mnugraph2"), QStringLiteral("Graph Mode"), &Help::mnugraph2_Click);
+  addItem(mnuhelp2, QStringLiteral("mnueval2"), QStringLiteral("Evaluator"), &Help::mnueval2_Click);
+  mnuhelp2->addSeparator();
+  addItem(mnuhelp2, QStringLiteral("mnuht2"), QStringLiteral("Help"), &Help::mnuht2_Click);
+  mnuhelp2->addSeparator();
+  addItem(mnuhelp2, QStringLiteral("mnuabout"), QStringLiteral("About"), &Help::mnuabout_Click);
+  mnuhelp2->addSeparator();
+  addItem(mnuhelp2, QStringLiteral("mnuexit"), QStringLiteral("Exit"), &Help::mnuexit_Click);
+
+  mnuhelpcomplex = addPopup(QStringLiteral("mnuhelpcomplex"), QStringLiteral("Help"));
+  addItem(mnuhelpcomplex, QStringLiteral("mnupad3"), QStringLiteral("MathPad"), &Help::mnupad3_Click);
+  mnuhelpcomplex->addSeparator();
+  addItem(mnuhelpcomplex, QStringLiteral("muadv3"), QStringLiteral("Advanced Mode"), &Help::muadv3_Click);
+  addItem(mnuhelpcomplex, QStringLiteral("mnugraph3"), QStringLiteral("Graph Mode"), &Help::mnugraph3_Click);
+  addItem(mnuhelpcomplex, QStringLiteral("mnueval1"), QStringLiteral("Evaluator"), &Help::mnueval1_Click);
+  mnuhelpcomplex->addSeparator();
+  addItem(mnuhelpcomplex, QStringLiteral("mnuhelp"), QStringLiteral("Help"), &Help::mnuhelp_Click);
+  mnuhelpcomplex->addSeparator();
+  addItem(mnuhelpcomplex, QStringLiteral("mnuexit3"), QStringLiteral("Exit"), &Help::mnuexit3_Click);
+
+  mnueval = addPopup(QStringLiteral("mnueval"), QStringLiteral("Eval"));
+  addItem(mnueval, QStringLiteral("mnupadev"), QStringLiteral("MathPad"), &Help::mnupadev_Click);
+  mnueval->addSeparator();
+  addItem(mnueval, QStringLiteral("mniadev"), QStringLiteral("Advanced Mode"), &Help::mniadev_Click);
+  addItem(mnueval, QStringLiteral("mnicomev"), QStringLiteral("Complex Mode"), &Help::mnicomev_Click);
+  addItem(mnueval, QStringLiteral("mnigraphev"), QStringLiteral("Graph Mode"), &Help::mnigraphev_Click);
+  addItem(mnueval, QStringLiteral("mnutable"), QStringLiteral("Value Table"), &Help::mnutable_Click);
+  mnueval->addSeparator();
+  addItem(mnueval, QStringLiteral("mnicopyres"), QStringLiteral("Copy Result"), &Help::mnicopyres_Click);
+  addItem(mnueval, QStringLiteral("mnicopyexpr"), QStringLiteral("Copy Expression"), &Help::mnicopyexpr_Click);
+  addItem(mnueval, QStringLiteral("mnupasteev"), QStringLiteral("Paste Expression"), &Help::mnupasteev_Click);
+  mnueval->addSeparator();
+  addItem(mnueval, QStringLiteral("mnuhev"), QStringLiteral("Help"), &Help::mnuhev_Click);
+  mnueval->addSeparator();
+  addItem(mnueval, QStringLiteral("mnuexev"), QStringLiteral("Exit"), &Help::mnuexev_Click);
+}
+
+QMenu* Help::addPopup(const QString& name, const QString& title) {
+  auto* m = new QMenu(title, this);
+  m->setObjectName(name);
+  return m;
+}
+
+void Help::addItem(QMenu* menu, const QString& name, const QString& caption, void (Help::*handler)()) {
+  QAction* a = menu->addAction(caption);
+  a->setObjectName(name);
+  connect(a, &QAction::triggered, this, handler);
+}
+
+void Help::install() {
+  SkinnedWindow::setBodyPopupHandler([](SkinnedWindow* w, QPoint p) { popupFor(w, p); });
+}
+
+void Help::popupFor(const QWidget* window, QPoint globalPos) {
+  const QString name = window ? window->objectName() : QString();
+  QMenu* Help::*menu = nullptr;
+  if (name == QLatin1String("Form1")) menu = &Help::mnuhelp2;
+  else if (name == QLatin1String("frmComplex")) menu = &Help::mnuhelpcomplex;
+  else if (name == QLatin1String("frmTast")) menu = &Help::mnueval;
+  if (!menu) return;
+  (Forms::get<Help>().*menu)->popup(globalPos);
+}
+
+// ---- the keypad calculator's popup: items hide Form1 -------------------------
+
+void Help::mnupad2_Click() { Forms::show<MathPad>(); }
+
+namespace {
+// A popup item of a calculator: hide the calculator, show the target.
+template <class From, class To>
+void switchHiding() {
+  Forms::hide<From>();
+  Forms::show<To>();
+}
+
+// A popup item of the Evaluator window: show the target, then unload the
+// Evaluator window (its end rule then finds the target visible).
+template <class To>
+void switchFromEvaluator() {
+  Forms::show<To>();
+  Forms::unload<frmTast>();
+}
+
+// The Evaluator window's controls that the popup reads and writes.
+QLineEdit* evaluatorText1() { return Forms::get<frmTast>().findChild<QLineEdit*>(QStringLiteral("Text1")); }
+
+void focusText1() {
+  if (QLineEdit* t = evaluatorText1()) t->setFocus();
+}
+}  // namespace
+
+void Help::mnicompl2_Click() { switchHiding<Form1, frmComplex>(); }
+void Help::mnugraph2_Click() { switchHiding<Form1, frmFunc>(); }
+void Help::mnueval2_Click() { switchHiding<Form1, frmTast>(); }
+void Help::mnuht2_Click() { modHelp::openHelp(this); }
+void Help::mnuabout_Click() { frmAbout::ShowModal(); }
+
+void Help::mnuexit_Click() {
+  if (Forms::isVisible<frmFunc>())
+    Forms::hide<Form1>();
+  else
+    App::End();
+}
+
+// ---- the complex calculator's popup: items hide frmComplex -------------------
+
+void Help::mnupad3_Click() { Forms::show<MathPad>(); }
+void Help::muadv3_Click() { switchHiding<frmComplex, Form1>(); }
+void Help::mnugraph3_Click() { switchHiding<frmComplex, frmFunc>(); }
+void Help::mnueval1_Click() { switchHiding<frmComplex, frmTast>(); }
+void Help::mnuhelp_Click() { modHelp::openHelp(this); }
+void Help::mnuexit3_Click() { App::End(); }
+
+// ---- the Evaluator window's popup: mode items unload frmTast -----------------
+
+void Help::mnupadev_Click() { Forms::show<MathPad>(); }
+void Help::mniadev_Click() { switchFromEvaluator<Form1>(); }
+void Help::mnicomev_Click() { switchFromEvaluator<frmComplex>(); }
+void Help::mnigraphev_Click() { switchFromEvaluator<frmFunc>(); }
+void Help::mnutable_Click() { Forms::show<frmTabela>(); }
+
+void Help::mnicopyres_Click() {
+  const QLabel* result = Forms::get<frmTast>().findChild<QLabel*>(QStringLiteral("lbrezultat"));
+  desktop::clearClipboard();
+  desktop::setClipboardText(result ? result->text() : QString());
+  focusText1();
+}
+
+void Help::mnicopyexpr_Click() {
+  const QLineEdit* t = evaluatorText1();
+  desktop::clearClipboard();
+  desktop::setClipboardText(t ? t->text() : QString());
+  focusText1();
+}
+
+void Help::mnupasteev_Click() {
+  if (QLineEdit* t = evaluatorText1()) t->insert(desktop::clipboardText());
+  focusText1();
+}
+
+void Help::mnuhev_Click() { modHelp::openHelp(this); }
+
+void Help::mnuexev_Click() {
+  if (Forms::isVisible<frmFunc>())
+    Forms::unload<frmTast>();
+  else
+    App::End();
 }
