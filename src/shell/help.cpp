@@ -16,61 +16,68 @@
 #include <QLineEdit>
 #include <QMenu>
 
+namespace {
+constexpr Help::Item kSeparator{nullptr, nullptr, nullptr};
+}  // namespace
+
 Help::Help() : Form(QStringLiteral("Help")) {
   setWindowTitle(QStringLiteral("Help"));
   resize(10, 10);
 
-  mnuhelp2 = addPopup(QStringLiteral("mnuhelp2"), QStringLiteral("Help"));
-  addItem(mnuhelp2, QStringLiteral("mnupad2"), QStringLiteral("MathPad"), &Help::mnupad2_Click);
-  mnuhelp2->addSeparator();
-  addItem(mnuhelp2, QStringLiteral("mnicompl2"), QStringLiteral("Complex Mode"), &Help::mnicompl2_Click);
-  addItem(mnuhelp2, QStringLiteral("mnugraph2"), QStringLiteral("Graph Mode"), &Help::mnugraph2_Click);
-  addItem(mnuhelp2, QStringLiteral("mnueval2"), QStringLiteral("Evaluator"), &Help::mnueval2_Click);
-  mnuhelp2->addSeparator();
-  addItem(mnuhelp2, QStringLiteral("mnuht2"), QStringLiteral("Help"), &Help::mnuht2_Click);
-  mnuhelp2->addSeparator();
-  addItem(mnuhelp2, QStringLiteral("mnuabout"), QStringLiteral("About"), &Help::mnuabout_Click);
-  mnuhelp2->addSeparator();
-  addItem(mnuhelp2, QStringLiteral("mnuexit"), QStringLiteral("Exit"), &Help::mnuexit_Click);
+  mnuhelp2 = addPopup(QStringLiteral("mnuhelp2"), QStringLiteral("Help"),
+                      {{"mnupad2", "MathPad", &Help::mnupad2_Click},
+                       kSeparator,
+                       {"mnicompl2", "Complex Mode", &Help::mnicompl2_Click},
+                       {"mnugraph2", "Graph Mode", &Help::mnugraph2_Click},
+                       {"mnueval2", "Evaluator", &Help::mnueval2_Click},
+                       kSeparator,
+                       {"mnuht2", "Help", &Help::mnuht2_Click},
+                       kSeparator,
+                       {"mnuabout", "About", &Help::mnuabout_Click},
+                       kSeparator,
+                       {"mnuexit", "Exit", &Help::mnuexit_Click}});
 
-  mnuhelpcomplex = addPopup(QStringLiteral("mnuhelpcomplex"), QStringLiteral("Help"));
-  addItem(mnuhelpcomplex, QStringLiteral("mnupad3"), QStringLiteral("MathPad"), &Help::mnupad3_Click);
-  mnuhelpcomplex->addSeparator();
-  addItem(mnuhelpcomplex, QStringLiteral("muadv3"), QStringLiteral("Advanced Mode"), &Help::muadv3_Click);
-  addItem(mnuhelpcomplex, QStringLiteral("mnugraph3"), QStringLiteral("Graph Mode"), &Help::mnugraph3_Click);
-  addItem(mnuhelpcomplex, QStringLiteral("mnueval1"), QStringLiteral("Evaluator"), &Help::mnueval1_Click);
-  mnuhelpcomplex->addSeparator();
-  addItem(mnuhelpcomplex, QStringLiteral("mnuhelp"), QStringLiteral("Help"), &Help::mnuhelp_Click);
-  mnuhelpcomplex->addSeparator();
-  addItem(mnuhelpcomplex, QStringLiteral("mnuexit3"), QStringLiteral("Exit"), &Help::mnuexit3_Click);
+  mnuhelpcomplex = addPopup(QStringLiteral("mnuhelpcomplex"), QStringLiteral("Help"),
+                            {{"mnupad3", "MathPad", &Help::mnupad3_Click},
+                             kSeparator,
+                             {"muadv3", "Advanced Mode", &Help::muadv3_Click},
+                             {"mnugraph3", "Graph Mode", &Help::mnugraph3_Click},
+                             {"mnueval1", "Evaluator", &Help::mnueval1_Click},
+                             kSeparator,
+                             {"mnuhelp", "Help", &Help::mnuhelp_Click},
+                             kSeparator,
+                             {"mnuexit3", "Exit", &Help::mnuexit3_Click}});
 
-  mnueval = addPopup(QStringLiteral("mnueval"), QStringLiteral("Eval"));
-  addItem(mnueval, QStringLiteral("mnupadev"), QStringLiteral("MathPad"), &Help::mnupadev_Click);
-  mnueval->addSeparator();
-  addItem(mnueval, QStringLiteral("mniadev"), QStringLiteral("Advanced Mode"), &Help::mniadev_Click);
-  addItem(mnueval, QStringLiteral("mnicomev"), QStringLiteral("Complex Mode"), &Help::mnicomev_Click);
-  addItem(mnueval, QStringLiteral("mnigraphev"), QStringLiteral("Graph Mode"), &Help::mnigraphev_Click);
-  addItem(mnueval, QStringLiteral("mnutable"), QStringLiteral("Value Table"), &Help::mnutable_Click);
-  mnueval->addSeparator();
-  addItem(mnueval, QStringLiteral("mnicopyres"), QStringLiteral("Copy Result"), &Help::mnicopyres_Click);
-  addItem(mnueval, QStringLiteral("mnicopyexpr"), QStringLiteral("Copy Expression"), &Help::mnicopyexpr_Click);
-  addItem(mnueval, QStringLiteral("mnupasteev"), QStringLiteral("Paste Expression"), &Help::mnupasteev_Click);
-  mnueval->addSeparator();
-  addItem(mnueval, QStringLiteral("mnuhev"), QStringLiteral("Help"), &Help::mnuhev_Click);
-  mnueval->addSeparator();
-  addItem(mnueval, QStringLiteral("mnuexev"), QStringLiteral("Exit"), &Help::mnuexev_Click);
+  mnueval = addPopup(QStringLiteral("mnueval"), QStringLiteral("Eval"),
+                     {{"mnupadev", "MathPad", &Help::mnupadev_Click},
+                      kSeparator,
+                      {"mniadev", "Advanced Mode", &Help::mniadev_Click},
+                      {"mnicomev", "Complex Mode", &Help::mnicomev_Click},
+                      {"mnigraphev", "Graph Mode", &Help::mnigraphev_Click},
+                      {"mnutable", "Value Table", &Help::mnutable_Click},
+                      kSeparator,
+                      {"mnicopyres", "Copy Result", &Help::mnicopyres_Click},
+                      {"mnicopyexpr", "Copy Expression", &Help::mnicopyexpr_Click},
+                      {"mnupasteev", "Paste Expression", &Help::mnupasteev_Click},
+                      kSeparator,
+                      {"mnuhev", "Help", &Help::mnuhev_Click},
+                      kSeparator,
+                      {"mnuexev", "Exit", &Help::mnuexev_Click}});
 }
 
-QMenu* Help::addPopup(const QString& name, const QString& title) {
+QMenu* Help::addPopup(const QString& name, const QString& title, std::initializer_list<Item> items) {
   auto* m = new QMenu(title, this);
   m->setObjectName(name);
+  for (const Item& i : items) {
+    if (!i.name) {
+      m->addSeparator();
+      continue;
+    }
+    QAction* a = m->addAction(QLatin1String(i.caption));
+    a->setObjectName(QLatin1String(i.name));
+    connect(a, &QAction::triggered, this, i.handler);
+  }
   return m;
-}
-
-void Help::addItem(QMenu* menu, const QString& name, const QString& caption, void (Help::*handler)()) {
-  QAction* a = menu->addAction(caption);
-  a->setObjectName(name);
-  connect(a, &QAction::triggered, this, handler);
 }
 
 void Help::install() {

@@ -6,6 +6,8 @@
 
 #include "shell/skin.h"
 
+#include <initializer_list>
+
 class QAction;
 class QMenu;
 
@@ -54,7 +56,13 @@ class Help : public Form {
   void mnuhev_Click();
   void mnuexev_Click();
 
+  // One item of a popup; an item without a name is a separator line.
+  struct Item {
+    const char* name;
+    const char* caption;
+    void (Help::*handler)();
+  };
+
  private:
-  QMenu* addPopup(const QString& name, const QString& title);
-  void addItem(QMenu* menu, const QString& name, const QString& caption, void (Help::*handler)());
+  QMenu* addPopup(const QString& name, const QString& title, std::initializer_list<Item> items);
 };
