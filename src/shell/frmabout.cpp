@@ -136,9 +136,7 @@ void frmAbout::paintEvent(QPaintEvent*) {
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void frmAbout::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) Form_Click();
-}
+void frmAbout::mouseReleaseEvent(QMouseEvent*) { Form_Click(); }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* e) {
   if (watched == picScroll) {
@@ -149,8 +147,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* e) {
       p.drawText(textRect_, Qt::AlignHCenter | Qt::TextWordWrap, creditText());
       return true;
     }
-    if (e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    if (e->type() == QEvent::MouseButtonRelease) {
       picScroll_Click();
       return true;
     }
