@@ -94,10 +94,6 @@ void Help::popupFor(const QWidget* window, QPoint globalPos) {
   (Forms::get<Help>().*menu)->popup(globalPos);
 }
 
-// ---- the keypad calculator's popup: items hide Form1 -------------------------
-
-void Help::mnupad2_Click() { Forms::show<MathPad>(); }
-
 namespace {
 // A popup item of a calculator: hide the calculator, show the target.
 template <class From, class To>
@@ -120,16 +116,25 @@ QLineEdit* evaluatorText1() { return Forms::get<frmTast>().findChild<QLineEdit*>
 void focusText1() {
   if (QLineEdit* t = evaluatorText1()) t->setFocus();
 }
+
+// Whether Graph Mode is on screen. A Graph window that is not loaded is not
+// visible; asking does not load it.
+bool graphVisible() { return Forms::isVisible<frmFunc>(); }
 }  // namespace
 
+// ---- the keypad calculator's popup: items hide Form1 -------------------------
+
+void Help::mnupad2_Click() { Forms::show<MathPad>(); }
 void Help::mnicompl2_Click() { switchHiding<Form1, frmComplex>(); }
 void Help::mnugraph2_Click() { switchHiding<Form1, frmFunc>(); }
 void Help::mnueval2_Click() { switchHiding<Form1, frmTast>(); }
 void Help::mnuht2_Click() { modHelp::openHelp(this); }
 void Help::mnuabout_Click() { frmAbout::ShowModal(); }
 
+// Ending goes through App::End, where a modified notepad document may still
+// keep the program running.
 void Help::mnuexit_Click() {
-  if (Forms::isVisible<frmFunc>())
+  if (graphVisible())
     Forms::hide<Form1>();
   else
     App::End();
@@ -174,7 +179,7 @@ void Help::mnupasteev_Click() {
 void Help::mnuhev_Click() { modHelp::openHelp(this); }
 
 void Help::mnuexev_Click() {
-  if (Forms::isVisible<frmFunc>())
+  if (graphVisible())
     Forms::unload<frmTast>();
   else
     App::End();
