@@ -2,6 +2,7 @@
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "shell/forms.h"
+#include "shell/help.h"
 
 #include <QApplication>
 
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Orvalis"));
   QApplication::setQuitOnLastWindowClosed(false);
   desktop::installDialogPresenters();
+  // The body's right button of the calculators and the Evaluator window pops
+  // up their mode menus.
+  Help::install();
 
   // The keypad calculator is the first window; its load step checks for a
   // running instance and ends the program when there is one.

@@ -1,7 +1,23 @@
 #include "graph/frmzoom.h"
 
+#include "shell/modrecent.h"
+
 #include <QMenu>
 
-frmZoom::frmZoom() : Form(QStringLiteral("frmZoom")) {}
+frmZoom::frmZoom() : Form(QStringLiteral("frmZoom")) { buildRecentMenus(); }
 
 QMenu* frmZoom::menu(const QString& name) const { return findChild<QMenu*>(name); }
+
+void frmZoom::buildRecentMenus() {
+  QMenu* file = menu(QStringLiteral("mnufile"));
+  if (!file) {
+    file = new QMenu(QStringLiteral("File"), this);
+    file->setObjectName(QStringLiteral("mnufile"));
+  }
+  modRecent::addRecentItems(file, QStringLiteral("mnuRecent"), QStringLiteral("mnuSeparator2"));
+
+  auto* skoro = new QMenu(QStringLiteral("Recent"), this);
+  skoro->setObjectName(QStringLiteral("mnuskoro"));
+  for (const char* list : {"mnuRecentX", "mnuRecentY2", "mnuRecentY3", "mnuRecentIm", "mnuOK"})
+    modRecent::addRecentItems(skoro, QLatin1String(list));
+}

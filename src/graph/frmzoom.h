@@ -14,4 +14,11 @@ class frmZoom : public Form {
 
   // Finds a menu of this holder by name.
   QMenu* menu(const QString& name) const;
+
+ private:
+  // The recent lists: mnuSeparator2 and mnuRecent(1..5) at the end of the File
+  // menu mnufile (its own items go before mnuSeparator2), and the five
+  // companion lists mnuRecentX, mnuRecentY2, mnuRecentY3, mnuRecentIm and mnuOK
+  // under mnuskoro ("Recent"), which only stores them and is never shown.
+  void buildRecentMenus();
 };

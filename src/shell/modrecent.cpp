@@ -1,0 +1,171 @@
+#include "shell/modrecent.h"
+
+#include "graph/frmzoom.h"
+#include "shell/modregisryall.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace modRecent {
+
+namespace {
+
+QString itemName(const QString& arrayName, int index) {
+  return arrayName + QLatin1Char('_') + QString::number(index);
+}
+
+QString valueName(const QString& prefix, int position) { return prefix + QString::number(position); }
+
+// Item i of a list, 1-based.
+QAction* item(const RecentItems& list, int i) { return list.items[static_cast<size_t>(i - 1)]; }
+
+void store(const RecentItems& list, const QString& section, const QString& prefix, int i) {
+  modRegisryAll::RegSaveSetting(section, valueName(prefix, i), entry(item(list, i)));
+}
+
+// Moves items 1 .. last-1 down one place, writing each moved value (from the
+// bottom up), then puts text first and writes it.
+void shiftIn(const RecentItems& list, const QString& section, const QString& prefix, int last,
+             const QString& text) {
+  for (int i = last; i >= 2; --i) {
+    setEntry(item(list, i), entry(item(list, i - 1)));
+    store(list, section, prefix, i);
+  }
+  setEntry(item(list, 1), text);
+  store(list, section, prefix, 1);
+}
+
+}  // namespace
+
+RecentItems addRecentItems(QMenu* menu, const QString& arrayName, const QString& separatorName) {
+  RecentItems list;
+  if (!separatorName.isEmpty()) {
+    list.separator = menu->addSeparator();
+    list.separator->setObjectName(separatorName);
+    list.separator->setVisible(false);
+  }
+  for (int i = 1; i <= 5; ++i) {
+    QAction* a = menu->addAction(QString());
+    a->setObjectName(itemName(arrayName, i));
+    a->setVisible(false);
+    list.items[static_cast<size_t>(i - 1)] = a;
+  }
+  return list;
+}
+
+RecentItems itemsOf(const QObject& window, const QString& arrayName, const QString& separatorName) {
+  RecentItems list;
+  for (int i = 1; i <= 5; ++i)
+    list.items[static_cast<size_t>(i - 1)] = window.findChild<QAction*>(itemName(arrayName, i));
+  if (!separatorName.isEmpty()) list.separator = window.findChild<QAction*>(separatorName);
+  return list;
+}
+
+QString entry(const QAction* item) { return item ? item->data().toString() : QString(); }
+
+void setEntry(QAction* item, const QString& text) {
+  if (!item) return;
+  item->setData(text);
+  QString caption = text;
+  item->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+void load(const RecentItems& list, const QString& section, const QString& prefix) {
+  for (int i = 1; i <= 5; ++i) {
+    const QString text = modRegisryAll::RegGetSetting(section, valueName(prefix, i), QString());
+    if (!text.isEmpty()) setEntry(item(list, i), text);
+  }
+}
+
+void show(const RecentItems& list) {
+  if (list.separator) list.separator->setVisible(!entry(item(list, 1)).isEmpty());
+  bool filled = true;
+  for (int i = 1; i <= 5; ++i) {
+    filled = filled && !entry(item(list, i)).isEmpty();
+    if (QAction* a = item(list, i)) a->setVisible(filled);
+  }
+}
+
+void push(const RecentItems& list, const QString& section, const QString& prefix,
+          const QString& text) {
+  shiftIn(list, section, prefix, 5, text);
+  show(list);
+}
+
+void moveToTop(const RecentItems& list, const QString& section, const QString& prefix,
+               const QString& text) {
+  int found = 0;
+  for (int i = 1; i <= 5 && !found; ++i)
+    if (item(list, i) && entry(item(list, i)) == text) found = i;
+  if (found == 0) {
+    push(list, section, prefix, text);
+    return;
+  }
+  if (found > 1) shiftIn(list, section, prefix, found, text);
+  show(list);
+}
+
+// ---- Graph Mode ---------------------------------------------------------------
+
+namespace {
+
+const QString kGraphSection = QStringLiteral("Recent Functions");
+
+struct GraphList {
+  const char* arrayName;
+  const char* prefix;
+  const char* separator;
+};
+
+constexpr GraphList kFunctions{"mnuRecent", "Recent", "mnuSeparator2"};
+constexpr GraphList kX{"mnuRecentX", "RecentX", ""};
+constexpr GraphList kY2{"mnuRecentY2", "RecentY2", ""};
+constexpr GraphList kY3{"mnuRecentY3", "RecentY3", ""};
+constexpr GraphList kIm{"mnuRecentIm", "RecentIm", ""};
+constexpr GraphList kOK{"mnuOK", "OK", ""};
+
+RecentItems graphItems(const GraphList& g) {
+  return itemsOf(Forms::get<frmZoom>(), QLatin1String(g.arrayName), QLatin1String(g.separator));
+}
+
+void loadGraph(const GraphList& g) { load(graphItems(g), kGraphSection, QLatin1String(g.prefix)); }
+void showGraph(const GraphList& g) { show(graphItems(g)); }
+void addGraph(const GraphList& g, const QString& text) {
+  push(graphItems(g), kGraphSection, QLatin1String(g.prefix), text);
+}
+
+}  // namespace
+
+void LoadRecentFunctions() { loadGraph(kFunctions); }
+void LoadRecentX() { loadGraph(kX); }
+void LoadRecentY2() { loadGraph(kY2); }
+void LoadRecentY3() { loadGraph(kY3); }
+void LoadRecentIm() { loadGraph(kIm); }
+void LoadRecentOK() { loadGraph(kOK); }
+void ShowRecentFunctions() { showGraph(kFunctions); }
+void ShowRecentX() { showGraph(kX); }
+void ShowRecentY2() { showGraph(kY2); }
+void ShowRecentY3() { showGraph(kY3); }
+void ShowRecentIm() { showGraph(kIm); }
+void ShowRecentOK() { showGraph(kOK); }
+void AddRecentFunction(const QString& text) { addGraph(kFunctions, text); }
+void AddRecentX(const QString& text) { addGraph(kX, text); }
+void AddRecentY2(const QString& text) { addGraph(kY2, text); }
+void AddRecentY3(const QString& text) { addGraph(kY3, text); }
+void AddRecentIm(const QString& text) { addGraph(kIm, text); }
+void AddRecentOK(const QString& text) { addGraph(kOK, text); }
+
+// ---- the notepad ----------------------------------------------------------------
+
+namespace {
+const QString kPadSection = QStringLiteral("MathPad");
+const QString kPadPrefix = QStringLiteral("Recent");
+}  // namespace
+
+void LoadRecentFiles(const RecentItems& files) { load(files, kPadSection, kPadPrefix); }
+void ShowRecentFiles(const RecentItems& files) { show(files); }
+void AddRecentFile(const RecentItems& files, const QString& path) {
+  moveToTop(files, kPadSection, kPadPrefix, path);
+}
+
+}  // namespace modRecent

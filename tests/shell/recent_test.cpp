@@ -1,0 +1,283 @@
+// Registry settings and the recent lists of Graph Mode and the notepad.
+#include "graph/frmzoom.h"
+#include "shell/modrecent.h"
+#include "shell/modregisryall.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+
+namespace {
+
+using modRecent::RecentItems;
+
+const QString kFunctions = QStringLiteral("Recent Functions");
+const QString kPad = QStringLiteral("MathPad");
+
+class RecentTest : public WindowTest {
+ protected:
+  // The value names stored in a section.
+  QStringList valueNames(const QString& section) {
+    QSettings s(settings::file(), QSettings::IniFormat);
+    s.beginGroup(section);
+    return s.childKeys();
+  }
+  static QString value(const QString& section, const QString& name) {
+    return modRegisryAll::RegGetSetting(section, name, QStringLiteral("<missing>"));
+  }
+
+  static RecentItems graphList(const char* array) {
+    return modRecent::itemsOf(Forms::get<frmZoom>(), QLatin1String(array),
+                              qstrcmp(array, "mnuRecent") == 0 ? QStringLiteral("mnuSeparator2") : QString());
+  }
+  static QStringList entries(const RecentItems& list) {
+    QStringList r;
+    for (QAction* a : list.items) r << modRecent::entry(a);
+    return r;
+  }
+  // Which of the five items are shown, as "+" and "-".
+  static QString shown(const RecentItems& list) {
+    QString r;
+    for (QAction* a : list.items) r += a->isVisible() ? QLatin1Char('+') : QLatin1Char('-');
+    return r;
+  }
+
+  // What Graph Mode does after a draw: push the six fields.
+  static void draw(const QString& y, const QString& x = QStringLiteral("K"), const QString& y2 = QString(),
+                   const QString& y3 = QStringLiteral("1"), const QString& im = QStringLiteral("1"),
+                   const QString& ok = QStringLiteral("OK")) {
+    modRecent::AddRecentFunction(y);
+    modRecent::AddRecentX(x);
+    modRecent::AddRecentY2(y2);
+    modRecent::AddRecentY3(y3);
+    modRecent::AddRecentIm(im);
+    modRecent::AddRecentOK(ok);
+  }
+  // Graph Mode's load step.
+  static void loadGraphLists() {
+    modRecent::LoadRecentFunctions();
+    modRecent::ShowRecentFunctions();
+    modRecent::LoadRecentX();
+    modRecent::ShowRecentX();
+    modRecent::LoadRecentY2();
+    modRecent::ShowRecentY2();
+    modRecent::LoadRecentY3();
+    modRecent::ShowRecentY3();
+    modRecent::LoadRecentIm();
+    modRecent::ShowRecentIm();
+    modRecent::LoadRecentOK();
+    modRecent::ShowRecentOK();
+  }
+};
+
+// ---- settings ---------------------------------------------------------------
+
+TEST_F(RecentTest, SettingsRoundTripPerSection) {
+  EXPECT_EQ(modRegisryAll::RegGetSetting("Boje", "Grid", "12632256"), "12632256");
+  const QString texts[] = {"255", "", " two  blanks ", "a&b;c=d\"e", "Sin(K)^(1/3)", "ćšž ∫ π"};
+  for (const QString& t : texts) {
+    modRegisryAll::RegSaveSetting("Boje", "Grafik", t);
+    EXPECT_EQ(modRegisryAll::RegGetSetting("Boje", "Grafik", "<default>"), t);
+  }
+  // Sections keep their own values under the same name.
+  modRegisryAll::RegSaveSetting(kPad, "Recent1", "/home/a.rtf");
+  modRegisryAll::RegSaveSetting(kFunctions, "Recent1", "SinK");
+  EXPECT_EQ(value(kPad, "Recent1"), "/home/a.rtf");
+  EXPECT_EQ(value(kFunctions, "Recent1"), "SinK");
+  EXPECT_EQ(valueNames(kFunctions), QStringList{"Recent1"});
+}
+
+TEST_F(RecentTest, AValueThatIsNotTextReadsAsTheDefault) {
+  {
+    QSettings s(settings::file(), QSettings::IniFormat);
+    s.setValue("Boje/Ose", QStringList{"1", "2"});
+    s.setValue("Boje/Grid", QByteArray("\x01\x02", 2));
+  }
+  EXPECT_EQ(modRegisryAll::RegGetSetting("Boje", "Ose", "0"), "0");
+  EXPECT_EQ(modRegisryAll::RegGetSetting("Boje", "Grid", "0"), "0");
+}
+
+// ---- Graph Mode's lists -----------------------------------------------------
+
+TEST_F(RecentTest, GraphMenusHoldTheListsHiddenAndEmpty) {
+  frmZoom& z = Forms::get<frmZoom>();
+  QMenu* file = z.menu("mnufile");
+  ASSERT_NE(file, nullptr);
+  const QList<QAction*> tail = file->actions().mid(file->actions().size() - 6);
+  ASSERT_EQ(tail.size(), 6);
+  EXPECT_EQ(tail[0]->objectName(), "mnuSeparator2");
+  EXPECT_TRUE(tail[0]->isSeparator());
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(tail[i]->objectName(), QStringLiteral("mnuRecent_%1").arg(i));
+
+  QMenu* skoro = z.menu("mnuskoro");
+  ASSERT_NE(skoro, nullptr);
+  EXPECT_EQ(skoro->title(), "Recent");
+  QStringList names;
+  for (QAction* a : skoro->actions()) names << a->objectName();
+  QStringList expected;
+  for (const char* list : {"mnuRecentX", "mnuRecentY2", "mnuRecentY3", "mnuRecentIm", "mnuOK"})
+    for (int i = 1; i <= 5; ++i) expected << QStringLiteral("%1_%2").arg(QLatin1String(list)).arg(i);
+  EXPECT_EQ(names, expected);
+  for (QAction* a : tail + skoro->actions()) {
+    EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
+    EXPECT_TRUE(a->text().isEmpty());
+  }
+}
+
+TEST_F(RecentTest, FirstDrawWritesAllThirtyValues) {
+  loadGraphLists();
+  EXPECT_TRUE(valueNames(kFunctions).isEmpty());
+  EXPECT_FALSE(graphList("mnuRecent").separator->isVisible());
+  EXPECT_EQ(shown(graphList("mnuRecent")), "-----");
+
+  draw("SinK", "K", "", "3", "5", "OK");
+  QStringList expected;
+  for (const char* prefix : {"Recent", "RecentX", "RecentY2", "RecentY3", "RecentIm", "OK"})
+    for (int i = 1; i <= 5; ++i) expected << QLatin1String(prefix) + QString::number(i);
+  QStringList names = valueNames(kFunctions);
+  names.sort();
+  expected.sort();
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(value(kFunctions, "Recent1"), "SinK");
+  EXPECT_EQ(value(kFunctions, "RecentX1"), "K");
+  EXPECT_EQ(value(kFunctions, "RecentY21"), "");
+  EXPECT_EQ(value(kFunctions, "RecentY31"), "3");
+  EXPECT_EQ(value(kFunctions, "RecentIm1"), "5");
+  EXPECT_EQ(value(kFunctions, "OK1"), "OK");
+  EXPECT_EQ(value(kFunctions, "Recent2"), "");
+  EXPECT_TRUE(valueNames(kPad).isEmpty());
+
+  EXPECT_TRUE(graphList("mnuRecent").separator->isVisible());
+  EXPECT_EQ(shown(graphList("mnuRecent")), "+----");
+  EXPECT_EQ(graphList("mnuRecent").items[0]->text(), "SinK");
+}
+
+TEST_F(RecentTest, DrawsPushAllSixListsRepeatsIncluded) {
+  draw("SinK", "K1");
+  draw("SinK", "K2");
+  EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"SinK", "SinK", "", "", ""}));
+  EXPECT_EQ(entries(graphList("mnuRecentX")), (QStringList{"K2", "K1", "", "", ""}));
+
+  // After six draws the oldest has left every list and the settings.
+  for (const char* f : {"a", "b", "c", "d", "e", "f"}) draw(QLatin1String(f), QLatin1String(f) + QStringLiteral("x"));
+  EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"f", "e", "d", "c", "b"}));
+  EXPECT_EQ(entries(graphList("mnuRecentX")), (QStringList{"fx", "ex", "dx", "cx", "bx"}));
+  EXPECT_EQ(shown(graphList("mnuRecent")), "+++++");
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(value(kFunctions, QStringLiteral("Recent%1").arg(i)), entries(graphList("mnuRecent"))[i - 1]);
+    EXPECT_EQ(value(kFunctions, QStringLiteral("RecentX%1").arg(i)), entries(graphList("mnuRecentX"))[i - 1]);
+  }
+
+  // Drawing the third entry again pushes it once more.
+  draw("d", "dx");
+  EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"d", "f", "e", "d", "c"}));
+  EXPECT_EQ(entries(graphList("mnuRecentX")), (QStringList{"dx", "fx", "ex", "dx", "cx"}));
+}
+
+TEST_F(RecentTest, LoadShowsFilledItemsUpToTheFirstEmptyOne) {
+  modRegisryAll::RegSaveSetting(kFunctions, "Recent1", "SinK");
+  modRegisryAll::RegSaveSetting(kFunctions, "Recent2", "");
+  modRegisryAll::RegSaveSetting(kFunctions, "Recent3", "CosK");
+  modRegisryAll::RegSaveSetting(kFunctions, "OK1", "OK");
+  for (int run = 0; run < 2; ++run) {  // Load and Show are safe to run again
+    loadGraphLists();
+    EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"SinK", "", "CosK", "", ""}));
+    EXPECT_EQ(shown(graphList("mnuRecent")), "+----");
+    EXPECT_TRUE(graphList("mnuRecent").separator->isVisible());
+    EXPECT_EQ(entries(graphList("mnuOK")), (QStringList{"OK", "", "", "", ""}));
+  }
+  EXPECT_EQ(valueNames(kFunctions).size(), 4);  // loading writes nothing
+}
+
+TEST_F(RecentTest, ListsComeBackAfterTheHolderIsUnloaded) {
+  draw("SinK");
+  draw("K^2");
+  Forms::unload<frmZoom>();
+  loadGraphLists();
+  EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"K^2", "SinK", "", "", ""}));
+  EXPECT_EQ(shown(graphList("mnuRecent")), "++---");
+}
+
+TEST_F(RecentTest, AnAmpersandIsShownAsItselfAndStoredUnchanged) {
+  modRecent::AddRecentFunction("a&b");
+  const RecentItems list = graphList("mnuRecent");
+  EXPECT_EQ(modRecent::entry(list.items[0]), "a&b");
+  EXPECT_EQ(list.items[0]->text(), "a&&b");
+  EXPECT_EQ(value(kFunctions, "Recent1"), "a&b");
+}
+
+// ---- the notepad's file list ---------------------------------------------------
+
+class RecentFilesTest : public RecentTest {
+ protected:
+  void SetUp() override {
+    RecentTest::SetUp();
+    menu_.addAction("Close &MathPad");
+    files_ = modRecent::addRecentItems(&menu_, "mnuRecent", "mnuSeparator2");
+  }
+  void open(const QString& path) { modRecent::AddRecentFile(files_, path); }
+  QStringList stored() {
+    QStringList r;
+    for (int i = 1; i <= 5; ++i) r << value(kPad, QStringLiteral("Recent%1").arg(i));
+    return r;
+  }
+
+  QMenu menu_;
+  RecentItems files_;
+};
+
+TEST_F(RecentFilesTest, NewPathsGoFirstInTheMathPadSection) {
+  modRecent::LoadRecentFiles(files_);
+  modRecent::ShowRecentFiles(files_);
+  EXPECT_FALSE(files_.separator->isVisible());
+  open("/d/a.txt");
+  open("/d/b.rtf");
+  EXPECT_EQ(entries(files_), (QStringList{"/d/b.rtf", "/d/a.txt", "", "", ""}));
+  EXPECT_EQ(shown(files_), "++---");
+  EXPECT_TRUE(files_.separator->isVisible());
+  EXPECT_EQ(stored(), (QStringList{"/d/b.rtf", "/d/a.txt", "", "", ""}));
+  EXPECT_TRUE(valueNames(kFunctions).isEmpty());
+  // Paths differing only in case are two entries.
+  open("/d/A.txt");
+  EXPECT_EQ(entries(files_), (QStringList{"/d/A.txt", "/d/b.rtf", "/d/a.txt", "", ""}));
+}
+
+TEST_F(RecentFilesTest, AListedPathMovesToTheTopWritingOnlyWhatMoved) {
+  for (const char* p : {"e", "d", "c", "b", "a"}) open(QLatin1String(p));
+  ASSERT_EQ(entries(files_), (QStringList{"a", "b", "c", "d", "e"}));
+  // Values that must not be written again carry a mark.
+  modRegisryAll::RegSaveSetting(kPad, "Recent4", "untouched4");
+  modRegisryAll::RegSaveSetting(kPad, "Recent5", "untouched5");
+  open("c");
+  EXPECT_EQ(entries(files_), (QStringList{"c", "a", "b", "d", "e"}));
+  EXPECT_EQ(stored(), (QStringList{"c", "a", "b", "untouched4", "untouched5"}));
+  EXPECT_EQ(shown(files_), "+++++");
+
+  // The first entry opened again: nothing is written.
+  modRegisryAll::RegSaveSetting(kPad, "Recent1", "untouched1");
+  open("c");
+  EXPECT_EQ(entries(files_), (QStringList{"c", "a", "b", "d", "e"}));
+  EXPECT_EQ(value(kPad, "Recent1"), "untouched1");
+
+  // The last entry moves up; nothing is lost.
+  open("e");
+  EXPECT_EQ(entries(files_), (QStringList{"e", "c", "a", "b", "d"}));
+}
+
+TEST_F(RecentFilesTest, LoadBringsBackTheStoredFiles) {
+  for (const char* p : {"/x/1", "/x/2", "/x/3"}) open(QLatin1String(p));
+  QMenu other;
+  const RecentItems again = modRecent::addRecentItems(&other, "mnuRecent", "mnuSeparator2");
+  modRecent::LoadRecentFiles(again);
+  modRecent::ShowRecentFiles(again);
+  EXPECT_EQ(entries(again), (QStringList{"/x/3", "/x/2", "/x/1", "", ""}));
+  EXPECT_EQ(shown(again), "+++--");
+  EXPECT_TRUE(again.separator->isVisible());
+  // A window's own items are found by their names.
+  const RecentItems found = modRecent::itemsOf(other, "mnuRecent", "mnuSeparator2");
+  EXPECT_EQ(found.items, again.items);
+  EXPECT_EQ(found.separator, again.separator);
+}
+
+}  // namespace
