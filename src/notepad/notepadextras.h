@@ -14,7 +14,7 @@ void onLoad(MathPad& pad);
 void print(MathPad& pad);
 // File > Page Setup...
 void pageSetup(MathPad& pad);
-// The find window (Find / Replace items of the Edit menu).
+// The find window (the Find and Replace items of the Tools menu).
 void find(MathPad& pad);
 // The Insert Symbol window.
 void insertSymbol(MathPad& pad);
