@@ -140,48 +140,48 @@ bool expPlusMinusZ(double a, double b, double& w1re, double& w1im, double& w2re,
 }
 }  // namespace
 
+namespace {
+// (w1 + w2) / 2 and (w1 - w2) / 2.
+bool halfSum(double w1re, double w1im, double w2re, double w2im, double& re, double& im) {
+  double sre, sim;
+  return ComplexAdd(w1re, w1im, w2re, w2im, sre, sim) && ComplexDiv(sre, sim, 2, 0, re, im);
+}
+bool halfDifference(double w1re, double w1im, double w2re, double w2im, double& re, double& im) {
+  double dre, dim;
+  return ComplexSub(w1re, w1im, w2re, w2im, dre, dim) && ComplexDiv(dre, dim, 2, 0, re, im);
+}
+}  // namespace
+
 bool ComplexCos(double a, double b, double& re, double& im) {
-  double w1re, w1im, w2re, w2im, sre, sim;
-  if (!expPlusMinusIz(a, b, w1re, w1im, w2re, w2im)) return false;
-  if (!ComplexAdd(w1re, w1im, w2re, w2im, sre, sim)) return false;
-  return ComplexDiv(sre, sim, 2, 0, re, im);
+  double w1re, w1im, w2re, w2im;
+  return expPlusMinusIz(a, b, w1re, w1im, w2re, w2im) && halfSum(w1re, w1im, w2re, w2im, re, im);
 }
 
 bool ComplexSin(double a, double b, double& re, double& im) {
-  double w1re, w1im, w2re, w2im, sre, sim;
-  if (!expPlusMinusIz(a, b, w1re, w1im, w2re, w2im)) return false;
+  double w1re, w1im, w2re, w2im;
   // (w1 - w2) / (2i): real part (w1.im - w2.im) / 2, imaginary part (w2.re - w1.re) / 2.
-  if (!ComplexAdd(w1im, w2re, -w2im, -w1re, sre, sim)) return false;
-  return ComplexDiv(sre, sim, 2, 0, re, im);
+  return expPlusMinusIz(a, b, w1re, w1im, w2re, w2im) && halfSum(w1im, w2re, -w2im, -w1re, re, im);
 }
 
 bool ComplexTan(double a, double b, double& re, double& im) {
   double sre, sim, cre, cim;
-  if (!ComplexSin(a, b, sre, sim)) return false;
-  if (!ComplexCos(a, b, cre, cim)) return false;
-  return ComplexDiv(sre, sim, cre, cim, re, im);
+  return ComplexSin(a, b, sre, sim) && ComplexCos(a, b, cre, cim) && ComplexDiv(sre, sim, cre, cim, re, im);
 }
 
 bool ComplexSinh(double a, double b, double& re, double& im) {
-  double w1re, w1im, w2re, w2im, dre, dim;
-  if (!expPlusMinusZ(a, b, w1re, w1im, w2re, w2im)) return false;
-  if (!ComplexSub(w1re, w1im, w2re, w2im, dre, dim)) return false;
-  return ComplexDiv(dre, dim, 2, 0, re, im);
+  double w1re, w1im, w2re, w2im;
+  return expPlusMinusZ(a, b, w1re, w1im, w2re, w2im) && halfDifference(w1re, w1im, w2re, w2im, re, im);
 }
 
 bool ComplexCosh(double a, double b, double& re, double& im) {
-  double w1re, w1im, w2re, w2im, sre, sim;
-  if (!expPlusMinusZ(a, b, w1re, w1im, w2re, w2im)) return false;
-  if (!ComplexAdd(w1re, w1im, w2re, w2im, sre, sim)) return false;
-  return ComplexDiv(sre, sim, 2, 0, re, im);
+  double w1re, w1im, w2re, w2im;
+  return expPlusMinusZ(a, b, w1re, w1im, w2re, w2im) && halfSum(w1re, w1im, w2re, w2im, re, im);
 }
 
 bool ComplexTanh(double a, double b, double& re, double& im) {
   double w1re, w1im, w2re, w2im, dre, dim, sre, sim;
-  if (!expPlusMinusZ(a, b, w1re, w1im, w2re, w2im)) return false;
-  if (!ComplexSub(w1re, w1im, w2re, w2im, dre, dim)) return false;
-  if (!ComplexAdd(w1re, w1im, w2re, w2im, sre, sim)) return false;
-  return ComplexDiv(dre, dim, sre, sim, re, im);
+  return expPlusMinusZ(a, b, w1re, w1im, w2re, w2im) && ComplexSub(w1re, w1im, w2re, w2im, dre, dim) &&
+         ComplexAdd(w1re, w1im, w2re, w2im, sre, sim) && ComplexDiv(dre, dim, sre, sim, re, im);
 }
 
 bool ComplexArgRad(double a, double b, double& re, double& im) {
