@@ -2,7 +2,7 @@
 // messages the user sees.
 #include "calculators/keypadengine.h"
 #include "common/runtime.h"
-#include "support/testsupport.h"
+#include "keypadtestutil.h"
 
 #include <QStringList>
 
@@ -63,14 +63,7 @@ class KeypadEngineTest : public ::testing::Test {
     KeypadEngine e;
     press(e, QString::fromLatin1(c.keys));
     EXPECT_EQ(e.text().toStdString(), c.display);
-    if (c.message) {
-      ASSERT_EQ(boxes.shown().size(), 1u);
-      EXPECT_EQ(boxes.shown()[0].prompt.toStdString(), c.message);
-      EXPECT_EQ(boxes.shown()[0].icon(), c.icon);
-      EXPECT_EQ(boxes.shown()[0].title.toStdString(), "Orvalis");
-    } else {
-      EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].prompt.toStdString();
-    }
+    expectOneMessage(boxes, c.message, c.icon);
   }
 };
 
