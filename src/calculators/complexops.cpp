@@ -1,6 +1,7 @@
 #include "calculators/complexops.h"
 
 #include "calculators/complexmath.h"
+#include "calculators/keypadengine.h"
 #include "common/runtime.h"
 #include "platform/msgbox.h"
 
@@ -135,17 +136,9 @@ QString ComplexResultTooLongHint() {
   return QStringLiteral("To see the whole result, put your mouse over the display.");
 }
 
-double ReadOperand(QStringView text) {
-  const QChar sign = rt::decimalSign();
-  if (sign == QLatin1Char('.')) return rt::ReadNumber(text);
-  QString s = text.toString();
-  s.replace(sign, QLatin1Char('.'));
-  return rt::ReadNumber(s);
-}
-
 std::optional<QString> ComplexEcho(const QString& x, const QString& y) {
   const QString plusI = QStringLiteral("  +  i ");
-  if (ReadOperand(y) < 0) return x + plusI + QLatin1Char('(') + y + QLatin1Char(')');
+  if (keypad::KeypadEntry::read(y) < 0) return x + plusI + QLatin1Char('(') + y + QLatin1Char(')');
   double xv, yv;
   if (!rt::TryToNumber(x, &xv) || !rt::TryToNumber(y, &yv)) return std::nullopt;
   if (xv == 0 && yv != 0) return QStringLiteral("i (") + y + QLatin1Char(')');

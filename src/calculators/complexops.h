@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 
 #include <optional>
 
@@ -46,10 +45,6 @@ QString ComplexResultLine(double re, double im);
 // cannot show it whole.
 bool ComplexResultTooLong(double re, double im);
 QString ComplexResultTooLongHint();
-
-// An operand text read as a number: the leading-number rule, with the
-// system's decimal sign (which the keypad writes) read as the decimal sign.
-double ReadOperand(QStringView text);
 
 // The echo of a complex number from the texts of its real (x) and imaginary
 // (y) box; none when a text cannot be converted to a number.

@@ -343,8 +343,8 @@ void frmComplex::Form_Load() {
   ComboFunction->addItems(ComboFunctionItems());
   ComboFunction->setCurrentIndex(0);
   writeResultBoxes();
-  setReadout(ComplexEntry::zeroText());
-  for (QLineEdit* box : {txtCa, txtCb, txtCd, txtCc}) box->setText(ComplexEntry::zeroText());
+  setReadout(keypad::KeypadEntry::zeroText());
+  for (QLineEdit* box : {txtCa, txtCb, txtCd, txtCc}) box->setText(keypad::KeypadEntry::zeroText());
   paintGradient();
 }
 
@@ -419,8 +419,8 @@ void frmComplex::echoComplex2() {
 }
 
 ComplexOperands frmComplex::operands() const {
-  return {ReadOperand(txtCa->text()), ReadOperand(txtCb->text()), ReadOperand(txtCc->text()),
-          ReadOperand(txtCd->text())};
+  return {keypad::KeypadEntry::read(txtCa->text()), keypad::KeypadEntry::read(txtCb->text()), keypad::KeypadEntry::read(txtCc->text()),
+          keypad::KeypadEntry::read(txtCd->text())};
 }
 
 bool frmComplex::operandKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -505,7 +505,7 @@ void frmComplex::cmdMemory1_Click() {
   const QString line = LabelRezultat->text();
   const QString nullResult = QStringLiteral("Can't add null result.");
   // Zero is never stored, and neither is an empty result line.
-  if (line.isEmpty() || line == ComplexEntry::zeroText() || line == QStringLiteral("0")) {
+  if (line.isEmpty() || line == keypad::KeypadEntry::zeroText() || line == QStringLiteral("0")) {
     MsgBox(nullResult, vbInformation);
     return;
   }
@@ -563,7 +563,7 @@ void frmComplex::recallInto(QLineEdit* echo, QLineEdit* realBox, QLineEdit* imag
   echo->setText(MemoryText);
   realBox->setText(txtmemoryReal->text());
   imaginaryBox->setText(txtmemoryImaginar->text());
-  entry.EntryState = ComplexEntry::State::Nums;
+  entry.EntryState = keypad::EntryKind::Nums;
 }
 
 void frmComplex::MemorijaA() { recallInto(Label1c, txtCa, txtCb); }
@@ -591,9 +591,9 @@ void frmComplex::Replace1() { replaceInto(txtCa, txtCb); }
 void frmComplex::Replace2() { replaceInto(txtCc, txtCd); }
 
 void frmComplex::Swap() {
-  const double ta = ReadOperand(txtCa->text()), tb = ReadOperand(txtCb->text());
-  txtCa->setText(rt::NumText(ReadOperand(txtCc->text())));
-  txtCb->setText(rt::NumText(ReadOperand(txtCd->text())));
+  const double ta = keypad::KeypadEntry::read(txtCa->text()), tb = keypad::KeypadEntry::read(txtCb->text());
+  txtCa->setText(rt::NumText(keypad::KeypadEntry::read(txtCc->text())));
+  txtCb->setText(rt::NumText(keypad::KeypadEntry::read(txtCd->text())));
   txtCc->setText(rt::NumText(ta));
   txtCd->setText(rt::NumText(tb));
   PutTextInChart();

@@ -3,8 +3,8 @@
 // buttons, a result line, one memory, replace and swap.
 #pragma once
 
-#include "calculators/complexentry.h"
 #include "calculators/complexops.h"
+#include "calculators/keypadengine.h"
 #include "shell/skin.h"
 
 #include <array>
@@ -83,7 +83,7 @@ class frmComplex : public SkinnedWindow {
   Image *Image3 = nullptr, *Image4 = nullptr;
 
   // The keypad entry, mirrored by Readout.
-  ComplexEntry entry;
+  keypad::KeypadEntry entry;
   // The memory text as stored.
   QString MemoryText;
 

@@ -70,9 +70,6 @@ TEST(ComplexEcho, Rows) {
 
 TEST(ComplexEcho, OperandsInTheSystemDecimalSignReadBack) {
   DecimalSign comma(',');
-  EXPECT_EQ(ReadOperand(u"12,5"), 12.5);
-  EXPECT_EQ(ReadOperand(u"-0,5"), -0.5);
-  EXPECT_EQ(ReadOperand(u"7,"), 7);
   EXPECT_EQ(ComplexEcho(QStringLiteral("3,"), QStringLiteral("-0,5")), QStringLiteral("3,  +  i (-0,5)"));
   EXPECT_EQ(ComplexEcho(QStringLiteral("0,"), QStringLiteral("0,5")), QStringLiteral("i (0,5)"));
   EXPECT_EQ(ComplexEcho(QStringLiteral("2,"), QStringLiteral("0,5")), QStringLiteral("2,  +  i 0,5"));
