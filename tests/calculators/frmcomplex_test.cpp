@@ -306,6 +306,28 @@ TEST_F(ComplexWindow, SelectionAndFocus) {
   EXPECT_EQ(f->focusWidget(), f->txtCb);
 }
 
+TEST_F(ComplexWindow, SelectingKeepsAnUntypedEntry) {
+  // With nothing typed since the last selection the entry stays "0.", so the
+  // newly selected box keeps its value; after typing, it starts afresh.
+  setOperands("1", "2", "3", "4");
+  click("cmdb");
+  EXPECT_EQ(f->txtCb->text(), QStringLiteral("2"));
+  click("Number_9");
+  click("cmdc");
+  EXPECT_EQ(f->txtCb->text(), QStringLiteral("9."));
+  EXPECT_EQ(f->txtCc->text(), QStringLiteral("0."));
+}
+
+TEST_F(ComplexWindow, BodyRightButtonRaisesTheModePopup) {
+  QList<QWidget*> raised;
+  SkinnedWindow::setBodyPopupHandler([&raised](SkinnedWindow* w, QPoint) { raised << w; });
+  QTest::mouseClick(f, Qt::RightButton, {}, QPoint(140, 35));  // body (over the edge strip)
+  QTest::mouseClick(f->cmdSin, Qt::RightButton);
+  QTest::mouseClick(control<QWidget>(f, QStringLiteral("img")), Qt::RightButton);
+  SkinnedWindow::setBodyPopupHandler(nullptr);
+  EXPECT_EQ(raised, QList<QWidget*>({f}));
+}
+
 TEST_F(ComplexWindow, KeyboardMap) {
   setOperands("1", "2", "3", "-4");
   QTest::keyClick(f->txtCa, Qt::Key_Plus);  // the main keyboard's plus does nothing
