@@ -43,7 +43,7 @@ QColor accent(Family f) {
     case Family::Memory: return QColor(48, 116, 60);
     case Family::MemoryInUse: return QColor(208, 168, 24);
     case Family::Mode: return QColor(104, 64, 156);
-    case Family::ModeOn: return QColor(220, 96, 160);
+    case Family::ModeOn: return QColor(214, 58, 128);
     case Family::Tool: return QColor(84, 92, 112);
     case Family::Exit: return QColor(120, 24, 32);
   }
@@ -291,8 +291,7 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
   const QSize modeSize = twips(0, 0, 600, 320).size();
   Image1 = holder(this, QStringLiteral("Image1"), keyFace(QStringLiteral("Rad"), Family::Mode, modeSize));
   Image2 = holder(this, QStringLiteral("Image2"), keyFace(QStringLiteral("Deg"), Family::Mode, modeSize));
-  Image5 = holder(this, QStringLiteral("Image5"), keyFace(QStringLiteral("Inv"), Family::ModeOn, modeSize,
-                                                          FaceStyle::Selected));
+  Image5 = holder(this, QStringLiteral("Image5"), keyFace(QStringLiteral("Inv"), Family::ModeOn, modeSize));
   Image6 = holder(this, QStringLiteral("Image6"), keyFace(QStringLiteral("Inv"), Family::Mode, modeSize));
   cmddeg = key(QStringLiteral("cmddeg"), QString(), Family::Mode, twips(1680, 690, 600, 320),
                QStringLiteral(" Switch between Deg/Rad Mode "));
