@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -157,13 +158,14 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   const auto key = [this](const char* name, QRect place, const QString& caption, const QColor& accent,
                           const char* tip = nullptr) {
     auto* b = new PictureButton(QString::fromUtf8(name), this);
+    b->setFocusPolicy(Qt::TabFocus);
     b->setGeometry(place);
     b->setPicture(keyFace(caption, FaceStyle::Normal, place.size(), accent));
     if (tip) b->setToolTip(QString::fromUtf8(tip));
     return b;
   };
   const auto click = [this](PictureButton* b, void (frmComplex::*handler)()) {
-    connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    connect(b, &PictureButton::clicked, this, [this, handler] { (this->*handler)(); });
   };
   const auto mouseDown = [this](PictureButton* b, void (frmComplex::*handler)(int)) {
     connect(b, &PictureButton::mouseDown, this, [this, handler](int button) { (this->*handler)(button); });
@@ -205,7 +207,7 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
     const int row = i == 0 ? 3 : 2 - (i - 1) / 3, col = i == 0 ? 0 : (i - 1) % 3;
     Number[i] = key(QStringLiteral("Number_%1").arg(i).toUtf8().constData(),
                     twips(360 + 480 * col, 1920 + 480 * row, 400, 400), QString::number(i), kDigitAccent);
-    connect(Number[i], &QPushButton::clicked, this, [this, i] { Number_Click(i); });
+    connect(Number[i], &PictureButton::clicked, this, [this, i] { Number_Click(i); });
   }
   Decimal = key("Decimal", twips(840, 3360, 400, 400), QString(rt::decimalSign()), kDigitAccent);
   cmdPlusMinus = key("cmdPlusMinus", twips(1320, 3360, 400, 400), QStringLiteral("\u00B1"), kDigitAccent);

@@ -3,9 +3,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-PictureButton::PictureButton(const QString& name, QWidget* parent) : QPushButton(parent) {
+PictureButton::PictureButton(const QString& name, QWidget* parent) : QAbstractButton(parent) {
   setObjectName(name);
-  setFocusPolicy(Qt::TabFocus);
+  setFocusPolicy(Qt::NoFocus);
+  setCursor(Qt::PointingHandCursor);
 }
 
 void PictureButton::setPicture(const QPixmap& p) {
@@ -13,21 +14,35 @@ void PictureButton::setPicture(const QPixmap& p) {
   update();
 }
 
+QSize PictureButton::sizeHint() const {
+  return picture_.isNull() ? QSize(27, 27) : picture_.deviceIndependentSize().toSize();
+}
+
 void PictureButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
   const bool down = isDown();
-  if (!picture_.isNull()) p.drawPixmap(rect().translated(down ? 1 : 0, down ? 1 : 0), picture_);
-  if (down) p.fillRect(rect(), QColor(0, 0, 0, 60));
-  if (!isEnabled()) p.fillRect(rect(), QColor(40, 40, 40, 110));
+  // A pressed key sinks by a pixel and darkens.
+  const QRect r = down ? rect().translated(1, 1) : rect();
+  if (!picture_.isNull()) p.drawPixmap(r, picture_);
+  if (down || !isEnabled()) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(down ? QColor(0, 0, 0, 70) : QColor(40, 40, 40, 110));
+    p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 6, 6);
+  }
   if (hasFocus()) {
     p.setPen(QPen(QColor(255, 255, 255, 170), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(2, 2, -3, -3));
   }
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* e) {
-  QPushButton::mousePressEvent(e);
-  const int code = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2
-                   : e->button() == Qt::MiddleButton ? 4 : 0;
+  QAbstractButton::mousePressEvent(e);
+  const int code = e->button() == Qt::LeftButton    ? 1
+                   : e->button() == Qt::RightButton ? 2
+                   : e->button() == Qt::MiddleButton ? 4
+                                                     : 0;
   emit mouseDown(code);
 }
