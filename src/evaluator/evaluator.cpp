@@ -250,6 +250,15 @@ double Evaluator::factorial2(std::int16_t n) {
   return f;
 }
 
+const QStringList& Evaluator::functionNames() {
+  static const QStringList names = [] {
+    QStringList l;
+    for (const char* n : kNames) l << QString::fromLatin1(n);
+    return l;
+  }();
+  return names;
+}
+
 // ---- levels -----------------------------------------------------------------------
 
 double Evaluator::SumLevel(QStringView text) {
@@ -363,7 +372,7 @@ double Evaluator::Operand(QStringView& s, int kind) {
 }
 
 double Evaluator::ReadNumber(QStringView& text) {
-  char small[72];
+  char small[72] = {};
   std::string big;
   char* buf = small;
   const qsizetype n = text.size();

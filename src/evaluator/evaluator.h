@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
@@ -114,6 +115,8 @@ class Evaluator {
   // n! as n * factorial2(n - 1), factorial2(0) = 1. Throws rt::RuntimeError:
   // 5 for a negative n, 6 when the product overflows (n >= 171).
   static double factorial2(std::int16_t n);
+  // The names of the function table, in the order of comparison.
+  static const QStringList& functionNames();
 
   // Longest text evaluated; a longer one fails with code 16.
   static constexpr int kMaxLength = 32767;

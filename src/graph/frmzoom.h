@@ -14,4 +14,7 @@ class frmZoom : public Form {
 
   // Finds a menu of this holder by name.
   QMenu* menu(const QString& name) const;
+
+ private:
+  void buildPasteMenu();
 };
