@@ -62,16 +62,23 @@ QString ReplaceArgument(const QString& text, const QString& value) {
 }
 
 QString PlainNumberText(double v) {
-  QString t = rt::NumText(v);
-  if (!t.contains(QLatin1Char('E'))) return t;
-  // Exponent form: write all digits out instead.
-  t = std::fabs(v) >= 1 ? QString::number(v, 'f', 0) : QString::number(v, 'f', 15);
-  if (t.contains(QLatin1Char('.'))) {
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+  const QString t = rt::NumText(v);
+  const qsizetype ePos = t.indexOf(QLatin1Char('E'));
+  if (ePos < 0) return t;
+  // Exponent form d.dddE+xx: move the decimal sign instead.
+  const bool neg = t.startsWith(QLatin1Char('-'));
+  QString digits = t.mid(neg ? 1 : 0, ePos - (neg ? 1 : 0));
+  digits.remove(rt::decimalSign());
+  const int exp10 = t.mid(ePos + 1).toInt();  // exponent of the first digit
+  QString out;
+  if (exp10 < 0) {
+    out = QStringLiteral("0") + rt::decimalSign() + QString(-exp10 - 1, QLatin1Char('0')) + digits;
+  } else if (digits.size() <= exp10 + 1) {
+    out = digits + QString(exp10 + 1 - digits.size(), QLatin1Char('0'));
+  } else {
+    out = digits.left(exp10 + 1) + rt::decimalSign() + digits.mid(exp10 + 1);
   }
-  if (t == QLatin1String("-0")) t = QStringLiteral("0");
-  return t.replace(QLatin1Char('.'), rt::decimalSign());
+  return neg ? QLatin1Char('-') + out : out;
 }
 
 Radians DegToRad(QStringView selected) {

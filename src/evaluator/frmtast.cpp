@@ -233,20 +233,14 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   connect(imev, &Image::clicked, this, [this] { imev_Click(); });
 
   // Hidden fields.
-  auto hiddenText = [this](const char* name, const QString& text) {
-    auto* t = new QLineEdit(text, this);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setGeometry(-300, -300, 60, 20);
-    t->hide();
-    return t;
+  auto hidden = [this](auto* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(-300, -300, 60, 20);
+    w->hide();
+    return w;
   };
-  auto hiddenLabel = [this](const char* name, const QString& text) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(-300, -300, 60, 20);
-    l->hide();
-    return l;
-  };
+  auto hiddenText = [&](const char* name, const QString& text) { return hidden(new QLineEdit(text, this), name); };
+  auto hiddenLabel = [&](const char* name, const QString& text) { return hidden(new QLabel(text, this), name); };
   txtY3 = hiddenText("txtY3", QStringLiteral("1"));
   txtY2 = hiddenText("txtY2", QString());
   txtImenilac = hiddenText("txtImenilac", QStringLiteral("1"));
