@@ -272,10 +272,11 @@ TEST(Evaluator, StandaloneMessagesGoThroughMsgBox) {
 
 TEST(Evaluator, ProgramHostServesDefaultInstances) {
   FakeHost host;
+  EvaluatorHost* const before = Evaluator::programHost();
   Evaluator::setProgramHost(&host);
   Evaluator ev;
   ev.Evaluate("3", false);
-  Evaluator::setProgramHost(nullptr);
+  Evaluator::setProgramHost(before);
   ev.Evaluate("4", false);
   ASSERT_EQ(host.results.size(), 1u);
   EXPECT_EQ(host.results[0], 3);

@@ -152,6 +152,15 @@ TEST_F(EvaluatorWindow, ResultSinkServesEveryEvaluatorWhileVisible) {
   EXPECT_EQ(t.lbrezultat->text(), "12");
 }
 
+TEST_F(EvaluatorWindow, FirstPowerLoadsBothWindowsHidden) {
+  Evaluator other;
+  EXPECT_EQ(other.Evaluate("2^3", true), 8);
+  EXPECT_TRUE(Forms::isLoaded<frmFunc>());
+  EXPECT_TRUE(Forms::isLoaded<frmTast>());
+  EXPECT_FALSE(Forms::isVisible<frmFunc>());
+  EXPECT_FALSE(Forms::isVisible<frmTast>());
+}
+
 TEST_F(EvaluatorWindow, FractionContextsAreTheWindowsFields) {
   frmFunc& g = Forms::get<frmFunc>();
   frmTast& t = shown();
