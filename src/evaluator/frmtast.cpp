@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -171,6 +172,8 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
     const QIcon pressed(drawFace(glyph, FaceStyle::Pressed, b->size(), accent));
     b->setIcon(normal);
     b->setIconSize(b->size());
+    b->setProperty("normalFace", QVariant::fromValue(normal));
+    b->setProperty("pressedFace", QVariant::fromValue(pressed));
     connect(b, &QPushButton::pressed, b, [b, pressed] { b->setIcon(pressed); });
     connect(b, &QPushButton::released, b, [b, normal] { b->setIcon(normal); });
     return b;
@@ -373,7 +376,12 @@ void frmTast::mnupasteex_Click() { pasteInto(Text1); }
 void frmTast::mnupastearg_Click() { pasteInto(Text2); }
 
 void frmTast::Command4_MouseDown(QPoint globalPos) {
-  if (QMenu* m = Forms::get<frmZoom>().menu(QStringLiteral("mnuPastetest"))) m->exec(globalPos);
+  QMenu* m = Forms::get<frmZoom>().menu(QStringLiteral("mnuPastetest"));
+  if (!m) return;
+  QPointer<QPushButton> button = Command4;
+  button->setIcon(button->property("pressedFace").value<QIcon>());
+  m->exec(globalPos);
+  if (button) button->setIcon(button->property("normalFace").value<QIcon>());
 }
 
 void frmTast::DEL_Click() {
