@@ -1,6 +1,436 @@
 #include "evaluator/frmtast.h"
 
+#include "calculators/form1.h"
+#include "calculators/frmcomplex.h"
+#include "common/runtime.h"
+#include "evaluator/evaluatortext.h"
+#include "graph/frmfunc.h"
+#include "graph/frmzoom.h"
+#include "platform/application.h"
+#include "platform/desktop.h"
+#include "platform/msgbox.h"
+#include "valuetable/frmtabela.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+
+// ---- the evaluator's host: the program's windows --------------------------------
+
+namespace {
+
+// What an evaluation touches: the Graph window's fraction fields and pen, the
+// Evaluator window's fraction fields and result label, the program's message
+// boxes. Every window it reads is loaded (hidden) when it is not loaded.
+class WindowsEvaluatorHost : public EvaluatorHost {
+ public:
+  ExponentFraction graphFraction() override {
+    frmFunc& g = Forms::get<frmFunc>();
+    return ExponentFraction{g.txtY3->text(), g.txtY2->text(), g.txtImenilac->text(),
+                            g.lblY3->text(), QString()};
+  }
+  ExponentFraction evaluatorFraction() override {
+    frmTast& t = Forms::get<frmTast>();
+    return ExponentFraction{t.txtY3->text(), t.txtY2->text(), t.txtImenilac->text(),
+                            t.lblY3->text(), t.lblGot->text()};
+  }
+  void Boje2() override { Forms::get<frmFunc>().Boje2(); }
+  void Boje3() override { Forms::get<frmFunc>().Boje3(); }
+  void showResult(double value) override {
+    frmTast& t = Forms::get<frmTast>();
+    if (t.isVisible()) t.lbrezultat->setText(rt::NumText(value));
+  }
+};
+
+WindowsEvaluatorHost g_windowsHost;
+
+// Every Evaluator of the program works with the windows.
+const bool g_hostInstalled = [] {
+  Evaluator::setProgramHost(&g_windowsHost);
+  return true;
+}();
+
+// Twips of the window design to pixels.
+QRect place(int left, int top, int width, int height) {
+  return QRect(rt::TwipsToPx(left), rt::TwipsToPx(top), rt::TwipsToPx(width), rt::TwipsToPx(height));
+}
+
+const QColor kCommandAccent(92, 62, 196);
+const QColor kModeAccent(28, 128, 152);
+const QColor kExitAccent(176, 44, 70);
+
+QFont tahoma(double points, bool bold) {
+  QFont f(QStringLiteral("Tahoma"));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+}  // namespace
+
+// ---- window ---------------------------------------------------------------------
+
+const QStringList& frmTast::FunctionsList() {
+  static const QStringList list = {
+      "Zarn",    "n!",        "Exp",       "Ln",     "Log",      "Sqr",      "Cbr",    "Qvr",
+      "Pbr",     "Cub",       "Bin",       "Qvd",    "Pnt",      "Nil",      "Sin",    "Cos",
+      "Tan",     "Cotan",     "Atn",       "Abs",    "Fix",      "Rnd",      "Sgn",    "Int",
+      "Arcsin",  "Arccos",    "Arcsec",    "Arccosec", "Arccotan", "Sec",    "Cosec",  "HSin",
+      "HCos",    "HTan",      "HSec",      "HCosec", "HCotan",   "HArcsin",  "HArccos", "HArctan",
+      "HArcsec", "HArccosec", "HArccotan", "Pi",     "e(1)"};
+  return list;
+}
+
 frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   setWindowTitle(QStringLiteral("Evaluator"));
-  resize(480, 300);
+  setFixedSize(rt::TwipsToPx(4275), rt::TwipsToPx(2685));
+
+  // Edge strips of the skin.
+  const int w = width(), h = height();
+  const struct {
+    const char* name;
+    QRect r;
+  } strips[] = {{"Strip1", QRect(0, 0, w, 3)},         {"Strip2", QRect(0, h - 3, w, 3)},
+                {"Strip3", QRect(0, 0, 3, h)},         {"Strip4", QRect(w - 3, 0, 3, h)},
+                {"Strip5", QRect(3, 3, w - 6, 1)},     {"Strip6", QRect(3, h - 4, w - 6, 1)}};
+  for (const auto& s : strips) {
+    auto* strip = new Image(QString::fromLatin1(s.name), this);
+    strip->setGeometry(s.r);
+    strip->setPicture(drawEdgeStrip(s.r.size()));
+  }
+
+  auto label = [this](const char* name, const QString& text, QRect r) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(r);
+    return l;
+  };
+
+  Label2 = label("Label2", QString(), place(135, 105, 3990, 330));
+  Label2->setAutoFillBackground(true);
+  {
+    QPalette pal = Label2->palette();
+    pal.setColor(QPalette::Window, rt::ColorFromBgr(0x94BC9D));
+    Label2->setPalette(pal);
+    Label2->setFrameShape(QFrame::Panel);
+    Label2->setFrameShadow(QFrame::Sunken);
+  }
+  lbrezultat = label("lbrezultat", QString(), place(180, 120, 3900, 240));
+  lbrezultat->setFont(tahoma(12, true));
+  lbrezultat->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+  lbrezultat->setMouseTracking(true);
+  lbrezultat->installEventFilter(this);
+
+  Label1 = label("Label1", QStringLiteral("Enter expression"), place(240, 600, 1215, 195));
+  Label3 = label("Label3", QStringLiteral("Value for X or K"), place(240, 1320, 1110, 195));
+  for (QLabel* l : {Label1, Label3}) {
+    l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    l->setFont(tahoma(8, false));
+    l->resize(std::max(l->width(), l->sizeHint().width()), l->height());  // room for the wider fallback fonts
+  }
+
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setGeometry(place(180, 866, 3855, 322));
+  Text2 = new QLineEdit(this);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Text2->setGeometry(place(180, 1605, 1455, 315));
+  for (QLineEdit* t : {Text1, Text2}) {
+    t->setFont(tahoma(8.25, true));
+    t->setMouseTracking(true);
+    t->installEventFilter(this);
+  }
+  connect(Text1, &QLineEdit::textChanged, this, [this] { lbrezultat->clear(); });
+
+  boxC1 = new QComboBox(this);
+  boxC1->setObjectName(QStringLiteral("boxC1"));
+  boxC1->setEditable(true);
+  boxC1->setInsertPolicy(QComboBox::NoInsert);
+  boxC1->setMaxVisibleItems(12);
+  boxC1->setGeometry(place(180, 2040, 1455, 315));
+  boxC1->setEditText(QStringLiteral("Functions "));
+  boxC1->installEventFilter(this);
+  boxC1->lineEdit()->installEventFilter(this);
+  connect(boxC1, &QComboBox::activated, this, [this] { boxC1_Click(); });
+
+  auto button = [this](const char* name, const QString& tip, const QString& glyph, QPoint at,
+                       const QColor& accent) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    b->setGeometry(QRect(at, QSize(25, 25)));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFlat(true);
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    const QIcon normal(drawFace(glyph, FaceStyle::Normal, b->size(), accent));
+    const QIcon pressed(drawFace(glyph, FaceStyle::Pressed, b->size(), accent));
+    b->setIcon(normal);
+    b->setIconSize(b->size());
+    b->setProperty("normalFace", QVariant::fromValue(normal));
+    b->setProperty("pressedFace", QVariant::fromValue(pressed));
+    connect(b, &QPushButton::pressed, b, [b, pressed] { b->setIcon(pressed); });
+    connect(b, &QPushButton::released, b, [b, normal] { b->setIcon(normal); });
+    return b;
+  };
+  auto at = [](int left, int top) { return QPoint(rt::TwipsToPx(left), rt::TwipsToPx(top)); };
+  Command6 = button("Command6", QStringLiteral("Replace argument (X or K) with its value"),
+                    QStringLiteral("x="), at(1800, 1560), kCommandAccent);
+  Command5 = button("Command5", QStringLiteral(" Evaluate "), QStringLiteral("="), at(2280, 1560),
+                    QColor(40, 150, 80));
+  cmdrad = button("cmdrad", QStringLiteral(" Convert Deg to Rad "), QStringLiteral("rad"),
+                  at(2760, 1560), kCommandAccent);
+  Command1 = button("Command1", QStringLiteral(" Copy Result "), QStringLiteral("cp"),
+                    at(3240, 1560), kCommandAccent);
+  Command4 = button("Command4", QStringLiteral(" Paste expression or argument's value"),
+                    QStringLiteral("ps"), at(3675, 1560), kCommandAccent);
+  Command8 = button("Command8", QStringLiteral(" Value Table "), QStringLiteral("tab"),
+                    at(2760, 2040), kCommandAccent);
+  Command3 = button("Command3", QStringLiteral(" Clear All "), QStringLiteral("AC"), at(3240, 2040),
+                    kCommandAccent);
+  Command2 = button("Command2", QStringLiteral(" Exit "), QStringLiteral("\u2715"), at(3675, 2040),
+                    kExitAccent);
+  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+  connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+  connect(cmdrad, &QPushButton::clicked, this, [this] { cmdrad_Click(); });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  Command4->installEventFilter(this);  // any mouse button raises the Paste popup
+
+  // Mode image buttons and their faces (kept off the client area).
+  auto face = [this](const char* name, const QString& glyph, FaceStyle style, QSize size) {
+    auto* f = new Image(QString::fromLatin1(name), this);
+    f->setGeometry(QRect(QPoint(-200, -200), size));
+    f->setPicture(drawFace(glyph, style, size, kModeAccent));
+    f->hide();
+    return f;
+  };
+  auto imageButton = [this](const char* name, const QString& tip, QRect r, Image* normal, Image* pressed) {
+    auto* i = new Image(QString::fromLatin1(name), this);
+    i->setGeometry(r);
+    i->setToolTip(tip);
+    i->setPicture(normal->Picture());
+    attachFaces(i, normal, pressed);
+    return i;
+  };
+  const QRect rg = place(1800, 2040, 420, 375), rc = place(2250, 2040, 420, 165),
+              ra = place(2250, 2250, 420, 165);
+  im1g = face("im1g", QStringLiteral("f(x)"), FaceStyle::Normal, rg.size());
+  im1gd = face("im1gd", QStringLiteral("f(x)"), FaceStyle::Pressed, rg.size());
+  im1cg = face("im1cg", QStringLiteral("a+bi"), FaceStyle::Normal, rc.size());
+  im1cd = face("im1cd", QStringLiteral("a+bi"), FaceStyle::Pressed, rc.size());
+  im1ag = face("im1ag", QStringLiteral("123"), FaceStyle::Normal, ra.size());
+  im1ad = face("im1ad", QStringLiteral("123"), FaceStyle::Pressed, ra.size());
+  img = imageButton("img", QStringLiteral(" Graph Mode "), rg, im1g, im1gd);
+  imc = imageButton("imc", QStringLiteral(" Complex Mode "), rc, im1cg, im1cd);
+  imev = imageButton("imev", QStringLiteral(" Advanced Mode "), ra, im1ag, im1ad);
+  connect(img, &Image::clicked, this, [this] { img_Click(); });
+  connect(imc, &Image::clicked, this, [this] { imc_Click(); });
+  connect(imev, &Image::clicked, this, [this] { imev_Click(); });
+
+  // Hidden fields.
+  auto hidden = [this](auto* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(-300, -300, 60, 20);
+    w->hide();
+    return w;
+  };
+  auto hiddenText = [&](const char* name, const QString& text) { return hidden(new QLineEdit(text, this), name); };
+  auto hiddenLabel = [&](const char* name, const QString& text) { return hidden(new QLabel(text, this), name); };
+  txtY3 = hiddenText("txtY3", QStringLiteral("1"));
+  txtY2 = hiddenText("txtY2", QString());
+  txtImenilac = hiddenText("txtImenilac", QStringLiteral("1"));
+  lblY3 = hiddenLabel("lblY3", QStringLiteral("OK"));
+  lblGot = hiddenLabel("lblGot", QString());
+  lblImenilac = hiddenLabel("lblImenilac", QString());
+  lblconv = hiddenLabel("lblconv", QString());
+
+  // Reached only by the keyboard focus: they lie off the client area.
+  DEL = new QPushButton(QStringLiteral("DEL"), this);
+  DEL->setObjectName(QStringLiteral("DEL"));
+  DEL->setGeometry(-400, 10, 40, 20);
+  rez = new QPushButton(QStringLiteral("rez"), this);
+  rez->setObjectName(QStringLiteral("rez"));
+  rez->setGeometry(-400, 40, 40, 20);
+  connect(DEL, &QPushButton::clicked, this, [this] { DEL_Click(); });
+  connect(rez, &QPushButton::clicked, this, [this] { rez_Click(); });
+
+  setTabOrder(Text1, Text2);
+  setTabOrder(Text2, boxC1);
+  setTabOrder(boxC1, DEL);
+  setTabOrder(DEL, rez);
+  Text1->setFocus();
+}
+
+void frmTast::Form_Load() {
+  lblGot->setText(QStringLiteral("GOT"));
+  frmFunc& g = Forms::get<frmFunc>();
+  if (g.isVisible()) {
+    txtY2->setText(g.txtY2->text());
+    txtY3->setText(g.txtY3->text());
+    txtImenilac->setText(g.txtImenilac->text());
+    lblImenilac->setText(g.lblImenilac->text());
+    lblY3->setText(g.lblY3->text());
+  }
+  boxC1->addItems(FunctionsList());
+  boxC1->setCurrentIndex(-1);
+  boxC1->setEditText(QStringLiteral("Functions "));
+  paintGradient();
+}
+
+void frmTast::showEvent(QShowEvent* e) {
+  SkinnedWindow::showEvent(e);
+  if (e->spontaneous()) return;
+  // Showing the window takes Graph Mode's formula, when there is one; coming
+  // back to the window leaves what the user typed.
+  const QString y = Forms::get<frmFunc>().txtY->text();
+  if (!y.isEmpty()) Text1->setText(y);
+  Text1->setFocus();
+}
+
+void frmTast::Form_Unload(bool& Cancel) {
+  // The program ends with the last of its main windows.
+  const bool graph = Forms::get<frmFunc>().isVisible();
+  const bool keypad = Forms::get<Form1>().isVisible();
+  const bool complex = Forms::get<frmComplex>().isVisible();
+  if (graph || keypad || complex) return;
+  if (!App::End()) Cancel = true;  // the notepad kept its changes: stay
+}
+
+// ---- commands ---------------------------------------------------------------------
+
+void frmTast::Command5_Click() {
+  const QString t = evaltext::RewriteConstants(Text1->text());
+  if (t != Text1->text()) Text1->setText(t);
+  evaluator_.Evaluate(Text1->text(), false);
+}
+
+void frmTast::Command6_Click() {
+  if (Text2->text().isEmpty()) {
+    MsgBox(QStringLiteral("Enter value for X or K."), vbOKOnly | vbInformation);
+    return;
+  }
+  Text1->setText(evaltext::ReplaceArgument(Text1->text(), Text2->text()));
+}
+
+void frmTast::cmdrad_Click() {
+  lblconv->setText(Text1->text());
+  if (!Text1->hasSelectedText()) {
+    MsgBox(QStringLiteral("Highlight argument of trigonometric function (in Degrees)\n"
+                          "you want to convert to Radians."),
+           vbOKOnly | vbInformation);
+    Text1->setFocus();
+    return;
+  }
+  const QString s = Text1->selectedText();
+  const evaltext::Radians r = evaltext::DegToRad(s);
+  Text1->insert(r.text);
+  const int answer = MsgBox(QStringLiteral("Conversion done: \n") + s + QStringLiteral(" Deg ") +
+                                QStringLiteral(" = ") + r.text + QStringLiteral(" Rad\n\nReplace argument?"),
+                            vbYesNo | vbInformation | vbDefaultButton2, QStringLiteral("Conversion"));
+  if (answer == vbYes) Text1->setText(Text1->text());
+  else Text1->setText(lblconv->text());
+  Text1->setFocus();
+}
+
+void frmTast::Command1_Click() {
+  desktop::clearClipboard();
+  desktop::setClipboardText(lbrezultat->text());
+}
+
+void frmTast::Command3_Click() {
+  Text1->clear();
+  Text2->clear();
+  lbrezultat->clear();
+  Text1->setFocus();
+}
+
+void frmTast::Command2_Click() {
+  frmFunc& g = Forms::get<frmFunc>();
+  if (g.isVisible()) g.digniga();
+  unloadSelf();
+}
+
+void frmTast::Command8_Click() { Forms::show<frmTabela>(); }
+
+void frmTast::boxC1_Click() {
+  const QString name = boxC1->currentText();
+  Text1->setFocus();
+  Text1->insert(name);
+  Text1->setFocus();
+}
+
+void frmTast::pasteInto(QLineEdit* box) {
+  box->insert(desktop::clipboardText());
+  box->setFocus();
+}
+
+void frmTast::mnupasteex_Click() { pasteInto(Text1); }
+void frmTast::mnupastearg_Click() { pasteInto(Text2); }
+
+void frmTast::Command4_MouseDown(QPoint globalPos) {
+  QMenu* m = Forms::get<frmZoom>().menu(QStringLiteral("mnuPastetest"));
+  if (!m) return;
+  QPointer<QPushButton> button = Command4;
+  button->setIcon(button->property("pressedFace").value<QIcon>());
+  m->exec(globalPos);
+  if (button) button->setIcon(button->property("normalFace").value<QIcon>());
+}
+
+void frmTast::DEL_Click() {
+  Text1->clear();
+  lbrezultat->clear();
+  Text1->setFocus();
+}
+
+void frmTast::rez_Click() { evaluator_.Evaluate(Text1->text(), false); }
+
+namespace {
+template <class T>
+void switchTo(frmTast* from) {
+  from->hide();
+  Forms::show<T>().setFocus();
+}
+}  // namespace
+
+void frmTast::img_Click() { switchTo<frmFunc>(this); }
+void frmTast::imc_Click() { switchTo<frmComplex>(this); }
+void frmTast::imev_Click() { switchTo<Form1>(this); }
+
+bool frmTast::eventFilter(QObject* watched, QEvent* e) {
+  const bool mine = watched == Text1 || watched == Text2 || watched == lbrezultat ||
+                    watched == boxC1 || watched == boxC1->lineEdit() || watched == Command4;
+  if (!mine) return SkinnedWindow::eventFilter(watched, e);
+  if (e->type() == QEvent::MouseMove) {
+    // The tooltips of the boxes and the result follow their texts.
+    if (auto* box = qobject_cast<QLineEdit*>(watched); box && (box == Text1 || box == Text2))
+      box->setToolTip(box->text());
+    else if (watched == lbrezultat) lbrezultat->setToolTip(lbrezultat->text());
+  } else if (e->type() == QEvent::MouseButtonPress && watched == Command4) {
+    Command4_MouseDown(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+    return true;
+  } else if (e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool del = key == Qt::Key_Delete;
+    if (watched == Text1 && (enter || del)) {
+      if (enter) Command5_Click();
+      else Command3_Click();
+      return true;
+    }
+    if ((watched == boxC1 || watched == boxC1->lineEdit()) && (enter || del)) {
+      Text1->setFocus();
+      if (enter) Command5_Click();
+      else Command3_Click();
+      return true;
+    }
+  }
+  return false;
 }

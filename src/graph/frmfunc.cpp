@@ -1,6 +1,7 @@
 #include "graph/frmfunc.h"
 
 #include "common/runtime.h"
+#include "evaluator/frmtast.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,24 @@ frmFunc::frmFunc() : SkinnedWindow(QStringLiteral("frmFunc")) {
   lblxy = new QLabel(QStringLiteral("Y"), this);
   lblxy->setObjectName(QStringLiteral("lblxy"));
   lblxy->setGeometry(420, 40, 24, 24);
+
+  // The Evaluator window keeps its fraction context equal to this one.
+  connect(txtY3, &QLineEdit::textChanged, this,
+          [](const QString& t) { Forms::get<frmTast>().txtY3->setText(t); });
+  connect(txtY2, &QLineEdit::textChanged, this,
+          [](const QString& t) { Forms::get<frmTast>().txtY2->setText(t); });
+  connect(txtImenilac, &QLineEdit::textChanged, this,
+          [](const QString& t) { Forms::get<frmTast>().txtImenilac->setText(t); });
+}
+
+void frmFunc::setLblY3(const QString& caption) {
+  lblY3->setText(caption);
+  Forms::get<frmTast>().lblY3->setText(caption);
+}
+
+void frmFunc::setLblImenilac(const QString& caption) {
+  lblImenilac->setText(caption);
+  Forms::get<frmTast>().lblImenilac->setText(caption);
 }
 
 void frmFunc::Form_Load() {}

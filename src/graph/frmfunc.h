@@ -26,6 +26,12 @@ class frmFunc : public SkinnedWindow {
   // Selects the Y entry of the function-entry keypad.
   void digniga();
 
+  // Captions of the fraction flag and the keypad's fraction label. Set them
+  // through these: like the fraction text boxes, every change is copied into
+  // the Evaluator window's fields of the same names.
+  void setLblY3(const QString& caption);
+  void setLblImenilac(const QString& caption);
+
   // Formula boxes.
   QLineEdit* txtY = nullptr;
   QLineEdit* txtX = nullptr;

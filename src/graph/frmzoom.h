@@ -21,4 +21,6 @@ class frmZoom : public Form {
   // companion lists mnuRecentX, mnuRecentY2, mnuRecentY3, mnuRecentIm and mnuOK
   // under mnuskoro ("Recent"), which only stores them and is never shown.
   void buildRecentMenus();
+  // The Evaluator window's Paste popup mnuPastetest.
+  void buildPasteMenu();
 };
