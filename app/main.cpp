@@ -5,12 +5,15 @@
 #include "shell/help.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
+  Q_INIT_RESOURCE(orvalis);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvalis"));
   QApplication::setOrganizationName(QStringLiteral("Orvalis"));
   QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvalis.svg")));
   desktop::installDialogPresenters();
   // The body's right button of the calculators and the Evaluator window pops
   // up their mode menus.

@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  Q_INIT_RESOURCE(orvalis);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvalis"));
   QApplication::setOrganizationName(QStringLiteral("Orvalis"));
