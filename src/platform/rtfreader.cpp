@@ -269,7 +269,7 @@ bool Reader::run(QString* error) {
   }
   if (error_.isEmpty() && (!stack_.empty() || closed_)) {
     // A file that ends inside open groups gives what was read.
-    flushBytes();
+    if (!stack_.empty()) flushBytes();
     flushRun();
     if (afterParagraph_ && !blockHasText_) {
       // Every paragraph ends with its mark, the last one included: the
@@ -522,7 +522,7 @@ void Reader::text(const QString& s) {
     case Dest::FontTable:
       for (QChar c : s) {
         if (c == u';') endFontName();
-        else if (fontNameOpen_) fontName_ += c;
+        else if (fontNameOpen_ && c.unicode() >= 0x20) fontName_ += c;
       }
       return;
     case Dest::ColorTable:

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFragment>
+#include <QTextEdit>
 #include <QTextImageFormat>
 #include <QUrl>
 
@@ -341,6 +342,31 @@ TEST(Rtf, EmptyDocumentRoundTrips) {
 }
 
 // Text of small documents: escapes, Unicode, code pages, skipped destinations.
+// The document box sets and reads formats through its own calls.
+TEST(Rtf, DocumentBoxFormatsRoundTrip) {
+  QTextEdit edit;
+  edit.setFontFamily("Courier New");
+  edit.setFontPointSize(14);
+  edit.setFontWeight(QFont::Bold);
+  edit.setFontItalic(true);
+  edit.setFontUnderline(true);
+  edit.setTextColor(QColor(255, 128, 0));
+  edit.setAlignment(Qt::AlignRight);
+  edit.insertPlainText("formatted");
+
+  QTextEdit back;
+  ASSERT_TRUE(rtf::read(rtf::write(edit.document()), back.document()));
+  back.moveCursor(QTextCursor::End);
+  EXPECT_EQ(back.toPlainText(), "formatted");
+  EXPECT_EQ(back.fontFamily(), "Courier New");
+  EXPECT_EQ(back.fontPointSize(), 14);
+  EXPECT_EQ(back.fontWeight(), QFont::Bold);
+  EXPECT_TRUE(back.fontItalic());
+  EXPECT_TRUE(back.fontUnderline());
+  EXPECT_EQ(back.textColor(), QColor(255, 128, 0));
+  EXPECT_EQ(back.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
 TEST(RtfRead, Text) {
   const struct {
     const char* rtf;
@@ -581,6 +607,10 @@ TEST(RtfRead, DamagedInputIsReadAsFarAsPossible) {
     EXPECT_EQ(readText(QByteArray(c.rtf, qsizetype(strlen(c.rtf)))), QString::fromUtf8(c.text))
         << c.rtf;
   EXPECT_EQ(readText(QByteArray("{\\rtf1 x\0y}", 11)), "xy");
+  // Control characters in a font name are dropped.
+  const char font[] = "{\\rtf1{\\fonttbl{\\f0 A\\'01ri\0al;}}\\f0 x}";
+  ASSERT_TRUE(rtf::read(QByteArray(font, sizeof font - 1), &doc));
+  EXPECT_EQ(formatOf(doc, "x").fontFamilies().toStringList(), QStringList{"Arial"});
 }
 
 // Every prefix of a real document, and random damage to it, reads without
