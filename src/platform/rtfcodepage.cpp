@@ -60,6 +60,8 @@ CodePageDecoder::~CodePageDecoder() = default;
 QStringDecoder* CodePageDecoder::decoderFor(int codePage) {
   auto it = decoders_.find(codePage);
   if (it != decoders_.end()) return it->second.get();
+  // A document names a handful of code pages; more are not looked up.
+  if (decoders_.size() >= 32) return nullptr;
   std::unique_ptr<QStringDecoder> d;
   if (codePage == 65001) {
     d = std::make_unique<QStringDecoder>(QStringConverter::Utf8);

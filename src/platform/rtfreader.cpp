@@ -1,6 +1,8 @@
 // Reading RTF into a QTextDocument.
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QImageReader>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -26,6 +28,8 @@ using detail::Token;
 
 // Groups open at once; far beyond what word processors write.
 constexpr std::size_t kMaxDepth = 1000;
+// Pixels of all the pictures of a document together (a gigabyte of memory).
+constexpr qint64 kMaxPicturePixels = 256'000'000;
 
 enum class Dest { Text, FontTable, ColorTable, Picture };
 
@@ -187,6 +191,7 @@ class Reader {
   int red_ = 0, green_ = 0, blue_ = 0;
   bool colorSet_ = false;
   Picture picture_;
+  qint64 picturePixels_ = 0;
 
   QByteArray pendingBytes_;
   detail::CodePageDecoder decoder_;
@@ -608,8 +613,17 @@ void Reader::finishPicture() {
   Picture p = std::move(picture_);
   picture_ = Picture();
   if (p.type == Picture::Other || p.data.isEmpty() || state().chr.hidden) return;
-  const QImage image = QImage::fromData(p.data);
-  if (image.isNull()) return;
+  QBuffer buffer(&p.data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  // A few kilobytes of compressed data can claim a gigantic picture.
+  const auto tooMany = [this](QSize size) {
+    return qint64(size.width()) * size.height() > kMaxPicturePixels - picturePixels_;
+  };
+  if (const QSize claimed = reader.size(); claimed.isValid() && tooMany(claimed)) return;
+  const QImage image = reader.read();
+  if (image.isNull() || tooMany(image.size())) return;
+  picturePixels_ += qint64(image.width()) * image.height();
   static std::atomic<unsigned> counter{0};
   const QUrl name(QStringLiteral("rtfimage:%1").arg(++counter));
   doc_->addResource(QTextDocument::ImageResource, name, image);
