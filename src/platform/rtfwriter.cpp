@@ -1,0 +1,256 @@
+// Writing a QTextDocument as RTF.
+#include <QBuffer>
+#include <QImage>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <cmath>
+
+#include "platform/rtf.h"
+#include "platform/rtfcodepage.h"
+
+namespace rtf {
+
+namespace {
+
+bool isPng(const QByteArray& b) { return b.startsWith("\x89PNG\r\n\x1a\n"); }
+bool isJpeg(const QByteArray& b) { return b.startsWith("\xff\xd8\xff"); }
+
+class Writer {
+ public:
+  explicit Writer(const QTextDocument* doc) : doc_(doc) {}
+  QByteArray run();
+
+ private:
+  void block(const QTextBlock& b);
+  void charProps(const QTextCharFormat& f);
+  void text(QStringView s, QByteArray& out);
+  void picture(const QTextImageFormat& f);
+  QString family(const QTextCharFormat& f) const;
+  double pointSize(const QTextCharFormat& f) const;
+  int fontIndex(const QString& family);
+  int colorIndex(const QColor& c);
+  void word(const char* name, int param) {
+    out_ += '\\';
+    out_ += name;
+    out_ += QByteArray::number(param);
+  }
+
+  const QTextDocument* doc_;
+  QByteArray out_;
+  QStringList fonts_;
+  QList<QRgb> colors_;
+};
+
+QByteArray Writer::run() {
+  for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+    block(b);
+    out_ += "\\par\n";
+  }
+  QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+  if (fonts_.isEmpty()) fonts_ << family(QTextCharFormat());
+  for (int i = 0; i < fonts_.size(); ++i) {
+    head += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
+    text(QString(fonts_[i]).remove(u';'), head);
+    head += ";}";
+  }
+  head += "}\n{\\colortbl;";
+  for (QRgb c : colors_)
+    head += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) +
+            "\\blue" + QByteArray::number(qBlue(c)) + ';';
+  head += "}\n\\viewkind4\n";
+  return head + out_ + "}\n";
+}
+
+void Writer::block(const QTextBlock& b) {
+  out_ += "\\pard";
+  const Qt::Alignment a = b.blockFormat().alignment();
+  if (a & Qt::AlignHCenter) out_ += "\\qc";
+  else if (a & Qt::AlignJustify) out_ += "\\qj";
+  else if (a & Qt::AlignRight) out_ += "\\qr";
+  else out_ += "\\ql";
+  // The paragraph's own format holds for its mark (an empty line's height).
+  charProps(b.charFormat());
+  out_ += '\n';
+  for (auto it = b.begin(); !it.atEnd(); ++it) {
+    const QTextFragment frag = it.fragment();
+    if (!frag.isValid()) continue;
+    const QTextCharFormat f = frag.charFormat();
+    const QString s = frag.text();
+    if (f.isImageFormat()) {
+      for (QChar c : s)
+        if (c == QChar::ObjectReplacementCharacter) picture(f.toImageFormat());
+      continue;
+    }
+    out_ += '{';
+    charProps(f);
+    out_ += ' ';
+    text(s, out_);
+    out_ += "}\n";
+  }
+}
+
+QString Writer::family(const QTextCharFormat& f) const {
+  const QStringList families = f.fontFamilies().toStringList();
+  if (!families.isEmpty() && !families.first().isEmpty()) return families.first();
+  const QString single = f.property(QTextFormat::FontFamily).toString();
+  if (!single.isEmpty()) return single;
+  return doc_->defaultFont().family();
+}
+
+double Writer::pointSize(const QTextCharFormat& f) const {
+  if (f.fontPointSize() > 0) return f.fontPointSize();
+  if (f.hasProperty(QTextFormat::FontPixelSize) && f.intProperty(QTextFormat::FontPixelSize) > 0)
+    return f.intProperty(QTextFormat::FontPixelSize) * 0.75;
+  const QFont& d = doc_->defaultFont();
+  if (d.pointSizeF() > 0) return d.pointSizeF();
+  if (d.pixelSize() > 0) return d.pixelSize() * 0.75;
+  return 12.0;
+}
+
+// \plain and every character property of the format, so that a run reads
+// the same wherever it stands.
+void Writer::charProps(const QTextCharFormat& f) {
+  out_ += "\\plain";
+  word("f", fontIndex(family(f)));
+  const int twips = std::clamp(int(std::lround(pointSize(f) * 20)), 20, 32760);
+  word("fs", std::max(1, (twips + 5) / 10));
+  // Sizes between half points (the superscript's 70 per cent) keep their twips.
+  if (twips % 10 != 0) word("orvfs", twips);
+  if (f.fontWeight() > QFont::Medium) out_ += "\\b";
+  if (f.fontItalic()) out_ += "\\i";
+  if (f.fontUnderline()) out_ += "\\ul";
+  if (f.fontStrikeOut()) out_ += "\\strike";
+  if (f.foreground().style() != Qt::NoBrush) word("cf", colorIndex(f.foreground().color()));
+  if (f.background().style() != Qt::NoBrush) word("highlight", colorIndex(f.background().color()));
+  if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) out_ += "\\super";
+  if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) out_ += "\\sub";
+  if (const int offset = std::clamp(charOffset(f), -32760, 32760); offset != 0) {
+    word(offset > 0 ? "up" : "dn", (std::abs(offset) + 5) / 10);
+    if (offset % 10 != 0) word("orvup", offset);
+  }
+}
+
+int Writer::fontIndex(const QString& family) {
+  const qsizetype i = fonts_.indexOf(family);
+  if (i >= 0) return int(i);
+  fonts_ << family;
+  return int(fonts_.size() - 1);
+}
+
+int Writer::colorIndex(const QColor& c) {
+  const QRgb rgb = c.rgb() | 0xFF000000u;
+  qsizetype i = colors_.indexOf(rgb);
+  if (i < 0) {
+    colors_ << rgb;
+    i = colors_.size() - 1;
+  }
+  return int(i) + 1;  // entry 0 is the automatic colour
+}
+
+// Text with RTF's escapes; characters beyond ASCII as \uN with a code page
+// 1252 byte, or "?", for readers without Unicode.
+void Writer::text(QStringView s, QByteArray& out) {
+  for (QChar c : s) {
+    const char16_t u = c.unicode();
+    switch (u) {
+      case u'\\':
+      case u'{':
+      case u'}':
+        out += '\\';
+        out += char(u);
+        continue;
+      case u'\t':
+        out += "\\tab ";
+        continue;
+      case 0x2028:
+        out += "\\line ";
+        continue;
+      case 0x00A0:
+        out += "\\~";
+        continue;
+      case 0x00AD:
+        out += "\\-";
+        continue;
+      case 0x2011:
+        out += "\\_";
+        continue;
+      case 0x2029:
+      case 0xFDD0:
+      case 0xFDD1:
+      case 0xFFFC:
+        continue;  // structure of the document, not text
+      default:
+        break;
+    }
+    if (u >= 0x20 && u < 0x7F) {
+      out += char(u);
+    } else if (u >= 0x7F) {
+      out += "\\u" + QByteArray::number(int(std::int16_t(u)));
+      if (const char b = detail::toCp1252(c)) out += "\\'" + QByteArray(1, b).toHex();
+      else out += '?';
+    }
+  }
+}
+
+void Writer::picture(const QTextImageFormat& f) {
+  const QVariant v = doc_->resource(QTextDocument::ImageResource, QUrl(f.name()));
+  QByteArray data;
+  QImage image;
+  if (v.userType() == QMetaType::QByteArray) {
+    data = v.toByteArray();
+    image = QImage::fromData(data);
+    if (!isPng(data) && !isJpeg(data)) data.clear();
+  } else if (v.userType() == QMetaType::QImage) {
+    image = v.value<QImage>();
+  } else if (v.userType() == QMetaType::QPixmap) {
+    image = v.value<QPixmap>().toImage();
+  }
+  if (image.isNull()) return;
+  if (data.isEmpty()) {
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+  }
+  double w = f.width(), h = f.height();
+  if (w <= 0 && h <= 0) {
+    w = image.width();
+    h = image.height();
+  } else if (w <= 0) {
+    w = h * image.width() / image.height();
+  } else if (h <= 0) {
+    h = w * image.height() / image.width();
+  }
+  out_ += isJpeg(data) ? "{\\pict\\jpegblip" : "{\\pict\\pngblip";
+  word("picw", image.width());
+  word("pich", image.height());
+  word("picwgoal", int(std::lround(w * 15)));
+  word("pichgoal", int(std::lround(h * 15)));
+  const QByteArray hex = data.toHex();
+  for (qsizetype i = 0; i < hex.size(); i += 128) {
+    out_ += '\n';
+    out_ += hex.mid(i, 128);
+  }
+  out_ += "}\n";
+}
+
+}  // namespace
+
+QByteArray write(const QTextDocument* doc) {
+  if (!doc) return {};
+  return Writer(doc).run();
+}
+
+QByteArray write(const QTextDocumentFragment& fragment) {
+  QTextDocument doc;
+  QTextCursor(&doc).insertFragment(fragment);
+  return write(&doc);
+}
+
+}  // namespace rtf
