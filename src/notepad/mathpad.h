@@ -165,6 +165,7 @@ class MathPad : public Form {
   void setFontBox(const QString& name);
   void setCharOffsetTicks(std::optional<int> offset);
   void applyOffset(int twips, double size);
+  void toggleOffset(bool raise);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   QString currentFile_;

@@ -407,31 +407,25 @@ void MathPad::applyOffset(int twips, double size) {
   rt1->mergeCurrentCharFormat(f);
 }
 
-void MathPad::mnusuper_Click() {
+// Raises (superscript) or lowers (subscript) the selection by a part of the
+// size in the size box, or puts it back on the baseline at that size.
+void MathPad::toggleOffset(bool raise) {
+  QAction* mine = raise ? mnusuper : mnusub;
+  QAction* other = raise ? mnusub : mnusuper;
   const double n = rt::ReadNumber(cmbSize->currentText());
   if (n <= 0) return;
-  if (!mnusuper->isChecked()) {
-    applyOffset(static_cast<int>(rt::RoundHalfEven(n * 5.5)), roundSize(n * 0.7));
-    mnusuper->setChecked(true);
-    mnusub->setChecked(false);
+  if (!mine->isChecked()) {
+    applyOffset(static_cast<int>(rt::RoundHalfEven(raise ? n * 5.5 : -n - 33)), roundSize(n * 0.7));
+    mine->setChecked(true);
+    other->setChecked(false);
   } else {
     applyOffset(0, n);
-    mnusuper->setChecked(false);
+    mine->setChecked(false);
   }
 }
 
-void MathPad::mnusub_Click() {
-  const double n = rt::ReadNumber(cmbSize->currentText());
-  if (n <= 0) return;
-  if (!mnusub->isChecked()) {
-    applyOffset(static_cast<int>(rt::RoundHalfEven(-n - 33)), roundSize(n * 0.7));
-    mnusub->setChecked(true);
-    mnusuper->setChecked(false);
-  } else {
-    applyOffset(0, n);
-    mnusub->setChecked(false);
-  }
-}
+void MathPad::mnusuper_Click() { toggleOffset(true); }
+void MathPad::mnusub_Click() { toggleOffset(false); }
 
 // ---- Case, selection, pictures ---------------------------------------------------------------
 

@@ -72,25 +72,17 @@ std::optional<double> fontSize(const QTextCursor& c) {
   return common<double>(c, [d](const QTextCharFormat& f) { return pointSizeOf(f, d); });
 }
 
-std::optional<bool> bold(const QTextCursor& c) {
+namespace {
+std::optional<bool> fontFlag(const QTextCursor& c, bool (QFont::*flag)() const) {
   const QTextDocument* d = c.document();
-  return common<bool>(c, [d](const QTextCharFormat& f) { return effectiveFont(f, d).bold(); });
+  return common<bool>(c, [d, flag](const QTextCharFormat& f) { return (effectiveFont(f, d).*flag)(); });
 }
+}  // namespace
 
-std::optional<bool> italic(const QTextCursor& c) {
-  const QTextDocument* d = c.document();
-  return common<bool>(c, [d](const QTextCharFormat& f) { return effectiveFont(f, d).italic(); });
-}
-
-std::optional<bool> underline(const QTextCursor& c) {
-  const QTextDocument* d = c.document();
-  return common<bool>(c, [d](const QTextCharFormat& f) { return effectiveFont(f, d).underline(); });
-}
-
-std::optional<bool> strikeOut(const QTextCursor& c) {
-  const QTextDocument* d = c.document();
-  return common<bool>(c, [d](const QTextCharFormat& f) { return effectiveFont(f, d).strikeOut(); });
-}
+std::optional<bool> bold(const QTextCursor& c) { return fontFlag(c, &QFont::bold); }
+std::optional<bool> italic(const QTextCursor& c) { return fontFlag(c, &QFont::italic); }
+std::optional<bool> underline(const QTextCursor& c) { return fontFlag(c, &QFont::underline); }
+std::optional<bool> strikeOut(const QTextCursor& c) { return fontFlag(c, &QFont::strikeOut); }
 
 std::optional<QColor> color(const QTextCursor& c) {
   const auto v = common<QRgb>(c, [](const QTextCharFormat& f) {
