@@ -19,7 +19,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -55,9 +54,8 @@ QFont designedFont() {
 QString decodePlainText(const QByteArray& data) {
   QByteArray bytes = data;
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (utf8.hasError()) text = QString::fromLocal8Bit(bytes);
+  QString text = QString::fromUtf8(bytes);
+  if (text.toUtf8() != bytes) text = QString::fromLatin1(bytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
@@ -168,7 +166,7 @@ void MathPad::setCurrentFile(const QString& path) {
 }
 
 void MathPad::rt1_Change() {
-  if (!mnusuper->isChecked() && !mnusub->isChecked()) {
+  if (!keepBoxes_ && !mnusuper->isChecked() && !mnusub->isChecked()) {
     const QTextCursor c = rt1->textCursor();
     if (const auto name = selfmt::fontName(c)) setFontBox(*name);
     if (const auto size = selfmt::fontSize(c)) setSizeBox(*size, false);
@@ -328,10 +326,11 @@ bool MathPad::SaveCurrent() {
 
 void MathPad::mnuRecent_Click(int Index) {
   if (Index < 1 || Index > 5) return;
-  if (!askToSave(kAskOpen, vbYesNoCancel, QString(),
-                 &MathPad::SaveCurrent))
-    return;
-  openPath(mathpad_recent::entry(mnuRecent[Index]), false);
+  // Taken before the question: saving first may reorder the list.
+  const QString path = mathpad_recent::entry(mnuRecent[Index]);
+  if (path.isEmpty()) return;
+  if (!askToSave(kAskOpen, vbYesNoCancel, QString(), &MathPad::SaveCurrent)) return;
+  openPath(path, false);
 }
 
 void MathPad::mnuexit_Click() { CloseMathPad(); }

@@ -170,6 +170,7 @@ class MathPad : public Form {
 
   QString currentFile_;
   bool closing_ = false;
+  bool keepBoxes_ = false;  // raised/lowered text keeps the size box as it was
   int imageCount_ = 0;
 };
 

@@ -188,6 +188,7 @@ void MathPad::buildToolbar() {
   cmbSize = new QComboBox(Toolbar1);
   cmbSize->setObjectName(QStringLiteral("cmbSize"));
   for (double s : kSizes) cmbSize->addItem(rt::NumText(s));
+  cmbSize->setCurrentIndex(-1);  // empty until the selection or the settings fill it
   cmbSize->setFocusPolicy(Qt::ClickFocus);
   Toolbar1->addWidget(cmbSize);
   connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
@@ -298,6 +299,7 @@ void MathPad::AdjustButtons2() {
 }
 
 void MathPad::rt1_SelChange() {
+  if (keepBoxes_) return;
   const QTextCursor c = rt1->textCursor();
   if (const auto name = selfmt::fontName(c)) setFontBox(*name);
   if (const auto size = selfmt::fontSize(c)) setSizeBox(*size, false);
@@ -339,7 +341,7 @@ void MathPad::ResetFormat() {
   f.setFontFamilies({QStringLiteral("Tahoma")});
   f.setForeground(QColor(Qt::black));
   f.setFontPointSize(10);
-  rt1->mergeCurrentCharFormat(f);
+  rt1->setCurrentCharFormat(f);
   QTextBlockFormat bf;
   bf.setAlignment(selfmt::qtAlignment(0));
   rt1->textCursor().mergeBlockFormat(bf);
@@ -404,7 +406,9 @@ void MathPad::mnucolor_Click() {
 void MathPad::applyOffset(int twips, double size) {
   QTextCharFormat f = selfmt::charOffsetFormat(twips, size);
   f.setFontPointSize(size);
+  keepBoxes_ = true;
   rt1->mergeCurrentCharFormat(f);
+  keepBoxes_ = false;
 }
 
 // Raises (superscript) or lowers (subscript) the selection by a part of the
