@@ -115,6 +115,7 @@ TEST_F(MathPadTest, UnmodifiedDocumentIsDiscardedWithoutAQuestion) {
   Forms::unload<MathPad>();
   EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_FALSE(Forms::isLoaded<MathPad>());
+  EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Orvalis.INI"))));
 }
 
 // ---- Captions, flag and file types ----
@@ -410,8 +411,14 @@ TEST_F(MathPadTest, ClosingWritesTheSettingsAndTheNextLoadAppliesThem) {
   EXPECT_EQ(s.FontSize, 14);
   EXPECT_EQ(contents(ini).size(), 14 + s.FontName.toLocal8Bit().size());
 
-  s.WindowState = 2;
-  writeFile(ini, mathpad_settings::encode(s));
+  // Closed while maximised: the state and the normal position are kept.
+  Forms::flushDeletes();
+  pad().move(40, 60);
+  pad().setWindowState(Qt::WindowMaximized);
+  Forms::unload<MathPad>();
+  ASSERT_TRUE(mathpad_settings::decode(contents(ini), &s));
+  EXPECT_EQ(s.WindowState, 2);
+  EXPECT_EQ(s.Left, 40 * 15);
   Forms::flushDeletes();
   MathPad& again = pad();
   EXPECT_EQ(again.pos(), QPoint(40, 60));
