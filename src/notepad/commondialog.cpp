@@ -32,9 +32,9 @@ QStringList nameFilters(const QString& filter) {
 }
 
 // The colours a font dialog offers for its text colour.
-const QColor kFontColors[] = {Qt::black,   Qt::darkRed,  Qt::darkGreen, Qt::darkYellow, Qt::darkBlue, Qt::darkMagenta,
-                              Qt::darkCyan, Qt::gray,     Qt::darkGray,  Qt::red,        Qt::green,    Qt::yellow,
-                              Qt::blue,     Qt::magenta,  Qt::cyan,      Qt::white};
+const QColor kFontColors[] = {Qt::black,    Qt::darkRed, Qt::darkGreen, Qt::darkYellow, Qt::darkBlue, Qt::darkMagenta,
+                              Qt::darkCyan, Qt::gray,    Qt::darkGray,  Qt::red,        Qt::green,    Qt::yellow,
+                              Qt::blue,     Qt::magenta, Qt::cyan,      Qt::white};
 
 }  // namespace
 

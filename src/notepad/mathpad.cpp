@@ -180,9 +180,12 @@ void MathPad::GetEditStatus() { lblchar->setText(QString::number(rt1->textCursor
 bool MathPad::askToSave(const QString& prompt, int style, const QString& title, bool (MathPad::*save)()) {
   if (Tag() != kChange) return true;
   switch (MsgBox(prompt, style, title)) {
-    case vbCancel: return false;
-    case vbYes: return (this->*save)();  // a cancelled or failed save keeps the document
-    default: return true;
+    case vbCancel:
+      return false;
+    case vbYes:
+      return (this->*save)();  // a cancelled or failed save keeps the document
+    default:
+      return true;
   }
 }
 
@@ -271,8 +274,7 @@ bool MathPad::saveAndShow(const QString& path) {
 // ---- File commands ----------------------------------------------------------
 
 void MathPad::cmdNew_Click() {
-  if (!askToSave(QStringLiteral("Do you want to save the changes?"), vbYesNoCancel, QString(),
-                 &MathPad::mnuSave_Click))
+  if (!askToSave(QStringLiteral("Do you want to save the changes?"), vbYesNoCancel, QString(), &MathPad::mnuSave_Click))
     return;
   rt1->clear();
   setCurrentFile(QString());
@@ -283,9 +285,7 @@ void MathPad::cmdNew_Click() {
 }
 
 void MathPad::cmdOpen_Click() {
-  if (!askToSave(kAskOpen, vbYesNoCancel, QString(),
-                 &MathPad::mnuSave_Click))
-    return;
+  if (!askToSave(kAskOpen, vbYesNoCancel, QString(), &MathPad::mnuSave_Click)) return;
   CommonDialog1->FileName.clear();
   CommonDialog1->Filter = kFilter;
   CommonDialog1->DialogTitle = QStringLiteral("Open");
@@ -308,9 +308,8 @@ bool MathPad::cmdsave_Click() {
   const QString path = CommonDialog1->FileName;
   if (path.isEmpty()) return false;
   // Any existing file counts, hidden ones included: nothing is replaced unasked.
-  if (QFileInfo::exists(path) &&
-      MsgBox(path + QStringLiteral(" already exists.\nDo you want to replace it?"), vbYesNo,
-             QStringLiteral("Save As")) != vbYes)
+  if (QFileInfo::exists(path) && MsgBox(path + QStringLiteral(" already exists.\nDo you want to replace it?"), vbYesNo,
+                                        QStringLiteral("Save As")) != vbYes)
     return false;
   return saveAndShow(path);
 }
@@ -345,18 +344,14 @@ void MathPad::mnucontents_Click() { desktop::openFile(App::exeDir() + QStringLit
 // ---- Hand-off -----------------------------------------------------------------
 
 bool MathPad::ReceiveText(const QString& text) {
-  if (!askToSave(kAskOpen, vbYesNoCancel, QString(),
-                 &MathPad::mnuSave_Click))
-    return false;
+  if (!askToSave(kAskOpen, vbYesNoCancel, QString(), &MathPad::mnuSave_Click)) return false;
   setCurrentFile(QString());
   rt1->setPlainText(text);
   return true;
 }
 
 bool MathPad::ReceiveFile(const QString& path) {
-  if (!askToSave(kAskOpen, vbYesNoCancel, QString(),
-                 &MathPad::mnuSave_Click))
-    return false;
+  if (!askToSave(kAskOpen, vbYesNoCancel, QString(), &MathPad::mnuSave_Click)) return false;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
   const QByteArray data = f.readAll();
@@ -399,8 +394,10 @@ void MathPad::LoadMathPadSettings() {
   if (!mathpad_settings::decode(f.readAll(), &s)) return;
   move(s.Left / rt::kTwipsPerPixel, s.Top / rt::kTwipsPerPixel);
   if (s.Width > 0 && s.Height > 0) resize(s.Width / rt::kTwipsPerPixel, s.Height / rt::kTwipsPerPixel);
-  if (s.WindowState == 1) setWindowState(Qt::WindowMinimized);
-  else if (s.WindowState == 2) setWindowState(Qt::WindowMaximized);
+  if (s.WindowState == 1)
+    setWindowState(Qt::WindowMinimized);
+  else if (s.WindowState == 2)
+    setWindowState(Qt::WindowMaximized);
   if (!s.FontName.isEmpty()) Combo1->setEditText(s.FontName);
   setSizeBox(s.FontSize, true);
 }

@@ -54,8 +54,8 @@ class MathPad : public Form {
   QLabel* lblchar2 = nullptr;  // the document's length
   QWidget* imgToolBar = nullptr;
   CommonDialog* CommonDialog1 = nullptr;
-  QPushButton *cmdNew = nullptr, *cmdOpen = nullptr, *cmdsave = nullptr, *cmdprint = nullptr,
-              *cmdInsert = nullptr, *cmdFont = nullptr;
+  QPushButton *cmdNew = nullptr, *cmdOpen = nullptr, *cmdsave = nullptr, *cmdprint = nullptr, *cmdInsert = nullptr,
+              *cmdFont = nullptr;
 
   QMenu* mnuEdit = nullptr;
   QMenu* mnucase = nullptr;

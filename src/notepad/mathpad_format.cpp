@@ -215,15 +215,24 @@ void MathPad::updateFontTip() {
 }
 
 void MathPad::Toolbar1_ButtonClick(const QString& key) {
-  if (key == QLatin1String("New")) cmdNew_Click();
-  else if (key == QLatin1String("Open")) cmdOpen_Click();
-  else if (key == QLatin1String("Save")) mnuSave_Click();
-  else if (key == QLatin1String("Print")) notepad_extras::print(*this);
-  else if (key == QLatin1String("Insert")) cmdInsert_Click();
-  else if (key == QLatin1String("Font")) cmdFont_Click();
-  else if (key == QLatin1String("Color")) mnucolor_Click();
-  else if (key == QLatin1String("simbol")) notepad_extras::insertSymbol(*this);
-  else if (key == QLatin1String("Find")) notepad_extras::find(*this);
+  if (key == QLatin1String("New"))
+    cmdNew_Click();
+  else if (key == QLatin1String("Open"))
+    cmdOpen_Click();
+  else if (key == QLatin1String("Save"))
+    mnuSave_Click();
+  else if (key == QLatin1String("Print"))
+    notepad_extras::print(*this);
+  else if (key == QLatin1String("Insert"))
+    cmdInsert_Click();
+  else if (key == QLatin1String("Font"))
+    cmdFont_Click();
+  else if (key == QLatin1String("Color"))
+    mnucolor_Click();
+  else if (key == QLatin1String("simbol"))
+    notepad_extras::insertSymbol(*this);
+  else if (key == QLatin1String("Find"))
+    notepad_extras::find(*this);
   else if (key == QLatin1String("Bold") || key == QLatin1String("Italic") || key == QLatin1String("Underline")) {
     const QTextCursor c = rt1->textCursor();
     const int pos = key == QLatin1String("Bold") ? 13 : key == QLatin1String("Italic") ? 14 : 15;
@@ -231,9 +240,12 @@ void MathPad::Toolbar1_ButtonClick(const QString& key) {
     // A selection that mixes both states has no state to turn round: it stays.
     if (const auto now = read()) {
       QTextCharFormat f;
-      if (pos == 13) f.setFontWeight(*now ? QFont::Normal : QFont::Bold);
-      else if (pos == 14) f.setFontItalic(!*now);
-      else f.setFontUnderline(!*now);
+      if (pos == 13)
+        f.setFontWeight(*now ? QFont::Normal : QFont::Bold);
+      else if (pos == 14)
+        f.setFontItalic(!*now);
+      else
+        f.setFontUnderline(!*now);
       rt1->mergeCurrentCharFormat(f);
     }
     const auto after = read();
@@ -243,7 +255,9 @@ void MathPad::Toolbar1_ButtonClick(const QString& key) {
     QTextBlockFormat bf;
     bf.setAlignment(selfmt::qtAlignment(align));
     rt1->textCursor().mergeBlockFormat(bf);
-    (key == QLatin1String("Left") ? toolButton[9] : key == QLatin1String("Center") ? toolButton[10] : toolButton[11])
+    (key == QLatin1String("Left")     ? toolButton[9]
+     : key == QLatin1String("Center") ? toolButton[10]
+                                      : toolButton[11])
         ->setChecked(true);
   }
 }
@@ -292,9 +306,12 @@ void MathPad::AdjustButtons2() {
   if (!size || !setSizeBox(*size, false)) return;
   const auto align = selfmt::alignment(c);
   if (!align) return;
-  if (*align == 0) toolButton[9]->setChecked(true);
-  else if (*align == 2) toolButton[10]->setChecked(true);
-  else if (*align == 1) toolButton[11]->setChecked(true);
+  if (*align == 0)
+    toolButton[9]->setChecked(true);
+  else if (*align == 2)
+    toolButton[10]->setChecked(true);
+  else if (*align == 1)
+    toolButton[11]->setChecked(true);
   setCharOffsetTicks(selfmt::charOffsetTwips(c));
 }
 
@@ -380,8 +397,8 @@ void MathPad::showColorParts(const QColor& c) {
   Text1->setText(QString::number(c.red()));
   Text2->setText(QString::number(c.green()));
   Text3->setText(QString::number(c.blue()));
-  toolButton[12]->setToolTip(QStringLiteral(" Text Color: RGB(%1, %2, %3)")
-                                 .arg(Text1->text(), Text2->text(), Text3->text()));
+  toolButton[12]->setToolTip(
+      QStringLiteral(" Text Color: RGB(%1, %2, %3)").arg(Text1->text(), Text2->text(), Text3->text()));
 }
 
 bool MathPad::PickTextColor() {
@@ -460,8 +477,8 @@ void MathPad::cmdInsert_Click() {
   // The picture goes straight into the document; the clipboard stays the user's.
   CommonDialog1->FileName.clear();
   CommonDialog1->DefaultExt = QStringLiteral("*.bmp");
-  CommonDialog1->Filter = QStringLiteral(
-      "Images (*.bmp;*.jpg;*.jpeg;*.gif;*.wmf)|*.bmp;*.jpg;*.jpeg;*.gif;*.wmf|All Files (*.*)|*.*");
+  CommonDialog1->Filter =
+      QStringLiteral("Images (*.bmp;*.jpg;*.jpeg;*.gif;*.wmf)|*.bmp;*.jpg;*.jpeg;*.gif;*.wmf|All Files (*.*)|*.*");
   CommonDialog1->DialogTitle = QStringLiteral("Insert Image");
   if (!CommonDialog1->ShowOpen()) return;
   QImageReader reader(CommonDialog1->FileName);

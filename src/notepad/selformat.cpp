@@ -10,9 +10,7 @@ namespace selfmt {
 
 namespace {
 
-QFont effectiveFont(const QTextCharFormat& f, const QTextDocument* doc) {
-  return f.font().resolve(doc->defaultFont());
-}
+QFont effectiveFont(const QTextCharFormat& f, const QTextDocument* doc) { return f.font().resolve(doc->defaultFont()); }
 
 // Calls fn with the format of every run of characters in the selection, or
 // with the caret's format when nothing is selected.
@@ -39,8 +37,10 @@ std::optional<T> common(const QTextCursor& c, const std::function<T(const QTextC
   bool mixed = false;
   forEachFormat(c, [&](const QTextCharFormat& f) {
     const T x = get(f);
-    if (!v) v = x;
-    else if (!(*v == x)) mixed = true;
+    if (!v)
+      v = x;
+    else if (!(*v == x))
+      mixed = true;
   });
   if (mixed) return std::nullopt;
   return v;
@@ -121,9 +121,12 @@ QTextCharFormat charOffsetFormat(int twips, double pointSize) {
 
 Qt::Alignment qtAlignment(int selAlignment) {
   switch (selAlignment) {
-    case 1: return Qt::AlignRight | Qt::AlignAbsolute;
-    case 2: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft | Qt::AlignAbsolute;
+    case 1:
+      return Qt::AlignRight | Qt::AlignAbsolute;
+    case 2:
+      return Qt::AlignHCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignAbsolute;
   }
 }
 
@@ -134,7 +137,11 @@ void changeCase(QTextCursor& c, bool upper) {
   QTextDocument* doc = c.document();
   // The runs of one format inside the selection, from the end backwards so
   // that a change of length (German sharp s) leaves earlier positions valid.
-  struct Run { int pos; int len; QTextCharFormat fmt; };
+  struct Run {
+    int pos;
+    int len;
+    QTextCharFormat fmt;
+  };
   std::vector<Run> runs;
   for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next())
     for (auto it = b.begin(); !it.atEnd(); ++it) {

@@ -25,9 +25,7 @@ class MathPadFormat : public MathPadTest {
     c.setPosition(to, QTextCursor::KeepAnchor);
     rt1()->setTextCursor(c);
   }
-  void write(const QString& text = QStringLiteral("alpha beta gamma")) {
-    type(text);
-  }
+  void write(const QString& text = QStringLiteral("alpha beta gamma")) { type(text); }
   QTextCharFormat at(int pos) {
     QTextCursor c(rt1()->document());
     c.setPosition(pos);
@@ -296,15 +294,15 @@ TEST_F(MathPadFormat, NewResetsTheInsertionFormatAndButtons) {
 
 TEST_F(MathPadFormat, ControlsCarryTheirNames) {
   MathPad& p = pad();
-  for (const char* name : {"rt1", "Toolbar1", "Combo1", "cmbSize", "Text1", "Text2", "Text3", "imubaci", "lblchar",
-                           "lblchar2", "CommonDialog1", "cmdNew", "cmdOpen", "cmdsave", "cmdprint", "cmdInsert",
-                           "cmdFont", "imgToolBar"})
+  for (const char* name :
+       {"rt1", "Toolbar1", "Combo1", "cmbSize", "Text1", "Text2", "Text3", "imubaci", "lblchar", "lblchar2",
+        "CommonDialog1", "cmdNew", "cmdOpen", "cmdsave", "cmdprint", "cmdInsert", "cmdFont", "imgToolBar"})
     EXPECT_NE(p.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
-  for (const char* name : {"mnunew", "mnuopen", "mnuSave", "mnuSaveas", "mnuprint", "mnuprintset", "mnuexit",
-                           "mnuSeparator2", "mnuRecent_1", "mnuRecent_5", "mnuEditUndo", "mnuEditCut", "mnuEditCopy",
-                           "mnuEditPaste", "mnuEditClear", "mnuselall", "mnuline", "mnuins", "mnusymbol", "mnufind",
-                           "mnunext", "mnuselfont", "mnucolor", "mnuupper", "mnulower", "mnusuper", "mnusub",
-                           "mnucontents"})
+  for (const char* name :
+       {"mnunew",        "mnuopen",     "mnuSave",     "mnuSaveas",   "mnuprint",   "mnuprintset", "mnuexit",
+        "mnuSeparator2", "mnuRecent_1", "mnuRecent_5", "mnuEditUndo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste",
+        "mnuEditClear",  "mnuselall",   "mnuline",     "mnuins",      "mnusymbol",  "mnufind",     "mnunext",
+        "mnuselfont",    "mnucolor",    "mnuupper",    "mnulower",    "mnusuper",   "mnusub",      "mnucontents"})
     EXPECT_NE(p.findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
   EXPECT_EQ(p.cmbSize->count(), 23);
   EXPECT_EQ(p.button(12)->toolTip(), QStringLiteral("Text Color: Black"));

@@ -34,8 +34,7 @@ void PrintTo(const DiscardCommand& c, std::ostream* os) { *os << c.name; }
 
 enum class Answer { Cancel, No, YesSaved, YesDialogCancelled, YesWriteFailed };
 
-class DiscardQuestion : public MathPadTest,
-                        public ::testing::WithParamInterface<std::tuple<DiscardCommand, Answer>> {};
+class DiscardQuestion : public MathPadTest, public ::testing::WithParamInterface<std::tuple<DiscardCommand, Answer>> {};
 
 TEST_P(DiscardQuestion, AsksAndKeepsTheDocumentUnlessItMayGo) {
   const auto& [cmd, answer] = GetParam();
@@ -280,7 +279,9 @@ TEST_F(MathPadTest, OpenThatFailsLeavesTheDocument) {
 
 TEST_F(MathPadTest, PlainTextOpensInAnyEncodingAndLineEnding) {
   const QString utf8 = file(QStringLiteral("u.txt")), latin = file(QStringLiteral("l.txt"));
-  writeFile(utf8, "\xEF\xBB\xBFx\xC2\xB2 \xE2\x88\x9A" "2\r\nline");
+  writeFile(utf8,
+            "\xEF\xBB\xBFx\xC2\xB2 \xE2\x88\x9A"
+            "2\r\nline");
   writeFile(latin, "caf\xE9\r\n");
   answerFile(utf8);
   pad().cmdOpen_Click();
@@ -434,8 +435,10 @@ TEST_F(MathPadTest, ClosingWritesTheSettingsAndTheNextLoadAppliesThem) {
 TEST_F(MathPadTest, MissingOrShortSettingsFileLeavesTheDesignedWindow) {
   const QString ini = dir_.filePath(QStringLiteral("Orvalis.INI"));
   for (const QByteArray& data : {QByteArray(), QByteArray("\x10\x00\x10\x00", 4), QByteArray("no file")}) {
-    if (data == "no file") QFile::remove(ini);
-    else writeFile(ini, data);
+    if (data == "no file")
+      QFile::remove(ini);
+    else
+      writeFile(ini, data);
     Forms::resetAll();
     EXPECT_EQ(pad().size(), QSize(640, 480));
     EXPECT_EQ(pad().cmbSize->currentText(), QString());
