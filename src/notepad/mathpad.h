@@ -166,6 +166,8 @@ class MathPad : public Form {
   void setCharOffsetTicks(std::optional<int> offset);
   void applyOffset(int twips, double size);
   void toggleOffset(bool raise);
+  void toggleStyle(int position);
+  void setAlignment(int selAlignment, int position);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   QString currentFile_;

@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -215,51 +216,53 @@ void MathPad::updateFontTip() {
 }
 
 void MathPad::Toolbar1_ButtonClick(const QString& key) {
-  if (key == QLatin1String("New"))
-    cmdNew_Click();
-  else if (key == QLatin1String("Open"))
-    cmdOpen_Click();
-  else if (key == QLatin1String("Save"))
-    mnuSave_Click();
-  else if (key == QLatin1String("Print"))
-    notepad_extras::print(*this);
-  else if (key == QLatin1String("Insert"))
-    cmdInsert_Click();
-  else if (key == QLatin1String("Font"))
-    cmdFont_Click();
-  else if (key == QLatin1String("Color"))
-    mnucolor_Click();
-  else if (key == QLatin1String("simbol"))
-    notepad_extras::insertSymbol(*this);
-  else if (key == QLatin1String("Find"))
-    notepad_extras::find(*this);
-  else if (key == QLatin1String("Bold") || key == QLatin1String("Italic") || key == QLatin1String("Underline")) {
-    const QTextCursor c = rt1->textCursor();
-    const int pos = key == QLatin1String("Bold") ? 13 : key == QLatin1String("Italic") ? 14 : 15;
-    auto read = [&] { return pos == 13 ? selfmt::bold(c) : pos == 14 ? selfmt::italic(c) : selfmt::underline(c); };
-    // A selection that mixes both states has no state to turn round: it stays.
-    if (const auto now = read()) {
-      QTextCharFormat f;
-      if (pos == 13)
-        f.setFontWeight(*now ? QFont::Normal : QFont::Bold);
-      else if (pos == 14)
-        f.setFontItalic(!*now);
-      else
-        f.setFontUnderline(!*now);
-      rt1->mergeCurrentCharFormat(f);
-    }
-    const auto after = read();
-    toolButton[pos]->setChecked(after && *after);
-  } else if (key == QLatin1String("Left") || key == QLatin1String("Center") || key == QLatin1String("Right")) {
-    const int align = key == QLatin1String("Left") ? 0 : key == QLatin1String("Center") ? 2 : 1;
-    QTextBlockFormat bf;
-    bf.setAlignment(selfmt::qtAlignment(align));
-    rt1->textCursor().mergeBlockFormat(bf);
-    (key == QLatin1String("Left")     ? toolButton[9]
-     : key == QLatin1String("Center") ? toolButton[10]
-                                      : toolButton[11])
-        ->setChecked(true);
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"New", [this] { cmdNew_Click(); }},
+      {"Open", [this] { cmdOpen_Click(); }},
+      {"Save", [this] { mnuSave_Click(); }},
+      {"Print", [this] { notepad_extras::print(*this); }},
+      {"Insert", [this] { cmdInsert_Click(); }},
+      {"Font", [this] { cmdFont_Click(); }},
+      {"Color", [this] { mnucolor_Click(); }},
+      {"simbol", [this] { notepad_extras::insertSymbol(*this); }},
+      {"Find", [this] { notepad_extras::find(*this); }},
+      {"Bold", [this] { toggleStyle(13); }},
+      {"Italic", [this] { toggleStyle(14); }},
+      {"Underline", [this] { toggleStyle(15); }},
+      {"Left", [this] { setAlignment(0, 9); }},
+      {"Center", [this] { setAlignment(2, 10); }},
+      {"Right", [this] { setAlignment(1, 11); }},
+  };
+  for (const auto& [name, run] : commands)
+    if (key == QLatin1String(name)) run();
+}
+
+// Bold (button 13), italic (14) or underline (15) turned round on the selection.
+void MathPad::toggleStyle(int position) {
+  const QTextCursor c = rt1->textCursor();
+  auto read = [&] {
+    return position == 13 ? selfmt::bold(c) : position == 14 ? selfmt::italic(c) : selfmt::underline(c);
+  };
+  // A selection that mixes both states has no state to turn round: it stays.
+  if (const auto now = read()) {
+    QTextCharFormat f;
+    if (position == 13)
+      f.setFontWeight(*now ? QFont::Normal : QFont::Bold);
+    else if (position == 14)
+      f.setFontItalic(!*now);
+    else
+      f.setFontUnderline(!*now);
+    rt1->mergeCurrentCharFormat(f);
   }
+  const auto after = read();
+  toolButton[position]->setChecked(after && *after);
+}
+
+void MathPad::setAlignment(int selAlignment, int position) {
+  QTextBlockFormat bf;
+  bf.setAlignment(selfmt::qtAlignment(selAlignment));
+  rt1->textCursor().mergeBlockFormat(bf);
+  toolButton[position]->setChecked(true);
 }
 
 // ---- Indicators -------------------------------------------------------------------
