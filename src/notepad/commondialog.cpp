@@ -1,0 +1,116 @@
+#include "notepad/commondialog.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+CommonDialog::Presenter& presenter() {
+  static CommonDialog::Presenter p;
+  return p;
+}
+
+// "Text (*.txt)|*.txt|All Files (*.*)|*.*" -> the name filters of a file dialog.
+QStringList nameFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString desc = parts[i];
+    const qsizetype paren = desc.indexOf(QLatin1Char('('));
+    if (paren >= 0) desc = desc.left(paren).trimmed();
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    out << QStringLiteral("%1 (%2)").arg(desc, patterns);
+  }
+  return out;
+}
+
+// The colours a font dialog offers for its text colour.
+const QColor kFontColors[] = {Qt::black,    Qt::darkRed, Qt::darkGreen, Qt::darkYellow, Qt::darkBlue, Qt::darkMagenta,
+                              Qt::darkCyan, Qt::gray,    Qt::darkGray,  Qt::red,        Qt::green,    Qt::yellow,
+                              Qt::blue,     Qt::magenta, Qt::cyan,      Qt::white};
+
+}  // namespace
+
+CommonDialog::CommonDialog(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("CommonDialog1"));
+  hide();
+  Font = QFont(QStringLiteral("Tahoma"));
+  Font.setPointSizeF(10);
+}
+
+CommonDialog::Presenter CommonDialog::setPresenter(Presenter p) {
+  std::swap(p, presenter());
+  return p;
+}
+
+bool CommonDialog::show(Kind kind) {
+  if (presenter()) return presenter()(*this, kind);
+  return showReal(kind);
+}
+
+bool CommonDialog::showReal(Kind kind) {
+  QWidget* owner = window();
+  switch (kind) {
+    case Kind::Open:
+    case Kind::Save: {
+      QFileDialog dlg(owner, DialogTitle);
+      const QStringList filters = nameFilters(Filter);
+      dlg.setNameFilters(filters);
+      if (FilterIndex >= 1 && FilterIndex <= filters.size()) dlg.selectNameFilter(filters[FilterIndex - 1]);
+      if (!FileName.isEmpty()) dlg.selectFile(FileName);
+      if (kind == Kind::Save) {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);  // the notepad asks its own question
+      } else {
+        dlg.setFileMode(QFileDialog::ExistingFile);
+      }
+      if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+      FileName = dlg.selectedFiles().first();
+      FilterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+      return true;
+    }
+    case Kind::Font: {
+      QDialog dlg(owner);
+      dlg.setWindowTitle(QStringLiteral("Font"));
+      auto* fonts = new QFontDialog(Font, &dlg);
+      fonts->setWindowFlags(Qt::Widget);
+      fonts->setOptions(QFontDialog::NoButtons);
+      auto* colors = new QComboBox(&dlg);
+      int current = 0;
+      for (int i = 0; i < static_cast<int>(std::size(kFontColors)); ++i) {
+        QPixmap swatch(16, 16);
+        swatch.fill(kFontColors[i]);
+        colors->addItem(QIcon(swatch), kFontColors[i].name(), kFontColors[i]);
+        if (kFontColors[i].rgb() == Color.rgb()) current = i;
+      }
+      colors->setCurrentIndex(current);
+      auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+      QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+      QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+      auto* lay = new QVBoxLayout(&dlg);
+      lay->addWidget(fonts);
+      auto* row = new QFormLayout;
+      row->addRow(QStringLiteral("Color:"), colors);
+      lay->addLayout(row);
+      lay->addWidget(buttons);
+      if (dlg.exec() != QDialog::Accepted) return false;
+      Font = fonts->currentFont();
+      Color = colors->currentData().value<QColor>();
+      return true;
+    }
+    case Kind::Color: {
+      const QColor c = QColorDialog::getColor(Color, owner);
+      if (!c.isValid()) return false;
+      Color = c;
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,47 @@
+// The notepad's single common dialog: open, save, font and colour dialogs
+// that share their properties between uses (each command sets only what it
+// names). A hidden control of the window, so that its state can be read.
+//
+// Tests answer the dialogs through setPresenter: the presenter fills the
+// properties the user would choose and returns false for a cancel.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+#include <functional>
+
+class CommonDialog : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class Kind { Open, Save, Font, Color };
+
+  explicit CommonDialog(QWidget* parent);
+
+  // File dialogs. Filter: "description|patterns|description|patterns...";
+  // FilterIndex counts from 1.
+  QString FileName;
+  QString Filter;
+  int FilterIndex = 1;
+  QString DialogTitle;
+  QString DefaultExt;
+  // Font dialog (with strikeout, underline and colour) and colour dialog.
+  QFont Font;
+  QColor Color = Qt::black;
+
+  // Show the dialog modally; false when the user cancelled.
+  bool ShowOpen() { return show(Kind::Open); }
+  bool ShowSave() { return show(Kind::Save); }
+  bool ShowFont() { return show(Kind::Font); }
+  bool ShowColor() { return show(Kind::Color); }
+
+  using Presenter = std::function<bool(CommonDialog& dialog, Kind kind)>;
+  // Installs who answers the dialogs (nullptr: the real dialogs); returns the previous one.
+  static Presenter setPresenter(Presenter p);
+
+ private:
+  bool show(Kind kind);
+  bool showReal(Kind kind);
+};

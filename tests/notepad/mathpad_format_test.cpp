@@ -1,0 +1,348 @@
+// The notepad's format commands on a selection, the indicators that follow
+// the selection, case commands, pictures and the Edit menu.
+#include "mathpadtest.h"
+
+#include "notepad/selformat.h"
+#include "platform/desktop.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+namespace {
+
+class MathPadFormat : public MathPadTest {
+ protected:
+  // A document "alpha beta gamma" with the given range selected.
+  void select(int from, int to) {
+    QTextCursor c = rt1()->textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    rt1()->setTextCursor(c);
+  }
+  void write(const QString& text = QStringLiteral("alpha beta gamma")) { type(text); }
+  QTextCharFormat at(int pos) {
+    QTextCursor c(rt1()->document());
+    c.setPosition(pos);
+    return c.charFormat();  // the character before pos
+  }
+  void pickSize(const QString& s) {
+    pad().cmbSize->setCurrentIndex(pad().cmbSize->findText(s));
+    pad().cmbSize_Click();
+  }
+  bool pressed(int position) { return pad().button(position)->isChecked(); }
+};
+
+TEST_F(MathPadFormat, BoldTogglesTheSelectionAndItsButton) {
+  write();
+  select(0, 5);
+  pad().Toolbar1_ButtonClick(QStringLiteral("Bold"));
+  EXPECT_EQ(at(3).fontWeight(), QFont::Bold);
+  EXPECT_NE(at(8).fontWeight(), QFont::Bold);
+  EXPECT_TRUE(pressed(13));
+  pad().Toolbar1_ButtonClick(QStringLiteral("Bold"));
+  EXPECT_NE(at(3).fontWeight(), QFont::Bold);
+  EXPECT_FALSE(pressed(13));
+  // A selection of bold and normal text has no state to turn round.
+  pad().Toolbar1_ButtonClick(QStringLiteral("Bold"));
+  select(0, 10);
+  pad().Toolbar1_ButtonClick(QStringLiteral("Bold"));
+  EXPECT_FALSE(pressed(13));
+  EXPECT_EQ(at(3).fontWeight(), QFont::Bold);
+  EXPECT_NE(at(8).fontWeight(), QFont::Bold);
+}
+
+TEST_F(MathPadFormat, ItalicAndUnderlineToggleLikeBold) {
+  write();
+  select(6, 10);
+  for (auto [key, pos] : {std::pair{"Italic", 14}, std::pair{"Underline", 15}}) {
+    pad().Toolbar1_ButtonClick(QString::fromLatin1(key));
+    EXPECT_TRUE(pressed(pos)) << key;
+  }
+  EXPECT_TRUE(at(8).fontItalic());
+  EXPECT_TRUE(at(8).fontUnderline());
+  EXPECT_EQ(pad().Tag(), QStringLiteral("change"));
+}
+
+TEST_F(MathPadFormat, AlignmentButtonsPressOneAtATime) {
+  write();
+  const struct {
+    const char* key;
+    int button;
+    int alignment;
+  } cases[] = {{"Left", 9, 0}, {"Center", 10, 2}, {"Right", 11, 1}, {"Left", 9, 0}};
+  for (const auto& c : cases) {
+    pad().Toolbar1_ButtonClick(QString::fromLatin1(c.key));
+    for (int b = 9; b <= 11; ++b) EXPECT_EQ(pressed(b), b == c.button) << c.key << " button " << b;
+    EXPECT_EQ(selfmt::alignment(rt1()->textCursor()), c.alignment) << c.key;
+  }
+}
+
+TEST_F(MathPadFormat, SuperscriptAndSubscriptFollowTheSizeBox) {
+  write();
+  select(0, 5);
+  pickSize(QStringLiteral("10"));
+  struct Step {
+    void (MathPad::*cmd)();
+    int offset;
+    double size;
+    bool sup, sub;
+  } steps[] = {{&MathPad::mnusuper_Click, 55, 7, true, false},
+               {&MathPad::mnusuper_Click, 0, 10, false, false},
+               {&MathPad::mnusuper_Click, 55, 7, true, false},
+               {&MathPad::mnusub_Click, -43, 7, false, true},
+               {&MathPad::mnusub_Click, 0, 10, false, false}};
+  for (const Step& s : steps) {
+    (pad().*s.cmd)();
+    const QTextCursor c = rt1()->textCursor();
+    EXPECT_EQ(selfmt::charOffsetTwips(c), s.offset);
+    EXPECT_EQ(selfmt::fontSize(c), s.size);
+    EXPECT_EQ(pad().mnusuper->isChecked(), s.sup);
+    EXPECT_EQ(pad().mnusub->isChecked(), s.sub);
+    EXPECT_EQ(pad().cmbSize->currentText(), QStringLiteral("10"));
+  }
+}
+
+TEST_F(MathPadFormat, BoxesAndButtonsFollowTheSelection) {
+  write();
+  select(0, 5);
+  QTextCharFormat f;
+  f.setFontFamilies({QStringLiteral("Courier")});
+  f.setFontPointSize(14);
+  f.setFontWeight(QFont::Bold);
+  rt1()->mergeCurrentCharFormat(f);
+  QTextBlockFormat center;
+  center.setAlignment(Qt::AlignHCenter);
+  rt1()->textCursor().mergeBlockFormat(center);
+  select(1, 3);
+  EXPECT_EQ(pad().Combo1->currentText(), QStringLiteral("Courier"));
+  EXPECT_EQ(pad().cmbSize->currentText(), QStringLiteral("14"));
+  EXPECT_TRUE(pressed(13));
+  EXPECT_TRUE(pressed(10));
+
+  // A size that is no entry of the box (9.75): the box and the later indicators stay.
+  rt1()->moveCursor(QTextCursor::End);
+  type(QStringLiteral("\nsmall"));
+  select(18, 22);
+  f = QTextCharFormat();
+  f.setFontPointSize(9.75);
+  rt1()->mergeCurrentCharFormat(f);
+  pad().Toolbar1_ButtonClick(QStringLiteral("Right"));
+  select(0, 1);
+  EXPECT_TRUE(pressed(10));
+  select(19, 21);
+  EXPECT_EQ(pad().cmbSize->currentText(), QStringLiteral("14"));
+  EXPECT_FALSE(pressed(13));
+  EXPECT_TRUE(pressed(10));  // the alignment step was not reached
+
+  // Bold and normal text of one font: the boxes and the colour tip follow, the buttons stay.
+  pad().Toolbar1_ButtonClick(QStringLiteral("Italic"));
+  f = QTextCharFormat();
+  f.setForeground(QColor(0, 128, 255));
+  select(0, 10);
+  rt1()->mergeCurrentCharFormat(f);
+  f = QTextCharFormat();
+  f.setFontFamilies({QStringLiteral("Courier")});
+  f.setFontPointSize(12);
+  rt1()->mergeCurrentCharFormat(f);
+  select(2, 8);
+  EXPECT_EQ(pad().cmbSize->currentText(), QStringLiteral("12"));
+  EXPECT_EQ(pad().button(12)->toolTip(), QStringLiteral(" Text Color: RGB(0, 128, 255)"));
+  EXPECT_TRUE(pressed(14));  // left from the italic text
+}
+
+TEST_F(MathPadFormat, TextColourAppliesAndCancelChangesNothing) {
+  write();
+  select(0, 5);
+  answerColor(QColor(255, 0, 0));
+  pad().Toolbar1_ButtonClick(QStringLiteral("Color"));
+  EXPECT_EQ(at(3).foreground().color(), QColor(255, 0, 0));
+  EXPECT_EQ(pad().button(12)->toolTip(), QStringLiteral(" Text Color: RGB(255, 0, 0)"));
+  EXPECT_EQ(pad().Text1->text(), QStringLiteral("255"));
+  select(6, 10);
+  answerCancel();
+  pad().mnucolor_Click();
+  EXPECT_EQ(selfmt::color(rt1()->textCursor()), QColor(Qt::black));
+}
+
+TEST_F(MathPadFormat, FontDialogAppliesEverythingOrNothing) {
+  write();
+  select(0, 5);
+  QFont chosen(QStringLiteral("Courier"));
+  chosen.setPointSize(18);
+  chosen.setBold(true);
+  chosen.setItalic(true);
+  chosen.setStrikeOut(true);
+  answerFont(chosen, Qt::blue);
+  pad().Fonte();
+  const QTextCursor c = rt1()->textCursor();
+  EXPECT_EQ(selfmt::fontName(c), QStringLiteral("Courier"));
+  EXPECT_EQ(selfmt::fontSize(c), 18);
+  EXPECT_EQ(selfmt::bold(c), true);
+  EXPECT_EQ(selfmt::italic(c), true);
+  EXPECT_EQ(selfmt::strikeOut(c), true);
+  EXPECT_EQ(selfmt::underline(c), false);
+  EXPECT_EQ(selfmt::color(c), QColor(Qt::blue));
+  EXPECT_TRUE(pressed(13));
+  EXPECT_TRUE(pressed(14));
+  EXPECT_EQ(pad().cmbSize->currentText(), QStringLiteral("18"));
+
+  select(6, 10);
+  const QString before = rt1()->document()->toHtml();
+  answerCancel();
+  pad().cmdFont_Click();
+  EXPECT_EQ(rt1()->document()->toHtml(), before);
+}
+
+TEST_F(MathPadFormat, CaseCommandsChangeLettersOnly) {
+  write(QStringLiteral(u"Été x"));
+  select(0, 3);
+  pad().Toolbar1_ButtonClick(QStringLiteral("Bold"));
+  select(0, 5);
+  pad().mnuupper_Click();
+  EXPECT_EQ(rt1()->toPlainText(), QStringLiteral(u"ÉTÉ X"));
+  EXPECT_EQ(at(2).fontWeight(), QFont::Bold);
+  EXPECT_NE(at(5).fontWeight(), QFont::Bold);
+  pad().mnulower_Click();
+  EXPECT_EQ(rt1()->toPlainText(), QStringLiteral(u"été x"));
+  EXPECT_EQ(at(2).fontWeight(), QFont::Bold);
+  EXPECT_EQ(rt1()->textCursor().selectedText(), QStringLiteral(u"été x"));
+  // One undo step brings the letters back.
+  rt1()->undo();
+  EXPECT_EQ(rt1()->toPlainText(), QStringLiteral(u"ÉTÉ X"));
+}
+
+TEST(SelectionCase, LengthChangesAndPicturesAreKept) {
+  QTextDocument doc;
+  doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")), QImage(2, 2, QImage::Format_RGB32));
+  QTextCursor c(&doc);
+  c.insertText(QStringLiteral(u"straße "));
+  QTextImageFormat img;
+  img.setName(QStringLiteral("pic"));
+  c.insertImage(img);
+  QTextCharFormat italic;
+  italic.setFontItalic(true);
+  c.insertText(QStringLiteral(" end"), italic);
+  c.setPosition(2);
+  c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  selfmt::changeCase(c, true);
+  EXPECT_EQ(doc.toPlainText(), QStringLiteral(u"stRASSE ") + QChar(QChar::ObjectReplacementCharacter) +
+                                   QStringLiteral(" END"));
+  EXPECT_EQ(c.selectionStart(), 2);
+  EXPECT_EQ(c.selectionEnd(), doc.characterCount() - 1);
+  QTextCursor at(&doc);
+  at.setPosition(9);
+  EXPECT_TRUE(at.charFormat().isImageFormat());
+  at.setPosition(12);
+  EXPECT_TRUE(at.charFormat().fontItalic());
+}
+
+TEST_F(MathPadFormat, FontButtonTipNamesTheSelectedFont) {
+  write();
+  select(0, 5);
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(pad().Toolbar1, &enter);
+  EXPECT_EQ(pad().button(8)->toolTip(), QStringLiteral(" Selected Font: Tahoma, 10"));
+}
+
+TEST_F(MathPadFormat, InsertImagePutsThePictureInAndLeavesTheClipboard) {
+  const QString png = file(QStringLiteral("graph.png"));
+  QImage img(8, 6, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(img.save(png));
+  desktop::setClipboardText(QStringLiteral("user's text"));
+  write(QStringLiteral("ab"));
+  select(0, 1);
+  answerFile(png);
+  pad().cmdInsert_Click();
+  EXPECT_EQ(seen_.back().title, QStringLiteral("Insert Image"));
+  EXPECT_EQ(rt1()->toPlainText(), QString(QChar::ObjectReplacementCharacter) + QLatin1Char('b'));
+  const QTextImageFormat f = at(1).toImageFormat();
+  ASSERT_TRUE(f.isValid());
+  EXPECT_EQ(rt1()->document()->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>().size(),
+            QSize(8, 6));
+  EXPECT_EQ(desktop::clipboardText(), QStringLiteral("user's text"));
+
+  // Cancelled, or not a picture: nothing is inserted, the clipboard stays.
+  writeFile(file(QStringLiteral("not.png")), "text");
+  answerFile(file(QStringLiteral("not.png")));
+  pad().cmdInsert_Click();
+  answerCancel();
+  pad().cmdInsert_Click();
+  EXPECT_EQ(rt1()->toPlainText().size(), 2);
+  EXPECT_EQ(desktop::clipboardText(), QStringLiteral("user's text"));
+}
+
+TEST_F(MathPadFormat, EditMenuEnablesWhatCanBeDone) {
+  desktop::clearClipboard();
+  pad().UpdateTB();
+  for (QAction* a : {pad().mnuEditUndo, pad().mnuEditCut, pad().mnuEditCopy, pad().mnuEditPaste, pad().mnuEditClear})
+    EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+  EXPECT_TRUE(pad().mnuselall->isEnabled());
+  write();
+  select(0, 5);
+  pad().Copy();
+  pad().UpdateTB();
+  for (QAction* a : {pad().mnuEditUndo, pad().mnuEditCut, pad().mnuEditCopy, pad().mnuEditPaste, pad().mnuEditClear})
+    EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+  EXPECT_EQ(pad().mnuEditUndo->text(), QStringLiteral("&Undo"));
+  pad().Clear();
+  EXPECT_EQ(rt1()->toPlainText(), QStringLiteral(" beta gamma"));
+  pad().Undo();
+  EXPECT_EQ(rt1()->toPlainText(), QStringLiteral("alpha beta gamma"));
+}
+
+TEST_F(MathPadFormat, SelectAllAndSelectLine) {
+  pad().mnuselall_Click();
+  EXPECT_FALSE(rt1()->textCursor().hasSelection());
+  write(QStringLiteral("one\ntwo three\nfour"));
+  select(6, 6);
+  pad().mnuline_Click();
+  EXPECT_EQ(rt1()->textCursor().selectedText(), QStringLiteral("two three"));
+  pad().mnuselall_Click();
+  EXPECT_EQ(rt1()->textCursor().selectionEnd(), rt1()->toPlainText().size());
+}
+
+TEST_F(MathPadFormat, NewResetsTheInsertionFormatAndButtons) {
+  write();
+  select(0, 5);
+  pad().Toolbar1_ButtonClick(QStringLiteral("Bold"));
+  pad().Toolbar1_ButtonClick(QStringLiteral("Center"));
+  boxes_.queue(vbNo);
+  pad().cmdNew_Click();
+  for (int b = 9; b <= 15; ++b) EXPECT_FALSE(pressed(b)) << b;
+  type(QStringLiteral("x"));
+  select(0, 1);
+  const QTextCursor c = rt1()->textCursor();
+  EXPECT_EQ(selfmt::fontName(c), QStringLiteral("Tahoma"));
+  EXPECT_EQ(selfmt::fontSize(c), 10);
+  EXPECT_EQ(selfmt::bold(c), false);
+  EXPECT_EQ(selfmt::alignment(c), 0);
+}
+
+TEST_F(MathPadFormat, ControlsCarryTheirNames) {
+  MathPad& p = pad();
+  for (const char* name :
+       {"rt1", "Toolbar1", "Combo1", "cmbSize", "Text1", "Text2", "Text3", "imubaci", "lblchar", "lblchar2",
+        "CommonDialog1", "cmdNew", "cmdOpen", "cmdsave", "cmdprint", "cmdInsert", "cmdFont", "imgToolBar"})
+    EXPECT_NE(p.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+  for (const char* name :
+       {"mnunew",        "mnuopen",     "mnuSave",     "mnuSaveas",   "mnuprint",   "mnuprintset", "mnuexit",
+        "mnuSeparator2", "mnuRecent_1", "mnuRecent_5", "mnuEditUndo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste",
+        "mnuEditClear",  "mnuselall",   "mnuline",     "mnuins",      "mnusymbol",  "mnufind",     "mnunext",
+        "mnuselfont",    "mnucolor",    "mnuupper",    "mnulower",    "mnusuper",   "mnusub",      "mnucontents"})
+    EXPECT_NE(p.findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
+  EXPECT_EQ(p.cmbSize->count(), 23);
+  EXPECT_EQ(p.button(12)->toolTip(), QStringLiteral("Text Color: Black"));
+  EXPECT_EQ(p.mnusuper->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+}
+
+}  // namespace
