@@ -321,6 +321,8 @@ void MathPad::AdjustButtons2() {
 void MathPad::rt1_SelChange() {
   if (keepBoxes_) return;
   const QTextCursor c = rt1->textCursor();
+  // While the box replaces its whole document the cursor can be empty.
+  if (c.isNull()) return;
   if (const auto name = selfmt::fontName(c)) setFontBox(*name);
   if (const auto size = selfmt::fontSize(c)) setSizeBox(*size, false);
   AdjustButtons2();

@@ -206,8 +206,10 @@ TEST_F(FindTest, EnterRunsFind) {
 TEST_F(FindTest, CopesWithTheNotepadClosed) {
   frmFind& f = setUp("abc", "abc", "x");
   f.FindButton_Click();
+  boxes_.queue(vbNo);  // the notepad asks about its modified document first
   Forms::unload<MathPad>();
   Forms::flushDeletes();
+  boxes_.clear();
   f.ReplaceButton_Click();
   f.ReplaceAllButton_Click();
   EXPECT_TRUE(boxes_.shown().empty());

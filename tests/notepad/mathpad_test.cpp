@@ -268,7 +268,7 @@ TEST_F(MathPadTest, OpenThatFailsLeavesTheDocument) {
   pad().cmdOpen_Click();
   EXPECT_TRUE(boxes_.shown().empty());
   const QString bad = file(QStringLiteral("bad.rtf"));
-  writeFile(bad, "{\\rtf1 {{{ truncated");
+  writeFile(bad, QByteArray("{\\rtf1 ") + QByteArray(5000, '{'));  // nested beyond any sense
   answerFile(bad);
   pad().cmdOpen_Click();
   EXPECT_TRUE(boxes_.last().prompt.contains(bad));

@@ -1,6 +1,8 @@
 #include "testsupport.h"
 
 #include "common/runtime.h"
+#include "notepad/commondialog.h"
+#include "platform/printer.h"
 #include "platform/application.h"
 #include "platform/settings.h"
 
@@ -41,11 +43,23 @@ void WindowTest::SetUp() {
   App::setEndHandler([this] { ++ends_; });
   App::setEndGuard(nullptr);
   rt::setDecimalSign(QChar());
+  // A real dialog would wait for a user that never comes: a test that meets
+  // one it did not answer fails and the dialog counts as cancelled.
+  CommonDialog::setPresenter([](CommonDialog&, CommonDialog::Kind) {
+    ADD_FAILURE() << "a file, font or colour dialog that the test did not answer";
+    return false;
+  });
+  printer::setDialogHook([](QPrinter&, printer::Dialog) {
+    ADD_FAILURE() << "a printer dialog that the test did not answer";
+    return false;
+  });
   Forms::resetAll();
 }
 
 void WindowTest::TearDown() {
   Forms::resetAll();
+  CommonDialog::setPresenter(nullptr);
+  printer::setDialogHook(nullptr);
   App::setEndHandler(nullptr);
   App::setEndGuard(nullptr);
   App::setInstanceLockPathForTesting(QString());
