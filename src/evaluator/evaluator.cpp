@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -219,6 +220,7 @@ QString Evaluator::ReplaceText(const QString& SourceText, const QString& StrToRe
   if (StrToReplace.isEmpty() || StrToReplace == StrToInsert) return SourceText;
   if (StrToInsert.contains(StrToReplace)) return rt::ReplaceAll(SourceText, StrToReplace, StrToInsert);
   QString work = SourceText;
+  const qsizetype longest = std::max<qsizetype>(SourceText.size(), kMaxLength);
   qsizetype p = work.indexOf(StrToReplace);
   long rounds = 0;
   while (p >= 0) {
@@ -226,7 +228,10 @@ QString Evaluator::ReplaceText(const QString& SourceText, const QString& StrToRe
     // in circles ends the same way.
     if (p >= kMaxLength || ++rounds > 1000000) throw rt::RuntimeError(rt::errOverflow);
     work.replace(p, StrToReplace.size(), StrToInsert);
-    p = work.indexOf(StrToReplace);
+    if (work.size() > longest) throw rt::RuntimeError(rt::errOverflow);
+    // Nothing before p matched, so the next match overlaps the insert at the
+    // earliest: the search goes on from there.
+    p = work.indexOf(StrToReplace, std::max<qsizetype>(0, p - StrToReplace.size() + 1));
   }
   return work;
 }

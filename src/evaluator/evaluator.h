@@ -104,7 +104,8 @@ class Evaluator {
   // replacement. An empty StrToReplace, or one equal to StrToInsert, changes
   // nothing; an insert that contains the searched text is replaced in one
   // pass (it would never end otherwise). Throws rt::RuntimeError(6) when an
-  // occurrence lies beyond character 32,767.
+  // occurrence lies beyond character 32,767, or when the text grows longer
+  // than 32,767 characters and than it was.
   static QString ReplaceText(const QString& SourceText, const QString& StrToReplace,
                              const QString& StrToInsert);
   // True when the last character of the text is an odd digit. Throws

@@ -2,7 +2,7 @@
 
 #include "common/runtime.h"
 #include "notepad/commondialog.h"
-#include "notepad/mathpad_recent.h"
+#include "shell/modrecent.h"
 #include "notepad/notepadextras.h"
 #include "notepad/selformat.h"
 #include "platform/application.h"
@@ -133,8 +133,8 @@ void MathPad::Form_Load() {
   dajfont();
   LoadMathPadSettings();
   setTag(kNotChange);
-  mathpad_recent::LoadRecentFiles(*this);
-  mathpad_recent::ShowRecentFiles(*this);
+  modRecent::LoadRecentFiles(recentFiles_);
+  modRecent::ShowRecentFiles(recentFiles_);
   // Ending the program asks this window's close question first.
   App::setEndGuard([] {
     MathPad* pad = Forms::ifLoaded<MathPad>();
@@ -248,7 +248,7 @@ void MathPad::showFile(std::unique_ptr<QTextDocument> doc, const QString& path) 
   setTag(kNotChange);
   ResetToolbarButtons();
   GetEditStatus();
-  mathpad_recent::AddRecentFile(*this, path);
+  modRecent::AddRecentFile(recentFiles_, path);
 }
 
 bool MathPad::openPath(const QString& path, bool quiet) {
@@ -319,14 +319,14 @@ bool MathPad::SaveCurrent() {
   if (currentFile_.isEmpty()) return cmdsave_Click();
   if (!writeFile(currentFile_)) return false;
   setTag(kNotChange);
-  mathpad_recent::AddRecentFile(*this, currentFile_);
+  modRecent::AddRecentFile(recentFiles_, currentFile_);
   return true;
 }
 
 void MathPad::mnuRecent_Click(int Index) {
   if (Index < 1 || Index > 5) return;
   // Taken before the question: saving first may reorder the list.
-  const QString path = mathpad_recent::entry(mnuRecent[Index]);
+  const QString path = modRecent::entry(mnuRecent[Index]);
   if (path.isEmpty()) return;
   if (!askToSave(kAskOpen, vbYesNoCancel, QString(), &MathPad::SaveCurrent)) return;
   openPath(path, false);

@@ -4,6 +4,7 @@
 
 #include "notepad/mathpadsettings.h"
 #include "shell/forms.h"
+#include "shell/modrecent.h"
 
 #include <QString>
 
@@ -61,7 +62,7 @@ class MathPad : public Form {
   QMenu* mnucase = nullptr;
   QAction *mnunew = nullptr, *mnuopen = nullptr, *mnuSave = nullptr, *mnuSaveas = nullptr, *mnuprint = nullptr,
           *mnuprintset = nullptr, *mnuexit = nullptr, *mnuSeparator2 = nullptr;
-  QAction* mnuRecent[6] = {};  // items 1..5
+  QAction* mnuRecent[6] = {};  // items 1..5 of recentFiles_
   QAction *mnuEditUndo = nullptr, *mnuEditCut = nullptr, *mnuEditCopy = nullptr, *mnuEditPaste = nullptr,
           *mnuEditClear = nullptr, *mnuselall = nullptr, *mnuline = nullptr;
   QAction *mnuins = nullptr, *mnusymbol = nullptr, *mnufind = nullptr, *mnunext = nullptr;
@@ -134,6 +135,9 @@ class MathPad : public Form {
   QAction* button(int position) const { return toolButton[position]; }
 
  private:
+  // The recent-file list at the end of the File menu.
+  modRecent::RecentItems recentFiles_;
+
   void buildMenus();
   void buildToolbar();
   void setTag(const QString& tag);

@@ -64,13 +64,11 @@ void MathPad::buildMenus() {
   file->addSeparator();
   item(file, mnuexit, "mnuexit", QStringLiteral("Close &MathPad"), QKeySequence(Qt::CTRL | Qt::Key_M),
        [this] { mnuexit_Click(); });
-  mnuSeparator2 = file->addSeparator();
-  mnuSeparator2->setObjectName(QStringLiteral("mnuSeparator2"));
-  mnuSeparator2->setVisible(false);
+  recentFiles_ = modRecent::addRecentItems(file, QStringLiteral("mnuRecent"),
+                                          QStringLiteral("mnuSeparator2"));
+  mnuSeparator2 = recentFiles_.separator;
   for (int i = 1; i <= 5; ++i) {
-    mnuRecent[i] = file->addAction(QString());
-    mnuRecent[i]->setObjectName(QStringLiteral("mnuRecent_%1").arg(i));
-    mnuRecent[i]->setVisible(false);
+    mnuRecent[i] = recentFiles_.items[static_cast<size_t>(i - 1)];
     connect(mnuRecent[i], &QAction::triggered, this, [this, i] { mnuRecent_Click(i); });
   }
 

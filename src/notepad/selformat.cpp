@@ -1,5 +1,7 @@
 #include "notepad/selformat.h"
 
+#include "platform/rtf.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -52,6 +54,7 @@ double pointSizeOf(const QTextCharFormat& f, const QTextDocument* doc) {
 }
 
 int offsetTwipsOf(const QTextCharFormat& f, const QTextDocument* doc) {
+  if (f.hasProperty(rtf::CharOffsetProperty)) return rtf::charOffset(f);
   const double pct = f.baselineOffset();
   if (pct == 0.0) return 0;
   return static_cast<int>(std::lround(pct / 100.0 * pointSizeOf(f, doc) * 20.0));
@@ -114,7 +117,12 @@ std::optional<int> alignment(const QTextCursor& c) {
 
 QTextCharFormat charOffsetFormat(int twips, double pointSize) {
   QTextCharFormat f;
-  f.setBaselineOffset(pointSize > 0 ? twips / 20.0 / pointSize * 100.0 : 0.0);
+  if (pointSize > 0) {
+    f.setFontPointSize(pointSize);
+    rtf::setCharOffset(f, twips);
+  } else {
+    rtf::setCharOffset(f, 0);
+  }
   f.setVerticalAlignment(QTextCharFormat::AlignNormal);
   return f;
 }

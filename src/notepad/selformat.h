@@ -28,8 +28,8 @@ std::optional<int> charOffsetTwips(const QTextCursor& c);
 // 3 justified.
 std::optional<int> alignment(const QTextCursor& c);
 
-// A format that raises (positive) or lowers the text by the given twips,
-// drawn at the given font size.
+// A format of the given font size that raises (positive) or lowers the text
+// by the given twips, kept exactly for saving; no size puts it on the baseline.
 QTextCharFormat charOffsetFormat(int twips, double pointSize);
 // The paragraph alignment for 0 left, 1 right, 2 centre.
 Qt::Alignment qtAlignment(int selAlignment);

@@ -424,6 +424,13 @@ TEST(Evaluator, ReplaceText) {
   EXPECT_EQ(Evaluator::ReplaceText("KK", "K", "(K)"), "(K)(K)") << "an insert holding the text ends";
   EXPECT_EQ(Evaluator::ReplaceText("", "K", "1"), "");
   EXPECT_THROW(Evaluator::ReplaceText(QString(40000, 'a') + "K", "K", "1"), rt::RuntimeError);
+  // A match the insert keeps making again near the start: the text would grow
+  // without end, so it stops with overflow once past 32,767 characters.
+  EXPECT_THROW(Evaluator::ReplaceText("aa\u00FF\u00FFa", "\u00FFa", "aaa" + QString(18, QChar(0xFF))),
+               rt::RuntimeError);
+  EXPECT_EQ(Evaluator::ReplaceText(QString(900, 'a') + QString(900, 'b'), "ab", "ba"),
+            QString(900, 'b') + QString(900, 'a'))
+      << "every match found again after the one before";
 }
 
 TEST(Evaluator, IsItOddAndFactorial) {

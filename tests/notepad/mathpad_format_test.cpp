@@ -3,6 +3,7 @@
 #include "mathpadtest.h"
 
 #include "notepad/selformat.h"
+#include "platform/rtf.h"
 #include "platform/desktop.h"
 
 #include <QAction>
@@ -109,6 +110,18 @@ TEST_F(MathPadFormat, SuperscriptAndSubscriptFollowTheSizeBox) {
     EXPECT_EQ(pad().mnusub->isChecked(), s.sub);
     EXPECT_EQ(pad().cmbSize->currentText(), QStringLiteral("10"));
   }
+
+  // Raised text keeps its offset to the twip through a rich-text file.
+  pickSize(QStringLiteral("7.5"));
+  pad().mnusuper_Click();
+  const int raised = *selfmt::charOffsetTwips(rt1()->textCursor());
+  QTextDocument back;
+  ASSERT_TRUE(rtf::read(rtf::write(rt1()->document()), &back));
+  QTextCursor c(&back);
+  c.setPosition(0);
+  c.setPosition(5, QTextCursor::KeepAnchor);
+  EXPECT_EQ(selfmt::charOffsetTwips(c), raised);
+  EXPECT_EQ(selfmt::fontSize(c), selfmt::fontSize(rt1()->textCursor()));
 }
 
 TEST_F(MathPadFormat, BoxesAndButtonsFollowTheSelection) {
