@@ -547,7 +547,16 @@ void Reader::endFontName() {
   if (!fontNameOpen_) return;
   fontNameOpen_ = false;
   const auto it = fonts_.find(tableFont_);
-  if (it != fonts_.end()) it->second.name = fontName_.trimmed();
+  if (it != fonts_.end()) {
+    // As in the text, but without what the writer puts as control words
+    // (which a font name ignores): a saved name reads back the same.
+    QString name = cleanText(fontName_);
+    name.removeIf([](QChar c) {
+      const char16_t u = c.unicode();
+      return u == u'\t' || u == 0x2028 || u == 0x00A0 || u == 0x00AD || u == 0x2011;
+    });
+    it->second.name = name.trimmed();
+  }
   fontName_.clear();
 }
 

@@ -613,6 +613,35 @@ TEST(RtfRead, DamagedInputIsReadAsFarAsPossible) {
   EXPECT_EQ(formatOf(doc, "x").fontFamilies().toStringList(), QStringList{"Arial"});
 }
 
+// A font name keeps what the writer can write back: marks of the document's
+// structure become U+FFFD as in the text, characters the writer would put as
+// control words are dropped, so a saved document reads back with its fonts.
+TEST(RtfRead, FontNamesSurviveWritingBack) {
+  const struct {
+    const char* name;
+    const char* family;
+  } cases[] = {
+      {R"(Caf\'e9)", "Caf\u00e9"},
+      {R"(\u-4?)", "\ufffd"},
+      {R"(A\u8233?B)", "A\ufffdB"},
+      {R"(A\u65532?\u64976?B)", "A\ufffd\ufffdB"},
+      {R"(\u960?)", "\u03c0"},
+      {R"(A\~B)", "AB"},
+      {R"(A\tab B)", "AB"},
+      {R"(A\'a0B\u8232?C)", "ABC"},
+  };
+  for (const auto& c : cases) {
+    const QByteArray rtf = QByteArray(R"({\rtf1{\fonttbl{\f0 )") + c.name + R"(;}}\f0 x})";
+    QTextDocument doc;
+    ASSERT_TRUE(rtf::read(rtf, &doc)) << c.name;
+    const QStringList families = formatOf(doc, "x").fontFamilies().toStringList();
+    EXPECT_EQ(families.value(0), QString::fromUtf8(c.family)) << c.name;
+    QTextDocument back;
+    ASSERT_TRUE(rtf::read(rtf::write(&doc), &back)) << c.name;
+    EXPECT_EQ(rtf::write(&back), rtf::write(&doc)) << c.name;
+  }
+}
+
 // Every prefix of a real document, and random damage to it, reads without
 // crashing; the sanitizer build checks the memory.
 TEST(RtfRead, TruncatedAndCorruptedDocuments) {
