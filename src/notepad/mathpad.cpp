@@ -2,13 +2,13 @@
 
 #include "common/runtime.h"
 #include "notepad/commondialog.h"
-#include "shell/modrecent.h"
 #include "notepad/notepadextras.h"
 #include "notepad/selformat.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "platform/msgbox.h"
 #include "platform/rtf.h"
+#include "shell/modrecent.h"
 
 #include <QAction>
 #include <QComboBox>

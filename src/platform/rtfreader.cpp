@@ -548,8 +548,10 @@ void Reader::endFontName() {
   fontNameOpen_ = false;
   const auto it = fonts_.find(tableFont_);
   if (it != fonts_.end()) {
-    // As in the text, but without what the writer puts as control words
-    // (which a font name ignores): a saved name reads back the same.
+    // Cleaned as the text is, and without tabs and line breaks (the font
+    // table ignores \tab and \line, so they would not read back) nor the
+    // no-break space and hyphens of running text: a saved name reads back
+    // the same.
     QString name = cleanText(fontName_);
     name.removeIf([](QChar c) {
       const char16_t u = c.unicode();
