@@ -2,7 +2,7 @@
 // branches, and the overflow reports with outputs left alone.
 #include "calculators/complexmath.h"
 
-#include "support/testsupport.h"
+#include "support/msgboxanswerer.h"
 
 #include <gtest/gtest.h>
 

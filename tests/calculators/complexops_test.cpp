@@ -3,7 +3,7 @@
 #include "calculators/complexops.h"
 
 #include "common/runtime.h"
-#include "support/testsupport.h"
+#include "support/msgboxanswerer.h"
 
 #include <gtest/gtest.h>
 

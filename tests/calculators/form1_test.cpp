@@ -9,6 +9,7 @@
 #include "keypadtestutil.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
+#include "support/testsupport.h"
 
 #include <QCheckBox>
 #include <QLabel>

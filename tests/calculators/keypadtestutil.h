@@ -1,7 +1,7 @@
 // Checks shared by the keypad tests.
 #pragma once
 
-#include "support/testsupport.h"
+#include "support/msgboxanswerer.h"
 
 #include <gtest/gtest.h>
 

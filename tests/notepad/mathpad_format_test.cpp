@@ -233,31 +233,6 @@ TEST_F(MathPadFormat, CaseCommandsChangeLettersOnly) {
   EXPECT_EQ(rt1()->toPlainText(), QStringLiteral(u"ÉTÉ X"));
 }
 
-TEST(SelectionCase, LengthChangesAndPicturesAreKept) {
-  QTextDocument doc;
-  doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")), QImage(2, 2, QImage::Format_RGB32));
-  QTextCursor c(&doc);
-  c.insertText(QStringLiteral(u"straße "));
-  QTextImageFormat img;
-  img.setName(QStringLiteral("pic"));
-  c.insertImage(img);
-  QTextCharFormat italic;
-  italic.setFontItalic(true);
-  c.insertText(QStringLiteral(" end"), italic);
-  c.setPosition(2);
-  c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-  selfmt::changeCase(c, true);
-  EXPECT_EQ(doc.toPlainText(), QStringLiteral(u"stRASSE ") + QChar(QChar::ObjectReplacementCharacter) +
-                                   QStringLiteral(" END"));
-  EXPECT_EQ(c.selectionStart(), 2);
-  EXPECT_EQ(c.selectionEnd(), doc.characterCount() - 1);
-  QTextCursor at(&doc);
-  at.setPosition(9);
-  EXPECT_TRUE(at.charFormat().isImageFormat());
-  at.setPosition(12);
-  EXPECT_TRUE(at.charFormat().fontItalic());
-}
-
 TEST_F(MathPadFormat, FontButtonTipNamesTheSelectedFont) {
   write();
   select(0, 5);

@@ -2,12 +2,38 @@
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 
-#include "testsupport.h"
+#include "msgboxanswerer.h"
 
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
-class PlatformTest : public WindowTest {};
+#include <gtest/gtest.h>
+
+// A temporary program folder, settings file and instance lock; message boxes
+// answered; End recorded instead of quitting.
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    App::setPathForTesting(dir_.path());
+    settings::setFileForTesting(dir_.filePath(QStringLiteral("settings.ini")));
+    App::setInstanceLockPathForTesting(dir_.filePath(QStringLiteral("instance.lock")));
+    App::setEndHandler([this] { ++ends_; });
+  }
+  void TearDown() override {
+    App::setEndHandler(nullptr);
+    App::setInstanceLockPathForTesting(QString());
+    App::setPathForTesting(QString());
+    settings::setFileForTesting(QString());
+  }
+  int endCount() const { return ends_; }
+
+  QTemporaryDir dir_;
+  MsgBoxAnswerer boxes_;
+  int ends_ = 0;
+};
 
 TEST_F(PlatformTest, MessageBoxDefaultsAndAnswers) {
   const struct {

@@ -1,36 +1,14 @@
-// Helpers for window and logic tests: answering message boxes, a temporary
-// program folder and settings file, recording End, finding controls by name.
+// Helpers for window tests: a temporary program folder and settings file,
+// message boxes answered, End recorded, controls found by name.
 #pragma once
 
-#include "platform/msgbox.h"
+#include "msgboxanswerer.h"
 #include "shell/forms.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include <deque>
 #include <gtest/gtest.h>
-
-// Answers message boxes with queued answers (the default button when the
-// queue is empty) and records what was shown.
-class MsgBoxAnswerer {
- public:
-  MsgBoxAnswerer();
-  ~MsgBoxAnswerer();
-  void queue(int answer) { answers_.push_back(answer); }
-  void queueInput(const QString& text) { inputs_.push_back(text); }
-  const std::vector<MsgBoxRequest>& shown() const { return shown_; }
-  void clear() { shown_.clear(); }
-  // The last box shown; fails the test when none was.
-  const MsgBoxRequest& last() const;
-
- private:
-  std::deque<int> answers_;
-  std::deque<QString> inputs_;
-  std::vector<MsgBoxRequest> shown_;
-  msgbox::Presenter prev_;
-  msgbox::InputPresenter prevInput_;
-};
 
 // A fixture for window tests: fresh windows, a temporary program folder and
 // settings file, message boxes answered, End recorded instead of quitting.
