@@ -1,8 +1,7 @@
 #include "calculators/form1.h"
 #include "platform/application.h"
-#include "platform/desktop.h"
 #include "shell/forms.h"
-#include "shell/help.h"
+#include "shell/program.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -14,10 +13,8 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Orvalis"));
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvalis.svg")));
-  desktop::installDialogPresenters();
-  // The body's right button of the calculators and the Evaluator window pops
-  // up their mode menus.
-  Help::install();
+  program::installDialogs();
+  program::install();
 
   // The keypad calculator is the first window; its load step checks for a
   // running instance and ends the program when there is one.

@@ -21,40 +21,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-// ---- the evaluator's host: the program's windows --------------------------------
-
 namespace {
-
-// What an evaluation touches: the Graph window's fraction fields and pen, the
-// Evaluator window's fraction fields and result label, the program's message
-// boxes. Every window it reads is loaded (hidden) when it is not loaded.
-class WindowsEvaluatorHost : public EvaluatorHost {
- public:
-  ExponentFraction graphFraction() override {
-    frmFunc& g = Forms::get<frmFunc>();
-    return ExponentFraction{g.txtY3->text(), g.txtY2->text(), g.txtImenilac->text(),
-                            g.lblY3->text(), QString()};
-  }
-  ExponentFraction evaluatorFraction() override {
-    frmTast& t = Forms::get<frmTast>();
-    return ExponentFraction{t.txtY3->text(), t.txtY2->text(), t.txtImenilac->text(),
-                            t.lblY3->text(), t.lblGot->text()};
-  }
-  void Boje2() override { Forms::get<frmFunc>().Boje2(); }
-  void Boje3() override { Forms::get<frmFunc>().Boje3(); }
-  void showResult(double value) override {
-    frmTast& t = Forms::get<frmTast>();
-    if (t.isVisible()) t.lbrezultat->setText(rt::NumText(value));
-  }
-};
-
-WindowsEvaluatorHost g_windowsHost;
-
-// Every Evaluator of the program works with the windows.
-const bool g_hostInstalled = [] {
-  Evaluator::setProgramHost(&g_windowsHost);
-  return true;
-}();
 
 // Twips of the window design to pixels.
 QRect place(int left, int top, int width, int height) {

@@ -5,6 +5,7 @@
 #include "platform/printer.h"
 #include "platform/application.h"
 #include "platform/settings.h"
+#include "shell/program.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +28,7 @@ void WindowTest::SetUp() {
     return false;
   });
   Forms::resetAll();
+  program::install();
 }
 
 void WindowTest::TearDown() {
