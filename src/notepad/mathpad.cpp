@@ -136,7 +136,7 @@ void MathPad::Form_Load() {
   modRecent::LoadRecentFiles(recentFiles_);
   modRecent::ShowRecentFiles(recentFiles_);
   // Ending the program asks this window's close question first.
-  App::setEndGuard([] {
+  App::addEndGuard(this, [] {
     MathPad* pad = Forms::ifLoaded<MathPad>();
     if (!pad) return true;
     return pad->askBeforeClosing();

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include <memory>
+#include <vector>
 
 namespace App {
 
@@ -15,7 +17,12 @@ QString g_pathOverride;
 QString g_lockPathOverride;
 std::unique_ptr<QLockFile> g_lock;
 int g_prevInstance = -1;  // -1 not checked yet
-EndGuard g_guard;
+struct GuardEntry {
+  bool owned;
+  QPointer<const QObject> owner;  // cleared when the owner is destroyed
+  EndGuard guard;
+};
+std::vector<GuardEntry> g_guards;
 EndHandler g_endHandler;
 int g_endCount = 0;
 }  // namespace
@@ -60,7 +67,18 @@ void setInstanceLockPathForTesting(const QString& file) {
   g_lockPathOverride = file;
 }
 
-void setEndGuard(EndGuard g) { g_guard = std::move(g); }
+void addEndGuard(const QObject* owner, EndGuard guard) {
+  if (!guard) return;
+  if (owner) {
+    // By the time destroyed is sent the owner's pointer reads null.
+    QObject::connect(owner, &QObject::destroyed, [] {
+      std::erase_if(g_guards, [](const GuardEntry& e) { return e.owned && !e.owner; });
+    });
+  }
+  g_guards.push_back(GuardEntry{owner != nullptr, owner, std::move(guard)});
+}
+
+void clearEndGuards() { g_guards.clear(); }
 
 EndHandler setEndHandler(EndHandler h) {
   std::swap(h, g_endHandler);
@@ -70,7 +88,13 @@ EndHandler setEndHandler(EndHandler h) {
 int endCount() { return g_endCount; }
 
 bool End() {
-  if (g_guard && !g_guard()) return false;
+  // A guard may destroy another guard's owner (or add guards): ask a copy and
+  // skip the entries whose owner is gone by then.
+  const std::vector<GuardEntry> guards = g_guards;
+  for (const GuardEntry& e : guards) {
+    if (e.owned && !e.owner) continue;
+    if (!e.guard()) return false;
+  }
   ++g_endCount;
   if (g_endHandler) {
     g_endHandler();

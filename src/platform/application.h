@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace App {
 
 // The application's title, "Orvalis".
@@ -24,15 +26,19 @@ bool PrevInstance();
 // Where the instance lock lives (tests point it at a temporary folder).
 void setInstanceLockPathForTesting(const QString& file);
 
-// Ends the program: first asks every registered guard (the notepad asks to save
-// a modified document); a guard that answers false cancels the end. Otherwise
-// the program ends at once: no window's unload step runs. Returns false when a
-// guard cancelled.
+// Ends the program: first asks every guard in the order they were added (the
+// notepad asks to save a modified document); the first that answers false
+// cancels the end and the rest are not asked. Otherwise the program ends at
+// once: no window's unload step runs. Returns false when a guard cancelled.
 bool End();
 
 // A guard that End consults; returns false to keep the program running.
 using EndGuard = std::function<bool()>;
-void setEndGuard(EndGuard g);
+// Adds a guard that End asks after those added before it. It is removed when
+// owner is destroyed; a guard without an owner stays until clearEndGuards.
+void addEndGuard(const QObject* owner, EndGuard guard);
+// Removes every guard (tests).
+void clearEndGuards();
 
 // What End does once the guards agreed. The default quits the event loops and
 // hides every window; tests install a recorder instead.

@@ -284,7 +284,8 @@ TEST_F(Form1Test, ExitEndsWhenGraphModeIsHidden) {
 }
 
 TEST_F(Form1Test, ExitAsksTheNotepadFirst) {
-  App::setEndGuard([] { return false; });  // the notepad's Cancel
+  QObject notepad;
+  App::addEndGuard(&notepad, [] { return false; });  // the notepad's Cancel
   Forms::show<Form1>();
   press("cmdExit");
   EXPECT_EQ(endCount(), 0);

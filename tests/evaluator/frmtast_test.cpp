@@ -417,7 +417,8 @@ TEST_F(EvaluatorWindow, ExitOnlyClosesBesideAnotherMainWindow) {
 
 TEST_F(EvaluatorWindow, ExitAsksTheNotepadFirst) {
   bool asked = false;
-  App::setEndGuard([&asked] {
+  QObject notepad;
+  App::addEndGuard(&notepad, [&asked] {
     asked = true;
     return false;  // Cancel in the notepad's question
   });

@@ -7,9 +7,12 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 // A temporary program folder, settings file and instance lock; message boxes
 // answered; End recorded instead of quitting.
@@ -24,6 +27,7 @@ class PlatformTest : public ::testing::Test {
   }
   void TearDown() override {
     App::setEndHandler(nullptr);
+    App::clearEndGuards();
     App::setInstanceLockPathForTesting(QString());
     App::setPathForTesting(QString());
     settings::setFileForTesting(QString());
@@ -85,19 +89,60 @@ TEST_F(PlatformTest, SecondInstanceIsDetected) {
   EXPECT_FALSE(App::PrevInstance()) << "the answer is kept for the run";
 }
 
-TEST_F(PlatformTest, EndAsksTheGuardFirst) {
-  bool allow = false;
-  int asked = 0;
-  App::setEndGuard([&] {
-    ++asked;
-    return allow;
+// End asks every guard in the order added; Cancel in any keeps the program
+// running and leaves the later guards unasked; a destroyed owner's guard is gone.
+TEST_F(PlatformTest, EndAsksEveryGuardInOrder) {
+  QStringList asked;
+  bool notepadAllows = true, graphAllows = true;
+  QObject notepad;
+  auto graph = std::make_unique<QObject>();
+  App::addEndGuard(&notepad, [&] {
+    asked << "notepad";
+    return notepadAllows;
   });
+  App::addEndGuard(graph.get(), [&] {
+    asked << "graph";
+    return graphAllows;
+  });
+
+  graphAllows = false;
   EXPECT_FALSE(App::End());
+  EXPECT_EQ(asked, (QStringList{"notepad", "graph"}));
   EXPECT_EQ(endCount(), 0);
-  allow = true;
-  EXPECT_TRUE(App::End());
+
+  asked.clear();
+  notepadAllows = false;
+  graphAllows = true;
+  EXPECT_FALSE(App::End());
+  EXPECT_EQ(asked, QStringList{"notepad"}) << "a guard after a Cancel is not asked";
+  EXPECT_EQ(endCount(), 0);
+
+  asked.clear();
+  notepadAllows = true;
+  graphAllows = false;
+  graph.reset();
+  EXPECT_TRUE(App::End()) << "the destroyed owner's guard is gone";
+  EXPECT_EQ(asked, QStringList{"notepad"});
   EXPECT_EQ(endCount(), 1);
-  EXPECT_EQ(asked, 2);
+}
+
+// A guard that destroys a later guard's owner (a window closing another while
+// it asks) leaves that guard unasked.
+TEST_F(PlatformTest, AGuardMayEndAnotherGuardsOwner) {
+  auto later = std::make_unique<QObject>();
+  int laterAsked = 0;
+  QObject first;
+  App::addEndGuard(&first, [&] {
+    later.reset();
+    return true;
+  });
+  App::addEndGuard(later.get(), [&] {
+    ++laterAsked;
+    return false;
+  });
+  EXPECT_TRUE(App::End());
+  EXPECT_EQ(laterAsked, 0);
+  EXPECT_EQ(endCount(), 1);
 }
 
 TEST_F(PlatformTest, ProgramFolderIsWritable) {

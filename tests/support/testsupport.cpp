@@ -15,7 +15,7 @@ void WindowTest::SetUp() {
   settings::setFileForTesting(dir_.filePath(QStringLiteral("settings.ini")));
   App::setInstanceLockPathForTesting(dir_.filePath(QStringLiteral("instance.lock")));
   App::setEndHandler([this] { ++ends_; });
-  App::setEndGuard(nullptr);
+  App::clearEndGuards();
   rt::setDecimalSign(QChar());
   // A real dialog would wait for a user that never comes: a test that meets
   // one it did not answer fails and the dialog counts as cancelled.
@@ -36,7 +36,7 @@ void WindowTest::TearDown() {
   CommonDialog::setPresenter(nullptr);
   printer::setDialogHook(nullptr);
   App::setEndHandler(nullptr);
-  App::setEndGuard(nullptr);
+  App::clearEndGuards();
   App::setInstanceLockPathForTesting(QString());
   App::setPathForTesting(QString());
   settings::setFileForTesting(QString());
