@@ -6,19 +6,18 @@
 #include "notepad/selformat.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
+#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/rtf.h"
 #include "shell/modrecent.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -47,26 +46,6 @@ QFont designedFont() {
   QFont f(QStringLiteral("Tahoma"));
   f.setPointSizeF(10);
   return f;
-}
-
-// Plain text from a file: UTF-8 when it is valid UTF-8, else the system's
-// 8-bit encoding; any line ending.
-QString decodePlainText(const QByteArray& data) {
-  QByteArray bytes = data;
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  QString text = QString::fromUtf8(bytes);
-  if (text.toUtf8() != bytes) text = QString::fromLatin1(bytes);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
-}
-
-// Writes a file whole or not at all; a failure is told, naming the file.
-bool writeAtomically(const QString& path, const QByteArray& data) {
-  QSaveFile f(path);
-  if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit()) return true;
-  MsgBox(QStringLiteral("The file could not be written:") + QLatin1Char('\n') + path, vbExclamation);
-  return false;
 }
 
 const QString kAskOpen = QStringLiteral("Do you want to save the changes you made?");
@@ -203,19 +182,20 @@ std::unique_ptr<QTextDocument> MathPad::newDocument() {
 }
 
 std::unique_ptr<QTextDocument> MathPad::readFile(const QString& path, bool quiet) {
-  QFile f(path);
-  if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return nullptr;
-  const QByteArray data = f.readAll();
-  if (f.error() != QFileDevice::NoError) return nullptr;
+  if (!notepad::isRichTextPath(path)) {
+    const std::optional<QString> text = files::ReadPlainText(path);
+    if (!text) return nullptr;
+    auto doc = newDocument();
+    doc->setPlainText(*text);
+    return doc;
+  }
+  const std::optional<QByteArray> data = files::ReadAll(path);
+  if (!data) return nullptr;
   auto doc = newDocument();
-  if (notepad::isRichTextPath(path)) {
-    QString error;
-    if (!rtf::read(data, doc.get(), &error)) {
-      if (!quiet) MsgBox(path + QLatin1Char('\n') + error, vbExclamation);
-      return nullptr;
-    }
-  } else {
-    doc->setPlainText(decodePlainText(data));
+  QString error;
+  if (!rtf::read(*data, doc.get(), &error)) {
+    if (!quiet) MsgBox(path + QLatin1Char('\n') + error, vbExclamation);
+    return nullptr;
   }
   return doc;
 }
@@ -229,7 +209,7 @@ bool MathPad::writeFile(const QString& path) {
     text.remove(QChar::ObjectReplacementCharacter);  // pictures have no plain-text form
     data = text.toUtf8();
   }
-  return writeAtomically(path, data);
+  return files::WriteAll(path, data);
 }
 
 void MathPad::replaceDocument(std::unique_ptr<QTextDocument> doc) {
@@ -352,12 +332,10 @@ bool MathPad::ReceiveText(const QString& text) {
 
 bool MathPad::ReceiveFile(const QString& path) {
   if (!askToSave(kAskOpen, vbYesNoCancel, QString(), &MathPad::mnuSave_Click)) return false;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray data = f.readAll();
-  if (f.error() != QFileDevice::NoError) return false;
+  const std::optional<QString> text = files::ReadPlainText(path);
+  if (!text) return false;
   setCurrentFile(QString());
-  rt1->setPlainText(decodePlainText(data));
+  rt1->setPlainText(*text);
   return true;
 }
 
@@ -383,15 +361,15 @@ void MathPad::SaveMathPadSettings() {
   if (const auto size = selfmt::fontSize(c)) take(s.FontSize, *size);
   if (const auto name = selfmt::fontName(c)) s.FontName = *name;
 
-  writeAtomically(mathpad_settings::filePath(), mathpad_settings::encode(s));
+  files::WriteAll(mathpad_settings::filePath(), mathpad_settings::encode(s));
 }
 
 void MathPad::LoadMathPadSettings() {
-  QFile f(mathpad_settings::filePath());
-  if (!f.open(QIODevice::ReadOnly)) return;
+  const std::optional<QByteArray> data = files::ReadAll(mathpad_settings::filePath());
+  if (!data) return;
   MathPadSettings& s = Forms::vars<MathPad>().settings;
   // A missing or short file leaves the window as designed.
-  if (!mathpad_settings::decode(f.readAll(), &s)) return;
+  if (!mathpad_settings::decode(*data, &s)) return;
   move(s.Left / rt::kTwipsPerPixel, s.Top / rt::kTwipsPerPixel);
   if (s.Width > 0 && s.Height > 0) resize(s.Width / rt::kTwipsPerPixel, s.Height / rt::kTwipsPerPixel);
   if (s.WindowState == 1)

@@ -18,6 +18,8 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+}  // namespace
+
 QString decodeCp1252(QByteArrayView bytes) {
   QString s;
   s.reserve(bytes.size());
@@ -27,8 +29,6 @@ QString decodeCp1252(QByteArrayView bytes) {
   }
   return s;
 }
-
-}  // namespace
 
 int codePageOfCharset(int charset) {
   switch (charset) {

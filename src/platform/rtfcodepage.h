@@ -32,6 +32,9 @@ class CodePageDecoder {
   std::map<int, std::unique_ptr<QStringDecoder>> decoders_;
 };
 
+// Bytes of code page 1252; the bytes it leaves undefined keep their own value.
+QString decodeCp1252(QByteArrayView bytes);
+
 // The code page 1252 byte of a character, or 0 when it has none.
 char toCp1252(QChar c);
 
