@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "platform/msgbox.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -19,6 +20,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -553,8 +556,22 @@ void frmComplex::cmdMemory3_Click() {
 
 void frmComplex::cmdMemory2_MouseDown(int Button) {
   if (Button != 1) return;
-  frmmenu::PopupMenu(Forms::get<frmmenu>().mnumemR, QCursor::pos());
+  frmmenu::PopupMenu(menuHolder().mnumemR, QCursor::pos());
   cmdMemory2->setDown(false);
+}
+
+frmmenu& frmComplex::menuHolder() {
+  frmmenu& m = Forms::get<frmmenu>();
+  const std::pair<QAction*, void (frmComplex::*)()> items[] = {
+      {m.mnur1, &frmComplex::Replace1},     {m.mnur2, &frmComplex::Replace2},
+      {m.mnuswap, &frmComplex::Swap},       {m.mnulog1, &frmComplex::logaritmi1},
+      {m.mnulog2, &frmComplex::logaritmi2}, {m.mnuasA, &frmComplex::MemorijaA},
+      {m.mnuasC, &frmComplex::MemorijaC},   {m.mnugrad, &frmComplex::argrad},
+      {m.mnugdeg, &frmComplex::argdeg},
+  };
+  for (const auto& [item, procedure] : items)
+    connect(item, &QAction::triggered, this, procedure, Qt::UniqueConnection);
+  return m;
 }
 
 void frmComplex::recallInto(QLineEdit* echo, QLineEdit* realBox, QLineEdit* imaginaryBox) {
@@ -575,7 +592,7 @@ void frmComplex::MemorijaC() { recallInto(Label2c, txtCc, txtCd); }
 
 void frmComplex::cmdconv_MouseDown(int Button) {
   if (Button == 1) {
-    frmmenu::PopupMenu(Forms::get<frmmenu>().mnumenu, QCursor::pos());
+    frmmenu::PopupMenu(menuHolder().mnumenu, QCursor::pos());
     cmdconv->setDown(false);
   }
   focusSelected();
@@ -677,7 +694,7 @@ void frmComplex::argdeg() { runCommand(ComplexCommand::ArgDeg, FocusTo::Nowhere)
 
 void frmComplex::cmdlog_MouseDown(int Button) {
   if (Button == 1) {
-    frmmenu::PopupMenu(Forms::get<frmmenu>().mnulog, QCursor::pos());
+    frmmenu::PopupMenu(menuHolder().mnulog, QCursor::pos());
     cmdlog->setDown(false);
   }
   focusSelected();
@@ -685,7 +702,7 @@ void frmComplex::cmdlog_MouseDown(int Button) {
 
 void frmComplex::Command1_MouseDown(int Button) {
   if (Button == 1) {
-    frmmenu::PopupMenu(Forms::get<frmmenu>().mnuraddeg, QCursor::pos());
+    frmmenu::PopupMenu(menuHolder().mnuraddeg, QCursor::pos());
     Command1->setDown(false);
   }
   focusSelected(FocusTo::SelectedAOrB);

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class frmmenu;
 
 class frmComplex : public SkinnedWindow {
   Q_OBJECT
@@ -150,6 +151,9 @@ class frmComplex : public SkinnedWindow {
   void writeResultBoxes();
   bool operandKey(int key, Qt::KeyboardModifiers modifiers);
   ComplexOperands operands() const;
+  // The menu holder (loaded on first use) with its items connected to this
+  // window's procedures; called before each popup.
+  frmmenu& menuHolder();
 
   std::array<QCheckBox*, 4> marks_{};
   std::array<QLineEdit*, 4> boxes_{};

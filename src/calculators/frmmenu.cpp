@@ -1,7 +1,5 @@
 #include "calculators/frmmenu.h"
 
-#include "calculators/frmcomplex.h"
-
 #include <QAction>
 #include <QMenu>
 
@@ -17,10 +15,9 @@ QMenu* addMenu(QWidget* holder, const char* name, const char* caption) {
   return m;
 }
 
-QAction* addItem(QMenu* menu, const char* name, const char* caption, std::function<void(frmComplex&)> action) {
+QAction* addItem(QMenu* menu, const char* name, const char* caption) {
   QAction* a = menu->addAction(QString::fromUtf8(caption));
   a->setObjectName(QString::fromUtf8(name));
-  QObject::connect(a, &QAction::triggered, menu, [action] { action(Forms::get<frmComplex>()); });
   return a;
 }
 }  // namespace
@@ -29,26 +26,24 @@ frmmenu::frmmenu() : Form(QStringLiteral("frmmenu")) {
   setWindowTitle(QStringLiteral("Menu"));
 
   mnumenu = addMenu(this, "mnumenu", "Menu");
-  mnur1 = addItem(mnumenu, "mnur1", "Replace Complex (A+iB) with the Result", &frmComplex::Replace1);
-  mnur2 = addItem(mnumenu, "mnur2", "Replace Complex (C+iD) with the Result", &frmComplex::Replace2);
+  mnur1 = addItem(mnumenu, "mnur1", "Replace Complex (A+iB) with the Result");
+  mnur2 = addItem(mnumenu, "mnur2", "Replace Complex (C+iD) with the Result");
   gfhngf = mnumenu->addSeparator();
   gfhngf->setObjectName(QStringLiteral("gfhngf"));
-  mnuswap = addItem(mnumenu, "mnuswap", "Swap (A+iB) and (C+iD)", [this](frmComplex&) { mnuswap_Click(); });
+  mnuswap = addItem(mnumenu, "mnuswap", "Swap (A+iB) and (C+iD)");
 
   mnulog = addMenu(this, "mnulog", "log");
-  mnulog1 = addItem(mnulog, "mnulog1", "Log (A + iB) to the base e", &frmComplex::logaritmi1);
-  mnulog2 = addItem(mnulog, "mnulog2", "Log (A+iB) to the base (C+iD)", &frmComplex::logaritmi2);
+  mnulog1 = addItem(mnulog, "mnulog1", "Log (A + iB) to the base e");
+  mnulog2 = addItem(mnulog, "mnulog2", "Log (A+iB) to the base (C+iD)");
 
   mnumemR = addMenu(this, "mnumemR", "Memorija");
-  mnuasA = addItem(mnumemR, "mnuasA", "As (A+iB)", &frmComplex::MemorijaA);
-  mnuasC = addItem(mnumemR, "mnuasC", "As (C+iD)", &frmComplex::MemorijaC);
+  mnuasA = addItem(mnumemR, "mnuasA", "As (A+iB)");
+  mnuasC = addItem(mnumemR, "mnuasC", "As (C+iD)");
 
   mnuraddeg = addMenu(this, "mnuraddeg", "Arg");
-  mnugrad = addItem(mnuraddeg, "mnugrad", "Get Argument in Rad", &frmComplex::argrad);
-  mnugdeg = addItem(mnuraddeg, "mnugdeg", "Get Argument in Deg", &frmComplex::argdeg);
+  mnugrad = addItem(mnuraddeg, "mnugrad", "Get Argument in Rad");
+  mnugdeg = addItem(mnuraddeg, "mnugdeg", "Get Argument in Deg");
 }
-
-void frmmenu::mnuswap_Click() { Forms::get<frmComplex>().Swap(); }
 
 void frmmenu::PopupMenu(QMenu* menu, QPoint globalPos) {
   if (chooser()) {

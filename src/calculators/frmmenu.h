@@ -1,5 +1,6 @@
 // The complex calculator's hidden menu holder: never shown, loaded when one of
-// its menus is first popped up. Each item makes one call on frmComplex.
+// its menus is first popped up. It only holds the menus; frmComplex connects
+// the items to its own procedures before it pops one up.
 #pragma once
 
 #include "shell/forms.h"
@@ -44,7 +45,4 @@ class frmmenu : public Form {
   // returns the item to run (or nullptr for a menu closed without a choice).
   using Chooser = std::function<QAction*(QMenu*)>;
   static Chooser setChooserForTesting(Chooser chooser);
-
- private:
-  void mnuswap_Click();
 };

@@ -12,6 +12,7 @@
 #include "valuetable/frmtabela.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -250,6 +251,7 @@ void frmTast::Form_Load() {
   boxC1->setCurrentIndex(-1);
   boxC1->setEditText(QStringLiteral("Functions "));
   paintGradient();
+  pasteMenu();
 }
 
 void frmTast::showEvent(QShowEvent* e) {
@@ -342,8 +344,18 @@ void frmTast::pasteInto(QLineEdit* box) {
 void frmTast::mnupasteex_Click() { pasteInto(Text1); }
 void frmTast::mnupastearg_Click() { pasteInto(Text2); }
 
-void frmTast::Command4_MouseDown(QPoint globalPos) {
+QMenu* frmTast::pasteMenu() {
   QMenu* m = Forms::get<frmZoom>().menu(QStringLiteral("mnuPastetest"));
+  if (!m) return nullptr;
+  connect(m->findChild<QAction*>(QStringLiteral("mnupasteex")), &QAction::triggered, this,
+          &frmTast::mnupasteex_Click, Qt::UniqueConnection);
+  connect(m->findChild<QAction*>(QStringLiteral("mnupastearg")), &QAction::triggered, this,
+          &frmTast::mnupastearg_Click, Qt::UniqueConnection);
+  return m;
+}
+
+void frmTast::Command4_MouseDown(QPoint globalPos) {
+  QMenu* m = pasteMenu();
   if (!m) return;
   QPointer<QPushButton> button = Command4;
   button->setIcon(button->property("pressedFace").value<QIcon>());

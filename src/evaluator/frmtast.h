@@ -10,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 class frmTast : public SkinnedWindow {
@@ -85,6 +86,9 @@ class frmTast : public SkinnedWindow {
 
  private:
   void Command4_MouseDown(QPoint globalPos);
+  // The Paste popup of the menu holder frmZoom (loaded on first use) with its
+  // items connected to this window's procedures.
+  QMenu* pasteMenu();
   void pasteInto(QLineEdit* box);
 
   Evaluator evaluator_;

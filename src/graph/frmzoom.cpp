@@ -1,6 +1,5 @@
 #include "graph/frmzoom.h"
 
-#include "evaluator/frmtast.h"
 #include "shell/modrecent.h"
 
 #include <QAction>
@@ -28,13 +27,11 @@ void frmZoom::buildRecentMenus() {
 }
 
 void frmZoom::buildPasteMenu() {
-  // The Evaluator window's Paste popup; its items act on that window.
+  // The Evaluator window's Paste popup; that window connects the items.
   auto* m = new QMenu(QStringLiteral("Paste"), this);
   m->setObjectName(QStringLiteral("mnuPastetest"));
   QAction* ex = m->addAction(QStringLiteral("Paste expression"));
   ex->setObjectName(QStringLiteral("mnupasteex"));
   QAction* arg = m->addAction(QStringLiteral("Paste argument's value"));
   arg->setObjectName(QStringLiteral("mnupastearg"));
-  connect(ex, &QAction::triggered, this, [] { Forms::get<frmTast>().mnupasteex_Click(); });
-  connect(arg, &QAction::triggered, this, [] { Forms::get<frmTast>().mnupastearg_Click(); });
 }

@@ -1,5 +1,6 @@
 // Graph Mode's hidden menu holder: never shown, loaded when first touched.
-// It carries the Evaluator window's Paste popup and the recent-function lists.
+// It carries the Evaluator window's Paste popup and the recent-function lists;
+// it only holds them: the windows whose procedures the items run connect them.
 #pragma once
 
 #include "shell/forms.h"

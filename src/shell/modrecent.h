@@ -4,9 +4,9 @@
 // "Recent5").
 //
 // Graph Mode keeps six parallel lists on its menu holder frmZoom (section
-// "Recent Functions"): every draw pushes all six, repeats included. The
-// notepad keeps one list of document paths (section "MathPad"): a path that
-// is already listed moves to the top.
+// "Recent Functions", graph/graphrecent.h): every draw pushes all six, repeats
+// included. The notepad keeps one list of document paths (section "MathPad"):
+// a path that is already listed moves to the top.
 //
 // A caption may hold any text: the entry is kept as it is (entry()), and the
 // menu shows it with "&" escaped. Only filled items are shown, up to the first
@@ -59,29 +59,6 @@ void push(const RecentItems& list, const QString& section, const QString& prefix
 // entries above it move down and only their values are written.
 void moveToTop(const RecentItems& list, const QString& section, const QString& prefix,
                const QString& text);
-
-// Graph Mode's lists on frmZoom (loads the holder when needed). Its load step
-// runs Load then Show for each list in the order functions, X, Y2, Y3, Im, OK;
-// after a draw it runs the six Adds in the same order with txtY, txtX, txtY2,
-// txtY3, txtImenilac and the caption of lblY3.
-void LoadRecentFunctions();
-void LoadRecentX();
-void LoadRecentY2();
-void LoadRecentY3();
-void LoadRecentIm();
-void LoadRecentOK();
-void ShowRecentFunctions();
-void ShowRecentX();
-void ShowRecentY2();
-void ShowRecentY3();
-void ShowRecentIm();
-void ShowRecentOK();
-void AddRecentFunction(const QString& text);
-void AddRecentX(const QString& text);
-void AddRecentY2(const QString& text);
-void AddRecentY3(const QString& text);
-void AddRecentIm(const QString& text);
-void AddRecentOK(const QString& text);
 
 // The notepad's file list. The notepad passes its own items, e.g.
 // itemsOf(pad, "mnuRecent", "mnuSeparator2") or what addRecentItems gave it.

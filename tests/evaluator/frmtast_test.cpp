@@ -304,6 +304,11 @@ TEST_F(EvaluatorWindow, PastePopup) {
     QTest::mousePress(t.Command4, b);
     EXPECT_EQ(opened, "mnuPastetest");
   }
+  // Opening the popup again leaves one connection per item: one paste.
+  t.Text1->clear();
+  desktop::setClipboardText("Z");
+  m->actions()[0]->trigger();
+  EXPECT_EQ(t.Text1->text(), "Z");
 }
 
 TEST_F(EvaluatorWindow, CopyAndClear) {

@@ -1,5 +1,6 @@
 // Registry settings and the recent lists of Graph Mode and the notepad.
 #include "graph/frmzoom.h"
+#include "graph/graphrecent.h"
 #include "shell/modrecent.h"
 #include "shell/modregisryall.h"
 #include "support/testsupport.h"
