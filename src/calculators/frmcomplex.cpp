@@ -505,37 +505,25 @@ void frmComplex::lblMemory1_Change() {
   Label4->show();
 }
 
+void frmComplex::showMemory() {
+  txtmemoryReal->setText(memory.realText());
+  txtmemoryImaginar->setText(memory.imaginaryText());
+  setMemoryText(memory.indicator());
+  const bool held = !memory.isEmpty();
+  cmdMemory1->setPicture((held ? Image3 : Image4)->Picture());
+  Label4->setVisible(held);
+}
+
 void frmComplex::cmdMemory1_Click() {
   Timer1->start(900);
-  const QString line = LabelRezultat->text();
-  const QString nullResult = QStringLiteral("Can't add null result.");
-  // Zero is never stored, and neither is an empty result line.
-  if (line.isEmpty() || line == keypad::KeypadEntry::zeroText() || line == QStringLiteral("0")) {
-    MsgBox(nullResult, vbInformation);
-    return;
+  switch (memory.store(LabelRezultat->text(), TextResultReal->text(), TextResultImaginary->text())) {
+    case ComplexMemory::Store::Stored: break;
+    case ComplexMemory::Store::NullResult: MsgBox(QStringLiteral("Can't add null result."), vbInformation); break;
+    case ComplexMemory::Store::NoResult:
+      MsgBox(QStringLiteral("Perform some calculations first."), vbInformation);
+      break;
   }
-  if (!lblMemory1->text().isEmpty()) {
-    cmdMemory1->setPicture(Image3->Picture());
-    Label4->show();
-  } else {
-    cmdMemory1->setPicture(Image4->Picture());
-    Label4->hide();
-  }
-  double re, im;
-  if (!rt::TryToNumber(TextResultReal->text(), &re) || !rt::TryToNumber(TextResultImaginary->text(), &im)) {
-    MsgBox(QStringLiteral("Perform some calculations first."), vbInformation);
-    return;
-  }
-  re = rt::RoundHalfEven(re, 5);
-  im = rt::RoundHalfEven(im, 5);
-  if (re == 0 && im == 0) {
-    MsgBox(nullResult, vbInformation);
-    return;
-  }
-  txtmemoryReal->setText(rt::NumText(re));
-  txtmemoryImaginar->setText(rt::NumText(im));
-  MemoryText = line;
-  setMemoryText(MemoryText);
+  showMemory();
 }
 
 void frmComplex::Timer1_Timer() {
@@ -546,12 +534,8 @@ void frmComplex::Timer1_Timer() {
 
 void frmComplex::cmdMemory3_Click() {
   Timer1->stop();
-  MemoryText = QStringLiteral("0");
-  setMemoryText(QString());
-  txtmemoryReal->clear();
-  txtmemoryImaginar->clear();
-  cmdMemory1->setPicture(Image4->Picture());
-  Label4->hide();
+  memory.clear();
+  showMemory();
 }
 
 void frmComplex::cmdMemory2_MouseDown(int Button) {
@@ -575,13 +559,13 @@ frmmenu& frmComplex::menuHolder() {
 }
 
 void frmComplex::recallInto(QLineEdit* echo, QLineEdit* realBox, QLineEdit* imaginaryBox) {
-  if (lblMemory1->text().isEmpty()) {
+  if (memory.isEmpty()) {
     MsgBox(QStringLiteral("Memory is empty."), vbInformation);
     return;
   }
-  echo->setText(MemoryText);
-  realBox->setText(txtmemoryReal->text());
-  imaginaryBox->setText(txtmemoryImaginar->text());
+  echo->setText(memory.text());
+  realBox->setText(memory.realText());
+  imaginaryBox->setText(memory.imaginaryText());
   entry.EntryState = keypad::EntryKind::Nums;
 }
 
@@ -599,10 +583,10 @@ void frmComplex::cmdconv_MouseDown(int Button) {
 }
 
 void frmComplex::replaceInto(QLineEdit* realBox, QLineEdit* imaginaryBox) {
-  double re, im;
-  if (!rt::TryToNumber(TextResultReal->text(), &re) || !rt::TryToNumber(TextResultImaginary->text(), &im)) return;
-  realBox->setText(rt::NumText(rt::RoundHalfEven(re, 5)));
-  imaginaryBox->setText(rt::NumText(rt::RoundHalfEven(im, 5)));
+  const std::optional<ComplexResult> r = RoundedResult(TextResultReal->text(), TextResultImaginary->text());
+  if (!r) return;
+  realBox->setText(rt::NumText(r->re));
+  imaginaryBox->setText(rt::NumText(r->im));
   PutTextInChart();
 }
 

@@ -3,6 +3,7 @@
 // buttons, a result line, one memory, replace and swap.
 #pragma once
 
+#include "calculators/complexmemory.h"
 #include "calculators/complexops.h"
 #include "calculators/keypadengine.h"
 #include "shell/skin.h"
@@ -85,8 +86,9 @@ class frmComplex : public SkinnedWindow {
 
   // The keypad entry, mirrored by Readout.
   keypad::KeypadEntry entry;
-  // The memory text as stored.
-  QString MemoryText;
+  // The memory: its rules, and MemoryText, the line as stored (text()); the
+  // hidden lblMemory1, txtmemoryReal and txtmemoryImaginar mirror it.
+  ComplexMemory memory;
 
   // Event handlers.
   void cmda_Click();
@@ -143,6 +145,8 @@ class frmComplex : public SkinnedWindow {
   void echoComplex1();
   void echoComplex2();
   void setMemoryText(const QString& text);
+  // The memory's mirrors and faces after a change of the memory.
+  void showMemory();
   void lblMemory1_Change();
   void runCommand(ComplexCommand cmd, FocusTo focus);
   void replaceInto(QLineEdit* realBox, QLineEdit* imaginaryBox);
