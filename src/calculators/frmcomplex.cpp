@@ -25,11 +25,6 @@
 
 namespace {
 
-// Places in twips (left, top, width, height) as pixels.
-QRect twips(int left, int top, int width, int height) {
-  return {rt::TwipsToPx(left), rt::TwipsToPx(top), rt::TwipsToPx(width), rt::TwipsToPx(height)};
-}
-
 const QColor kDisplayColor = rt::ColorFromBgr(0x94BC9D);
 const QColor kYellow = rt::ColorFromBgr(0xFFFF);
 const QColor kDarkBlue = rt::ColorFromBgr(0xC00000);
@@ -42,24 +37,6 @@ const QColor kClearAccent(170, 70, 40);
 const QColor kMemoryAccent(165, 140, 20);
 const QColor kSelectorAccent(40, 125, 70);
 const QColor kModeAccent(95, 70, 160);
-
-// A key face of our own: the skin's rounded key with a caption that fits.
-QPixmap keyFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent) {
-  QPixmap pm = drawFace(QString(), style, size, accent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  QFont f = p.font();
-  f.setBold(true);
-  int px = std::max(7, static_cast<int>(size.height() * 0.42));
-  f.setPixelSize(px);
-  while (px > 7 && QFontMetrics(f).horizontalAdvance(caption) > size.width() - 5) f.setPixelSize(--px);
-  p.setFont(f);
-  p.setPen(style == FaceStyle::Selected ? QColor(255, 255, 190) : QColor(255, 255, 255));
-  const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).translated(style == FaceStyle::Pressed ? 1 : 0,
-                                                                   style == FaceStyle::Pressed ? 1 : 0);
-  p.drawText(r, Qt::AlignCenter, caption);
-  return pm;
-}
 
 QLineEdit* makeBox(QWidget* parent, const char* name, QRect geometry, const QColor& background) {
   auto* box = new QLineEdit(parent);
@@ -78,20 +55,6 @@ QLineEdit* makeBox(QWidget* parent, const char* name, QRect geometry, const QCol
   return box;
 }
 
-QLineEdit* makeHiddenBox(QWidget* parent, const char* name, const QString& text = QString()) {
-  auto* box = new QLineEdit(text, parent);
-  box->setObjectName(QString::fromUtf8(name));
-  box->hide();
-  return box;
-}
-
-Image* makeFace(QWidget* parent, const char* name, const QPixmap& picture) {
-  auto* face = new Image(QString::fromUtf8(name), parent);
-  face->setPicture(picture);
-  face->hide();
-  return face;
-}
-
 }  // namespace
 
 frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
@@ -102,10 +65,10 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   const struct {
     const char* name;
     QRect place;
-  } strips[] = {{"Image7", twips(0, 0, 4470, 555)},
-                {"Image9", twips(-120, 4200, 4470, 555)},
-                {"Image10", twips(-120, 120, 555, 4470)},
-                {"Image8", twips(3840, 195, 555, 4470)}};
+  } strips[] = {{"Image7", rt::TwipsRect(0, 0, 4470, 555)},
+                {"Image9", rt::TwipsRect(-120, 4200, 4470, 555)},
+                {"Image10", rt::TwipsRect(-120, 120, 555, 4470)},
+                {"Image8", rt::TwipsRect(3840, 195, 555, 4470)}};
   for (const auto& s : strips) {
     auto* strip = new Image(QString::fromUtf8(s.name), this);
     strip->setGeometry(s.place);
@@ -115,7 +78,7 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
 
   LabelRezultat = new QLabel(this);
   LabelRezultat->setObjectName(QStringLiteral("LabelRezultat"));
-  LabelRezultat->setGeometry(twips(120, 120, 4050, 285));
+  LabelRezultat->setGeometry(rt::TwipsRect(120, 120, 4050, 285));
   LabelRezultat->setAlignment(Qt::AlignCenter);
   LabelRezultat->setToolTip(QStringLiteral(" Result "));
   LabelRezultat->setMouseTracking(true);
@@ -125,7 +88,7 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
 
   Label4 = new QLabel(QStringLiteral("M"), this);
   Label4->setObjectName(QStringLiteral("Label4"));
-  Label4->setGeometry(twips(240, 177, 165, 195));
+  Label4->setGeometry(rt::TwipsRect(240, 177, 165, 195));
   Label4->setMouseTracking(true);
   QFont bold = Label4->font();
   bold.setBold(true);
@@ -133,12 +96,12 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   Label4->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(kDarkBlue.name()));
   Label4->hide();
 
-  Label1c = makeBox(this, "Label1c", twips(120, 720, 1995, 285), kDisplayColor);
-  Label2c = makeBox(this, "Label2c", twips(2100, 720, 2080, 285), kDisplayColor);
-  txtCa = makeBox(this, "txtCa", twips(120, 1080, 1065, 285), kDisplayColor);
-  txtCb = makeBox(this, "txtCb", twips(1080, 1080, 1065, 285), kDisplayColor);
-  txtCc = makeBox(this, "txtCc", twips(2100, 1080, 1065, 285), kDisplayColor);
-  txtCd = makeBox(this, "txtCd", twips(3120, 1080, 1065, 285), kDisplayColor);
+  Label1c = makeBox(this, "Label1c", rt::TwipsRect(120, 720, 1995, 285), kDisplayColor);
+  Label2c = makeBox(this, "Label2c", rt::TwipsRect(2100, 720, 2080, 285), kDisplayColor);
+  txtCa = makeBox(this, "txtCa", rt::TwipsRect(120, 1080, 1065, 285), kDisplayColor);
+  txtCb = makeBox(this, "txtCb", rt::TwipsRect(1080, 1080, 1065, 285), kDisplayColor);
+  txtCc = makeBox(this, "txtCc", rt::TwipsRect(2100, 1080, 1065, 285), kDisplayColor);
+  txtCd = makeBox(this, "txtCd", rt::TwipsRect(3120, 1080, 1065, 285), kDisplayColor);
   Label1c->setFocusPolicy(Qt::NoFocus);
   Label2c->setFocusPolicy(Qt::NoFocus);
   boxes_ = {txtCa, txtCb, txtCc, txtCd};
@@ -163,7 +126,7 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
     auto* b = new PictureButton(QString::fromUtf8(name), this);
     b->setFocusPolicy(Qt::TabFocus);
     b->setGeometry(place);
-    b->setPicture(keyFace(caption, FaceStyle::Normal, place.size(), accent));
+    b->setPicture(drawKeyFace(caption, FaceStyle::Normal, place.size(), accent));
     if (tip) b->setToolTip(QString::fromUtf8(tip));
     return b;
   };
@@ -174,9 +137,9 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
     connect(b, &PictureButton::mouseDown, this, [this, handler](int button) { (this->*handler)(button); });
   };
 
-  cmdMemory1 = key("cmdMemory1", twips(360, 1560, 400, 320), QStringLiteral("M+"), kMemoryAccent);
-  cmdMemory2 = key("cmdMemory2", twips(840, 1560, 400, 320), QStringLiteral("MR"), kMemoryAccent);
-  cmdMemory3 = key("cmdMemory3", twips(1320, 1560, 400, 320), QStringLiteral("MC"), kMemoryAccent);
+  cmdMemory1 = key("cmdMemory1", rt::TwipsRect(360, 1560, 400, 320), QStringLiteral("M+"), kMemoryAccent);
+  cmdMemory2 = key("cmdMemory2", rt::TwipsRect(840, 1560, 400, 320), QStringLiteral("MR"), kMemoryAccent);
+  cmdMemory3 = key("cmdMemory3", rt::TwipsRect(1320, 1560, 400, 320), QStringLiteral("MC"), kMemoryAccent);
   click(cmdMemory1, &frmComplex::cmdMemory1_Click);
   mouseDown(cmdMemory2, &frmComplex::cmdMemory2_MouseDown);
   click(cmdMemory3, &frmComplex::cmdMemory3_Click);
@@ -184,16 +147,16 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   const char* selectorNames[] = {"cmda", "cmdb", "cmdc", "cmdd"};
   const char* selectorTips[] = {" Real of Complex 1 ", " Imaginary of Complex1 ", "  Real of Complex 2  ",
                                 "  Imaginary of Complex 2  "};
-  const QRect selectorPlaces[] = {twips(2040, 1575, 400, 320), twips(2520, 1560, 400, 320),
-                                  twips(3000, 1560, 400, 320), twips(3480, 1560, 400, 320)};
+  const QRect selectorPlaces[] = {rt::TwipsRect(2040, 1575, 400, 320), rt::TwipsRect(2520, 1560, 400, 320),
+                                  rt::TwipsRect(3000, 1560, 400, 320), rt::TwipsRect(3480, 1560, 400, 320)};
   const char* normalNames[] = {"Ima", "Imb", "Imc", "Imd"};
   const char* selectedNames[] = {"Imaa", "Imbb", "Imcc", "Imdd"};
   for (int i = 0; i < 4; ++i) {
     const QString letter(QChar(u'a' + i));
     const QSize sz = selectorPlaces[i].size();
-    normalFaces_[i] = makeFace(this, normalNames[i], keyFace(letter, FaceStyle::Normal, sz, kSelectorAccent));
-    selectedFaces_[i] = makeFace(this, selectedNames[i],
-                                 keyFace(letter, FaceStyle::Selected, sz, kSelectorAccent.lighter(130)));
+    normalFaces_[i] = faceHolder(this, QString::fromUtf8(normalNames[i]), drawKeyFace(letter, FaceStyle::Normal, sz, kSelectorAccent));
+    selectedFaces_[i] = faceHolder(this, QString::fromUtf8(selectedNames[i]),
+                                 drawKeyFace(letter, FaceStyle::Selected, sz, kSelectorAccent.lighter(130)));
     selectors_[i] = key(selectorNames[i], selectorPlaces[i], letter, kSelectorAccent, selectorTips[i]);
     selectors_[i]->setPicture(selectedFaces_[i]->Picture());  // all carry their selected face in the design
   }
@@ -209,42 +172,42 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   for (int i = 0; i < 10; ++i) {
     const int row = i == 0 ? 3 : 2 - (i - 1) / 3, col = i == 0 ? 0 : (i - 1) % 3;
     Number[i] = key(QStringLiteral("Number_%1").arg(i).toUtf8().constData(),
-                    twips(360 + 480 * col, 1920 + 480 * row, 400, 400), QString::number(i), kDigitAccent);
+                    rt::TwipsRect(360 + 480 * col, 1920 + 480 * row, 400, 400), QString::number(i), kDigitAccent);
     connect(Number[i], &PictureButton::clicked, this, [this, i] { Number_Click(i); });
   }
-  Decimal = key("Decimal", twips(840, 3360, 400, 400), QString(rt::decimalSign()), kDigitAccent);
-  cmdPlusMinus = key("cmdPlusMinus", twips(1320, 3360, 400, 400), QStringLiteral("\u00B1"), kDigitAccent);
+  Decimal = key("Decimal", rt::TwipsRect(840, 3360, 400, 400), QString(rt::decimalSign()), kDigitAccent);
+  cmdPlusMinus = key("cmdPlusMinus", rt::TwipsRect(1320, 3360, 400, 400), QStringLiteral("\u00B1"), kDigitAccent);
   click(Decimal, &frmComplex::Decimal_Click);
   click(cmdPlusMinus, &frmComplex::cmdPlusMinus_Click);
 
-  cmdconv = key("cmdconv", twips(2040, 1920, 400, 400), QStringLiteral("\u21C4"), kFunctionAccent, " Replace/Swap");
-  cmdcopy = key("cmdcopy", twips(2520, 1920, 400, 400), QStringLiteral("Copy"), kFunctionAccent, "Copy  Result ");
-  cmdClearAll = key("cmdClearAll", twips(3000, 1920, 400, 400), QStringLiteral("C"), kClearAccent, " Clear All ");
-  CancelEntry = key("CancelEntry", twips(3480, 1920, 400, 400), QStringLiteral("CE"), kClearAccent,
+  cmdconv = key("cmdconv", rt::TwipsRect(2040, 1920, 400, 400), QStringLiteral("\u21C4"), kFunctionAccent, " Replace/Swap");
+  cmdcopy = key("cmdcopy", rt::TwipsRect(2520, 1920, 400, 400), QStringLiteral("Copy"), kFunctionAccent, "Copy  Result ");
+  cmdClearAll = key("cmdClearAll", rt::TwipsRect(3000, 1920, 400, 400), QStringLiteral("C"), kClearAccent, " Clear All ");
+  CancelEntry = key("CancelEntry", rt::TwipsRect(3480, 1920, 400, 400), QStringLiteral("CE"), kClearAccent,
                     " Clear Last Entry ");
   mouseDown(cmdconv, &frmComplex::cmdconv_MouseDown);
   click(cmdcopy, &frmComplex::cmdcopy_Click);
   click(cmdClearAll, &frmComplex::cmdClearAll_Click);
   click(CancelEntry, &frmComplex::CancelEntry_Click);
 
-  cmdzbir = key("cmdzbir", twips(2040, 2400, 400, 400), QStringLiteral("+"), kOperatorAccent);
-  cmdrazlika = key("cmdrazlika", twips(2520, 2400, 400, 400), QStringLiteral("\u2212"), kOperatorAccent);
-  cmdmnozenje = key("cmdmnozenje", twips(3000, 2400, 400, 400), QStringLiteral("\u00D7"), kOperatorAccent);
-  cmddeljenje = key("cmddeljenje", twips(3480, 2400, 400, 400), QStringLiteral("\u00F7"), kOperatorAccent);
+  cmdzbir = key("cmdzbir", rt::TwipsRect(2040, 2400, 400, 400), QStringLiteral("+"), kOperatorAccent);
+  cmdrazlika = key("cmdrazlika", rt::TwipsRect(2520, 2400, 400, 400), QStringLiteral("\u2212"), kOperatorAccent);
+  cmdmnozenje = key("cmdmnozenje", rt::TwipsRect(3000, 2400, 400, 400), QStringLiteral("\u00D7"), kOperatorAccent);
+  cmddeljenje = key("cmddeljenje", rt::TwipsRect(3480, 2400, 400, 400), QStringLiteral("\u00F7"), kOperatorAccent);
   click(cmdzbir, &frmComplex::cmdzbir_Click);
   click(cmdrazlika, &frmComplex::cmdrazlika_Click);
   click(cmdmnozenje, &frmComplex::cmdmnozenje_Click);
   click(cmddeljenje, &frmComplex::cmddeljenje_Click);
 
-  cmdOver = key("cmdOver", twips(2040, 2880, 400, 400), QStringLiteral("1/z"), kFunctionAccent, " 1 / ( A + i B ) ");
-  cmdSin = key("cmdSin", twips(2520, 2895, 400, 400), QStringLiteral("sin"), kFunctionAccent,
+  cmdOver = key("cmdOver", rt::TwipsRect(2040, 2880, 400, 400), QStringLiteral("1/z"), kFunctionAccent, " 1 / ( A + i B ) ");
+  cmdSin = key("cmdSin", rt::TwipsRect(2520, 2895, 400, 400), QStringLiteral("sin"), kFunctionAccent,
                " Sinus of Complex ( A + i B ) ");
-  cmdCos = key("cmdCos", twips(3000, 2880, 400, 400), QStringLiteral("cos"), kFunctionAccent);
-  cmdtang = key("cmdtang", twips(3480, 2880, 400, 400), QStringLiteral("tan"), kFunctionAccent);
-  pi = key("pi", twips(2040, 3360, 400, 400), QStringLiteral("|z|"), kFunctionAccent, " Magnitude of ( A + i B ) ");
-  cmdSinh = key("cmdSinh", twips(2520, 3360, 400, 400), QStringLiteral("sinh"), kFunctionAccent);
-  cmdCosh = key("cmdCosh", twips(3000, 3360, 400, 400), QStringLiteral("cosh"), kFunctionAccent);
-  cmdTanh = key("cmdTanh", twips(3480, 3360, 400, 400), QStringLiteral("tanh"), kFunctionAccent);
+  cmdCos = key("cmdCos", rt::TwipsRect(3000, 2880, 400, 400), QStringLiteral("cos"), kFunctionAccent);
+  cmdtang = key("cmdtang", rt::TwipsRect(3480, 2880, 400, 400), QStringLiteral("tan"), kFunctionAccent);
+  pi = key("pi", rt::TwipsRect(2040, 3360, 400, 400), QStringLiteral("|z|"), kFunctionAccent, " Magnitude of ( A + i B ) ");
+  cmdSinh = key("cmdSinh", rt::TwipsRect(2520, 3360, 400, 400), QStringLiteral("sinh"), kFunctionAccent);
+  cmdCosh = key("cmdCosh", rt::TwipsRect(3000, 3360, 400, 400), QStringLiteral("cosh"), kFunctionAccent);
+  cmdTanh = key("cmdTanh", rt::TwipsRect(3480, 3360, 400, 400), QStringLiteral("tanh"), kFunctionAccent);
   click(cmdOver, &frmComplex::cmdOver_Click);
   click(cmdSin, &frmComplex::cmdSin_Click);
   click(cmdCos, &frmComplex::cmdCos_Click);
@@ -254,13 +217,13 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   click(cmdCosh, &frmComplex::cmdCosh_Click);
   click(cmdTanh, &frmComplex::cmdTanh_Click);
 
-  cmdExit = key("cmdExit", twips(1320, 3840, 400, 400), QStringLiteral("Off"), kClearAccent.darker(120), " Exit ");
-  cmdExp = key("cmdExp", twips(2040, 3855, 400, 400), QStringLiteral("z^w"), kOperatorAccent,
+  cmdExit = key("cmdExit", rt::TwipsRect(1320, 3840, 400, 400), QStringLiteral("Off"), kClearAccent.darker(120), " Exit ");
+  cmdExp = key("cmdExp", rt::TwipsRect(2040, 3855, 400, 400), QStringLiteral("z^w"), kOperatorAccent,
                " ( A + i B )^( C + i D ) ");
-  cmde = key("cmde", twips(2520, 3840, 400, 400), QStringLiteral("e^z"), kFunctionAccent, " e^( A + i B ) ");
-  cmdlog = key("cmdlog", twips(3015, 3840, 400, 400), QStringLiteral("log"), kFunctionAccent,
+  cmde = key("cmde", rt::TwipsRect(2520, 3840, 400, 400), QStringLiteral("e^z"), kFunctionAccent, " e^( A + i B ) ");
+  cmdlog = key("cmdlog", rt::TwipsRect(3015, 3840, 400, 400), QStringLiteral("log"), kFunctionAccent,
                " Log (A+iB) to the base e or (C+iD) ");
-  Command1 = key("Command1", twips(3480, 3840, 400, 400), QStringLiteral("arg"), kFunctionAccent,
+  Command1 = key("Command1", rt::TwipsRect(3480, 3840, 400, 400), QStringLiteral("arg"), kFunctionAccent,
                  " Argument of (A + i B)");
   click(cmdExit, &frmComplex::cmdExit_Click);
   click(cmdExp, &frmComplex::cmdExp_Click);
@@ -274,66 +237,55 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
     auto* im = new Image(QString::fromUtf8(name), this);
     im->setGeometry(place);
     im->setToolTip(QString::fromUtf8(tip));
-    Image* normal = makeFace(this, normalName, keyFace(caption, FaceStyle::Normal, place.size(), kModeAccent));
-    Image* pressed = makeFace(this, pressedName, keyFace(caption, FaceStyle::Pressed, place.size(), kModeAccent));
+    Image* normal = faceHolder(this, QString::fromUtf8(normalName), drawKeyFace(caption, FaceStyle::Normal, place.size(), kModeAccent));
+    Image* pressed = faceHolder(this, QString::fromUtf8(pressedName), drawKeyFace(caption, FaceStyle::Pressed, place.size(), kModeAccent));
     im->setPicture(normal->Picture());
     attachFaces(im, normal, pressed);
     return im;
   };
-  img = modeButton("img", twips(360, 3840, 420, 375), " Graph Mode ", QStringLiteral("f(x)"), "im1gg", "im1gd");
-  Image11 = modeButton("Image11", twips(840, 3840, 420, 165), " Advanced Mode ", QStringLiteral("ADV"), "im1cg",
+  img = modeButton("img", rt::TwipsRect(360, 3840, 420, 375), " Graph Mode ", QStringLiteral("f(x)"), "im1gg", "im1gd");
+  Image11 = modeButton("Image11", rt::TwipsRect(840, 3840, 420, 165), " Advanced Mode ", QStringLiteral("ADV"), "im1cg",
                        "im1cd");
-  imev = modeButton("imev", twips(840, 4050, 420, 165), " Evaluator ", QStringLiteral("EVAL"), "im1evg", "im1evd");
+  imev = modeButton("imev", rt::TwipsRect(840, 4050, 420, 165), " Evaluator ", QStringLiteral("EVAL"), "im1evg", "im1evd");
   connect(img, &Image::clicked, this, &frmComplex::img_Click);
   connect(Image11, &Image::clicked, this, &frmComplex::Image11_Click);
   connect(imev, &Image::clicked, this, &frmComplex::imev_Click);
 
   // Hidden state.
-  Readout = new QLabel(this);
-  Readout->setObjectName(QStringLiteral("Readout"));
-  Readout->hide();
+  Readout = hiddenControl(new QLabel(this), QStringLiteral("Readout"));
   const char* markNames[] = {"checka", "checkb", "checkc", "checkd"};
   for (int i = 0; i < 4; ++i) {
-    marks_[i] = new QCheckBox(this);
-    marks_[i]->setObjectName(QString::fromUtf8(markNames[i]));
+    marks_[i] = hiddenControl(new QCheckBox(this), QString::fromUtf8(markNames[i]));
     marks_[i]->setChecked(i == 0);
-    marks_[i]->hide();
   }
   checka = marks_[0];
   checkb = marks_[1];
   checkc = marks_[2];
   checkd = marks_[3];
   for (int i = 0; i < 10; ++i) {
-    auto* digitLabel = new QLabel(QString::number(i), this);
-    digitLabel->setObjectName(QStringLiteral("Label1_%1").arg(i));
-    digitLabel->hide();
+    hiddenControl(new QLabel(QString::number(i), this), QStringLiteral("Label1_%1").arg(i));
   }
-  lblMemory1 = new QLabel(this);
-  lblMemory1->setObjectName(QStringLiteral("lblMemory1"));
-  lblMemory1->hide();
-  txtmemoryReal = makeHiddenBox(this, "txtmemoryReal");
-  txtmemoryImaginar = makeHiddenBox(this, "txtmemoryImaginar");
+  lblMemory1 = hiddenControl(new QLabel(this), QStringLiteral("lblMemory1"));
+  txtmemoryReal = hiddenControl(new QLineEdit(this), QStringLiteral("txtmemoryReal"));
+  txtmemoryImaginar = hiddenControl(new QLineEdit(this), QStringLiteral("txtmemoryImaginar"));
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   connect(Timer1, &QTimer::timeout, this, &frmComplex::Timer1_Timer);
 
-  ComboFunction = new QComboBox(this);
-  ComboFunction->setObjectName(QStringLiteral("ComboFunction"));
-  ComboFunction->hide();
-  CommandCalculate = new QPushButton(QStringLiteral("CALCULATE !"), this);
-  CommandCalculate->setObjectName(QStringLiteral("CommandCalculate"));
-  CommandCalculate->hide();
+  ComboFunction = hiddenControl(new QComboBox(this), QStringLiteral("ComboFunction"));
+  CommandCalculate =
+      hiddenControl(new QPushButton(QStringLiteral("CALCULATE !"), this), QStringLiteral("CommandCalculate"));
   connect(CommandCalculate, &QPushButton::clicked, this, &frmComplex::CommandCalculate_Click);
-  TextResultReal = makeHiddenBox(this, "TextResultReal", QStringLiteral("0"));
-  TextResultImaginary = makeHiddenBox(this, "TextResultImaginary", QStringLiteral("0"));
+  TextResultReal = hiddenControl(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("TextResultReal"));
+  TextResultImaginary = hiddenControl(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("TextResultImaginary"));
   cmdLn = new PictureButton(QStringLiteral("cmdLn"), this);
   cmdLn->setToolTip(QStringLiteral(" log ( A + i B ) "));
   cmdLn->hide();
   click(cmdLn, &frmComplex::cmdLn_Click);
 
   const QSize memorySize = cmdMemory1->size();
-  Image3 = makeFace(this, "Image3", keyFace(QStringLiteral("M+"), FaceStyle::Selected, memorySize, kMemoryAccent));
-  Image4 = makeFace(this, "Image4", keyFace(QStringLiteral("M+"), FaceStyle::Normal, memorySize, kMemoryAccent));
+  Image3 = faceHolder(this, QStringLiteral("Image3"), drawKeyFace(QStringLiteral("M+"), FaceStyle::Selected, memorySize, kMemoryAccent));
+  Image4 = faceHolder(this, QStringLiteral("Image4"), drawKeyFace(QStringLiteral("M+"), FaceStyle::Normal, memorySize, kMemoryAccent));
   cmdMemory1->setPicture(Image4->Picture());
 
   // The first operand box leads the focus order; the selector and the keys follow.

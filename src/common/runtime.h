@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <QStringView>
 
@@ -100,6 +101,10 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int TwipsToPx(int twips) {
   return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
                     : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
+}
+// A place of the window design (left, top, width, height in twips) in pixels.
+constexpr QRect TwipsRect(int left, int top, int width, int height) {
+  return QRect(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
 }
 
 }  // namespace rt

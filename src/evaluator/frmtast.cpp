@@ -24,11 +24,6 @@
 
 namespace {
 
-// Twips of the window design to pixels.
-QRect place(int left, int top, int width, int height) {
-  return QRect(rt::TwipsToPx(left), rt::TwipsToPx(top), rt::TwipsToPx(width), rt::TwipsToPx(height));
-}
-
 const QColor kCommandAccent(92, 62, 196);
 const QColor kModeAccent(28, 128, 152);
 const QColor kExitAccent(176, 44, 70);
@@ -80,7 +75,7 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
     return l;
   };
 
-  Label2 = label("Label2", QString(), place(135, 105, 3990, 330));
+  Label2 = label("Label2", QString(), rt::TwipsRect(135, 105, 3990, 330));
   Label2->setAutoFillBackground(true);
   {
     QPalette pal = Label2->palette();
@@ -89,14 +84,14 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
     Label2->setFrameShape(QFrame::Panel);
     Label2->setFrameShadow(QFrame::Sunken);
   }
-  lbrezultat = label("lbrezultat", QString(), place(180, 120, 3900, 240));
+  lbrezultat = label("lbrezultat", QString(), rt::TwipsRect(180, 120, 3900, 240));
   lbrezultat->setFont(tahoma(12, true));
   lbrezultat->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
   lbrezultat->setMouseTracking(true);
   lbrezultat->installEventFilter(this);
 
-  Label1 = label("Label1", QStringLiteral("Enter expression"), place(240, 600, 1215, 195));
-  Label3 = label("Label3", QStringLiteral("Value for X or K"), place(240, 1320, 1110, 195));
+  Label1 = label("Label1", QStringLiteral("Enter expression"), rt::TwipsRect(240, 600, 1215, 195));
+  Label3 = label("Label3", QStringLiteral("Value for X or K"), rt::TwipsRect(240, 1320, 1110, 195));
   for (QLabel* l : {Label1, Label3}) {
     l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     l->setFont(tahoma(8, false));
@@ -105,10 +100,10 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
 
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setGeometry(place(180, 866, 3855, 322));
+  Text1->setGeometry(rt::TwipsRect(180, 866, 3855, 322));
   Text2 = new QLineEdit(this);
   Text2->setObjectName(QStringLiteral("Text2"));
-  Text2->setGeometry(place(180, 1605, 1455, 315));
+  Text2->setGeometry(rt::TwipsRect(180, 1605, 1455, 315));
   for (QLineEdit* t : {Text1, Text2}) {
     t->setFont(tahoma(8.25, true));
     t->setMouseTracking(true);
@@ -121,7 +116,7 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   boxC1->setEditable(true);
   boxC1->setInsertPolicy(QComboBox::NoInsert);
   boxC1->setMaxVisibleItems(12);
-  boxC1->setGeometry(place(180, 2040, 1455, 315));
+  boxC1->setGeometry(rt::TwipsRect(180, 2040, 1455, 315));
   boxC1->setEditText(QStringLiteral("Functions "));
   boxC1->installEventFilter(this);
   boxC1->lineEdit()->installEventFilter(this);
@@ -174,11 +169,7 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
 
   // Mode image buttons and their faces (kept off the client area).
   auto face = [this](const char* name, const QString& glyph, FaceStyle style, QSize size) {
-    auto* f = new Image(QString::fromLatin1(name), this);
-    f->setGeometry(QRect(QPoint(-200, -200), size));
-    f->setPicture(drawFace(glyph, style, size, kModeAccent));
-    f->hide();
-    return f;
+    return faceHolder(this, QString::fromLatin1(name), drawFace(glyph, style, size, kModeAccent));
   };
   auto imageButton = [this](const char* name, const QString& tip, QRect r, Image* normal, Image* pressed) {
     auto* i = new Image(QString::fromLatin1(name), this);
@@ -188,8 +179,8 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
     attachFaces(i, normal, pressed);
     return i;
   };
-  const QRect rg = place(1800, 2040, 420, 375), rc = place(2250, 2040, 420, 165),
-              ra = place(2250, 2250, 420, 165);
+  const QRect rg = rt::TwipsRect(1800, 2040, 420, 375), rc = rt::TwipsRect(2250, 2040, 420, 165),
+              ra = rt::TwipsRect(2250, 2250, 420, 165);
   im1g = face("im1g", QStringLiteral("f(x)"), FaceStyle::Normal, rg.size());
   im1gd = face("im1gd", QStringLiteral("f(x)"), FaceStyle::Pressed, rg.size());
   im1cg = face("im1cg", QStringLiteral("a+bi"), FaceStyle::Normal, rc.size());
@@ -204,11 +195,9 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   connect(imev, &Image::clicked, this, [this] { imev_Click(); });
 
   // Hidden fields.
-  auto hidden = [this](auto* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(-300, -300, 60, 20);
-    w->hide();
-    return w;
+  auto hidden = [](auto* w, const char* name) {
+    w->resize(60, 20);
+    return hiddenControl(w, QString::fromLatin1(name));
   };
   auto hiddenText = [&](const char* name, const QString& text) { return hidden(new QLineEdit(text, this), name); };
   auto hiddenLabel = [&](const char* name, const QString& text) { return hidden(new QLabel(text, this), name); };

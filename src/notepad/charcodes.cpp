@@ -1,5 +1,7 @@
 #include "notepad/charcodes.h"
 
+#include "platform/rtfcodepage.h"
+
 namespace moddechex {
 
 QString Dec2Hex(std::int16_t value) {
@@ -23,26 +25,15 @@ QString Dec2Bin(std::int16_t value) {
 
 namespace charcodes {
 
-namespace {
-// Windows-1252 codes 0x80 to 0x9F; the unassigned ones keep their own value.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-}  // namespace
-
+// The code page's table is the one the RTF reader decodes with.
 QChar AnsiChar(int code) {
-  if (code >= 0x80 && code <= 0x9F) return QChar(kHigh[code - 0x80]);
-  return QChar(static_cast<char16_t>(code & 0xFF));
+  const char byte = static_cast<char>(code & 0xFF);
+  return rtf::detail::decodeCp1252(QByteArrayView(&byte, 1)).at(0);
 }
 
 int AnsiCode(QChar c) {
-  const char16_t u = c.unicode();
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] == u) return 0x80 + i;
-  return u;
+  const char byte = rtf::detail::toCp1252(c);
+  return byte ? static_cast<unsigned char>(byte) : c.unicode();
 }
 
 Cell CellOfCode(int code) {

@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/rtf.h"
 #include "shell/modrecent.h"
+#include "shell/skin.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -66,11 +67,7 @@ MathPad::MathPad() : Form(QStringLiteral("MathPad")) {
 
   CommonDialog1 = new CommonDialog(this);
 
-  auto hidden = [this](auto* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->hide();
-    return w;
-  };
+  auto hidden = [](auto* w, const char* name) { return hiddenControl(w, QString::fromLatin1(name)); };
   Text1 = hidden(new QLineEdit(QStringLiteral("0"), this), "Text1");
   Text2 = hidden(new QLineEdit(QStringLiteral("0"), this), "Text2");
   Text3 = hidden(new QLineEdit(QStringLiteral("0"), this), "Text3");

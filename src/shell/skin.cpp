@@ -1,11 +1,14 @@
 #include "shell/skin.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 int buttonCode(Qt::MouseButton b) {
@@ -102,6 +105,34 @@ QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QCol
   const QPointF shift = style == FaceStyle::Pressed ? QPointF(1, 1) : QPointF(0, 0);
   p.drawText(r.translated(shift), Qt::AlignCenter, caption);
   return pm;
+}
+
+QPixmap drawKeyFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent) {
+  QPixmap pm = drawFace(QString(), style, size, accent);
+  if (caption.isEmpty()) return pm;
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  QFont font = p.font();
+  font.setBold(true);
+  // Short captions (digits, signs) a little larger; any caption shrinks to fit.
+  int pixels = std::max(7, static_cast<int>(size.height() * (caption.size() <= 2 ? 0.5 : 0.42)));
+  font.setPixelSize(pixels);
+  while (pixels > 6 && QFontMetrics(font).horizontalAdvance(caption) > size.width() - 5)
+    font.setPixelSize(--pixels);
+  p.setFont(font);
+  p.setPen(style == FaceStyle::Pressed    ? QColor(225, 225, 255)
+           : style == FaceStyle::Selected ? QColor(255, 255, 190)
+                                          : QColor(255, 255, 255));
+  const QPointF shift = style == FaceStyle::Pressed ? QPointF(1, 1) : QPointF(0, 0);
+  p.drawText(QRectF(QPointF(0, 0), QSizeF(size)).translated(shift), Qt::AlignCenter, caption);
+  return pm;
+}
+
+Image* faceHolder(QWidget* parent, const QString& name, const QPixmap& face) {
+  auto* holder = hiddenControl(new Image(name, parent), name);
+  holder->setPicture(face);
+  holder->resize(face.size());
+  return holder;
 }
 
 QPixmap drawEdgeStrip(QSize size) {

@@ -38,6 +38,19 @@ class Image : public QLabel {
   bool pressedInside_ = false;
 };
 
+// A control the user never sees (a mirror of a value, a lookup table, a
+// switch): named, hidden and kept outside the client area. Other windows and
+// tests find it by its name.
+template <class W>
+W* hiddenControl(W* control, const QString& name) {
+  control->setObjectName(name);
+  control->move(-2000, -2000);
+  control->hide();
+  return control;
+}
+// A face holder: a hidden image that stores one face of an image button.
+Image* faceHolder(QWidget* parent, const QString& name, const QPixmap& face);
+
 // Gives an image button its faces: mouse down shows the pressed face, mouse up
 // the normal one. The faces are hidden images placed outside the client area.
 void attachFaces(Image* button, Image* normalFace, Image* pressedFace);
@@ -47,6 +60,8 @@ void showNormalFace(Image* button);
 // Artwork of our own for faces: a rounded key with a caption and a glyph.
 enum class FaceStyle { Normal, Pressed, Selected };
 QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent);
+// A calculator key: the face with its caption as large as the key allows.
+QPixmap drawKeyFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent);
 // An edge strip of the skin (horizontal when width > height).
 QPixmap drawEdgeStrip(QSize size);
 
