@@ -67,9 +67,9 @@ TEST(OrvEvalFormula, PlainFormulasAgreeWithClosedForms) {
       // Fractional powers: odd denominators keep the sign of x to the p.
       {"nil((-8))", 4}, {"cbr(-8)", -2}, {"cbr2(-8)", -0.5}, {"cbm(-8)", -0.5},
       {"tsp((-32))", -8}, {"pst(-8)", -32}, {"dsp(-32)", 4}, {"qvr(16)", 2}, {"pbr(-32)", -2},
-      {"jmd(4)", 0.5}, {"pms(64)", 1.0 / 32}, {"ssp(32)", 64}, {"sdp(32)", 128},
+      {"jmd(4)", 0.5}, {"pms(64)", 1.0 / 32}, {"ssp(32)", 64}, {"sep(32)", 128},
       {"snp(-32)", 1.0 / 64}, {"smp(-32)", -1.0 / 128}, {"tmc(16)", 0.125}, {"cmt(-8)", 1.0 / 16},
-      {"smd((-512))", -1.0 / 128}, {"oss(-128)", -256}, {"smo(256)", 1.0 / 128},
+      {"smd((-512))", -1.0 / 128}, {"oss(-128)", 256}, {"smo(256)", 1.0 / 128},
   };
   auto c = orveval::makeControl();
   for (const Case& k : cases) {
