@@ -175,6 +175,8 @@ const IntegralCase kIntegrals[] = {
     {"nil(x)", "-1", "8", 19.8},
     {"1/(1+x^2)", "-1e3", "1e3", 2 * std::atan(1e3)},
     {"sqr(1-x^2)", "-1", "1", std::numbers::pi / 2},
+    {"1/sqr(1-x^2)", "0", "1", std::numbers::pi / 2},
+    {"(x)^(-0.99)", "0", "1", 100},
 };
 
 void BM_Integral(benchmark::State& state) {

@@ -50,6 +50,8 @@ constexpr std::size_t kMaxText = 32767;
 constexpr std::size_t kStackSize = 64;
 constexpr int kDefaultPreview = 200;
 constexpr int kMaxPreview = 2000;
+// Operations (points times the formula's length) one integral may spend.
+constexpr std::size_t kWorkPerIntegral = 10'000'000;
 
 // Compiled formulas by their prepared text: a small direct-mapped table, so a
 // text that comes again is not parsed again and the memory stays bounded.
@@ -182,7 +184,10 @@ class Control final : public FormulaControl {
         if (std::isfinite(y)) preview_(x, y);
       }
     }
-    const QuadratureResult r = integrate(Integrand(f), from, to);
+    // A long formula gets fewer points, so that one integral stays quick.
+    const int budget = static_cast<int>(std::clamp<std::size_t>(
+        kWorkPerIntegral / std::max<std::size_t>(p.code.size(), 1), 2000, kMaxEvaluations));
+    const QuadratureResult r = integrate(Integrand(f), from, to, budget);
     if (r.status != QuadratureResult::Converged) throw ControlError(6, "The integral is not defined.");
     double v = r.value;
     if (average) v /= to - from;

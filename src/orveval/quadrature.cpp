@@ -74,7 +74,8 @@ bool kronrod(const Integrand& f, double a, double b, Panel& p, int& evaluations)
 
 // tanh-sinh over a panel at an end of the range; false when it does not reach
 // the wanted error or disagrees with the panel's own estimate.
-bool tanhSinh(const Integrand& f, const Panel& w, double wanted, Panel& out, int& evaluations) {
+bool tanhSinh(const Integrand& f, const Panel& w, double wanted, Panel& out, int& evaluations,
+              int maxEvaluations) {
   static boost::math::quadrature::tanh_sinh<double> rule(10);
   const double width = w.b - w.a;
   if (!(width > 1e-280 && width > 1e-12 * std::max(std::fabs(w.a), std::fabs(w.b)))) return false;
@@ -83,7 +84,7 @@ bool tanhSinh(const Integrand& f, const Panel& w, double wanted, Panel& out, int
   try {
     v = rule.integrate(
         [&](double x) {
-          ++evaluations;
+          if (++evaluations > maxEvaluations) throw NonFinite{};
           const double y = f(x);
           if (!std::isfinite(y)) throw NonFinite{};
           return y;
@@ -92,12 +93,60 @@ bool tanhSinh(const Integrand& f, const Panel& w, double wanted, Panel& out, int
   } catch (...) {
     return false;
   }
-  if (!std::isfinite(v) || !std::isfinite(err) || err > wanted) return false;
+  if (!std::isfinite(v) || !std::isfinite(err)) return false;
+  // The rule's estimate is the change from its previous level; each level
+  // about squares the relative error, so the result is far better than that
+  // change once the change is small.
+  const double rel = err / std::max(std::fabs(v), DBL_MIN);
+  const double estimate = std::max(err * std::min(1.0, 1000 * rel), 50 * kEps * std::fabs(l1));
+  if (estimate > wanted) return false;
+  // A divergent integral can look settled to the rule (it sums up to the
+  // nearest point it samples); the panel's own estimate tells it apart.
   if (std::fabs(v - w.value) > 2 * w.error + err) return false;
   out = w;
   out.value = v;
-  out.error = std::max(err, 50 * kEps * std::fabs(l1));
+  out.error = estimate;
   out.resabs = std::fabs(l1);
+  out.frozen = true;
+  return true;
+}
+
+// A panel at an end of the range where the integrand has an algebraic
+// singularity, (end - x)^alpha: the integrals over successive halvings
+// towards the end shrink by a constant ratio, so the part next to the end,
+// which double precision cannot resolve, is the sum of a geometric series.
+// The ratio is taken from three halvings and sharpened by Richardson
+// extrapolation (its deviation falls with the width). False when the
+// integrals do not shrink geometrically or the tail is not known well enough.
+bool geometricTail(const Integrand& f, const Panel& w, bool atHigh, double wanted, Panel& out,
+                   int& evaluations) {
+  const double h = w.b - w.a;
+  double edge[4];  // the cut points from the far side of the panel towards its end
+  for (int k = 0; k < 4; ++k) {
+    const double d = h / (1 << k);
+    edge[k] = atHigh ? w.b - d : w.a + d;
+  }
+  double j[3], err = 0, l1 = 0;
+  for (int k = 0; k < 3; ++k) {
+    Panel p;
+    const double x0 = std::min(edge[k], edge[k + 1]), x1 = std::max(edge[k], edge[k + 1]);
+    if (!(x0 < x1) || !kronrod(f, x0, x1, p, evaluations)) return false;
+    j[k] = p.value;
+    err += p.error;
+    l1 += p.resabs;
+  }
+  if (j[0] == 0 || j[1] == 0) return false;
+  const double r1 = j[1] / j[0], r2 = j[2] / j[1];
+  const double r = 2 * r2 - r1;
+  if (!(r1 > 0 && r2 > 0 && r > 0 && r < 0.999)) return false;
+  const double tail = j[2] * r / (1 - r);
+  const double tailErr = std::fabs(j[2] * (r - r2)) / ((1 - r) * (1 - r));
+  const double estimate = err + tailErr + 50 * kEps * std::fabs(tail);
+  if (!std::isfinite(tail) || estimate > wanted) return false;
+  out = w;
+  out.value = j[0] + j[1] + j[2] + tail;
+  out.error = estimate;
+  out.resabs = l1 + std::fabs(tail);
   out.frozen = true;
   return true;
 }
@@ -108,7 +157,7 @@ double target(double total, double l1) {
 
 }  // namespace
 
-QuadratureResult integrate(const Integrand& f, double a, double b) {
+QuadratureResult integrate(const Integrand& f, double a, double b, int maxEvaluations) {
   QuadratureResult r{QuadratureResult::Converged, 0, 0, 0};
   if (a == b) return r;
   double sign = 1;
@@ -139,7 +188,7 @@ QuadratureResult integrate(const Integrand& f, double a, double b) {
       for (const Panel& p : heap) total += p.value, err += p.error, l1 += p.resabs;
       if (err <= target(total, l1)) break;
     }
-    if (static_cast<int>(heap.size()) >= kMaxPanels) {
+    if (static_cast<int>(heap.size()) >= kMaxPanels || r.evaluations + 42 > maxEvaluations) {
       r.status = QuadratureResult::NotConverged;
       break;
     }
@@ -155,7 +204,9 @@ QuadratureResult integrate(const Integrand& f, double a, double b) {
     if (atEnd && w.depth >= 10 && w.depth % 10 == 0 && tanhTries < 3) {
       ++tanhTries;
       Panel t;
-      if (tanhSinh(f, w, 0.25 * target(total, l1), t, r.evaluations)) {
+      const double wanted = 0.25 * target(total, l1);
+      if (tanhSinh(f, w, wanted, t, r.evaluations, maxEvaluations) ||
+          (w.depth >= 20 && geometricTail(f, w, w.b == hi, wanted, t, r.evaluations))) {
         total += t.value - w.value;
         err += t.error - w.error;
         l1 += t.resabs - w.resabs;

@@ -29,14 +29,18 @@ struct QuadratureResult {
 
 // The panel budget: a run that needs more panels has not converged.
 constexpr int kMaxPanels = 4000;
+// The points a run may sample unless the caller allows fewer (every panel
+// and every tanh-sinh attempt included).
+constexpr int kMaxEvaluations = 200000;
 
 // The integral of f from a to b (a and b finite; b < a gives the negated
 // integral over b..a; a == b gives 0). Target absolute error:
 // max(1e-11, 1e-12 * |I|, 100 * eps * integral of |f|), the last term being
 // what double precision allows for the function's own magnitude.
 // NonFinite when f is not finite at a point it was sampled at; NotConverged
-// when the target was not met within the budget (a divergent integral, a pole
+// when the target was not met within the budgets (a divergent integral, a pole
 // inside the range).
-QuadratureResult integrate(const Integrand& f, double a, double b);
+QuadratureResult integrate(const Integrand& f, double a, double b,
+                           int maxEvaluations = kMaxEvaluations);
 
 }  // namespace orveval

@@ -249,6 +249,10 @@ const IntegralCase kIntegrals[] = {
     {"cbr(x)", "-1", "1", 0},
     {"1/(1+x^2)", "-1e3", "1e3", 2 * std::atan(1e3)},
     {"sqr(1-x^2)", "-1", "1", pi / 2},
+    // Singular ends away from 0, and a singularity as strong as x^-0.99.
+    {"1/sqr(1-x^2)", "0", "1", pi / 2},
+    {"1/sqr(abs(x))", "-1", "2", 2 + 2 * std::sqrt(2.0)},
+    {"(x)^(-0.99)", "0", "1", 100},
 };
 
 TEST(OrvEvalIntegral, IntegralsMatchClosedForms) {
