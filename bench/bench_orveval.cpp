@@ -10,20 +10,21 @@
 // - Integral: each integral of the test table through the Integral window's
 //   four texts; the counters are its relative and absolute error against the
 //   closed form and the number of points the integrand was evaluated at.
-#include "orveval/formulacontrol.h"
-#include "orveval/program.h"
-#include "orveval/quadrature.h"
-
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 #include <vector>
+
+#include "orveval/formulacontrol.h"
+#include "orveval/integralcases.h"
+#include "orveval/program.h"
+#include "orveval/quadrature.h"
 
 namespace {
 
@@ -154,33 +155,8 @@ void BM_Diff(benchmark::State& state) {
   state.SetLabel(f.ours);
 }
 
-struct IntegralCase {
-  const char* f;
-  const char* from;
-  const char* to;
-  double exact;
-};
-
-const IntegralCase kIntegrals[] = {
-    {"sin(x)", "0", "pi", 2},
-    {"e^(x)", "0", "10", std::exp(10.0) - 1},
-    {"ln(x)", "0", "1", -1},
-    {"(x)^(-0.5)", "0", "1", 2},
-    {"(x)^(-0.9)", "0", "1", 10},
-    {"abs(x)", "-1", "2", 2.5},
-    {"Int(x)", "0", "3.7", 5.1},
-    {"Sgn(x)", "-1", "2.3", 1.3},
-    {"sin(100*x)", "0", "1", (1 - std::cos(100.0)) / 100},
-    {"sin(x)", "pi", "0", -2},
-    {"nil(x)", "-1", "8", 19.8},
-    {"1/(1+x^2)", "-1e3", "1e3", 2 * std::atan(1e3)},
-    {"sqr(1-x^2)", "-1", "1", std::numbers::pi / 2},
-    {"1/sqr(1-x^2)", "0", "1", std::numbers::pi / 2},
-    {"(x)^(-0.99)", "0", "1", 100},
-};
-
 void BM_Integral(benchmark::State& state) {
-  const IntegralCase& k = kIntegrals[state.range(0)];
+  const orveval::IntegralCase& k = orveval::kIntegrals[state.range(0)];
   const std::string texts[] = {"Push(200)", std::string("Push(") + k.to + ")",
                                std::string("Push(") + k.from + ")",
                                std::string("Intg(") + k.f + ")"};
@@ -204,7 +180,7 @@ void BM_Integral(benchmark::State& state) {
   const auto fx = [&](double x) { return orveval::evaluate(p, x, ctx); };
   const orveval::QuadratureResult r = orveval::integrate(orveval::Integrand(fx), from, to);
   state.counters["abs_err"] = std::fabs(v - k.exact);
-  state.counters["rel_err"] = std::fabs(v - k.exact) / std::fabs(k.exact);
+  state.counters["rel_err"] = std::fabs(v - k.exact) / std::max(1.0, std::fabs(k.exact));
   state.counters["points"] = r.evaluations;
   state.SetLabel(std::string(k.f) + " on " + k.from + ".." + k.to);
 }
@@ -213,7 +189,9 @@ BENCHMARK(BM_Plain)->DenseRange(0, 3);
 BENCHMARK(BM_PlainMuParser)->DenseRange(0, 3);
 BENCHMARK(BM_PlainRatio)->DenseRange(0, 3);
 BENCHMARK(BM_Diff)->DenseRange(0, 3);
-BENCHMARK(BM_Integral)->DenseRange(0, std::size(kIntegrals) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Integral)
+    ->DenseRange(0, std::size(orveval::kIntegrals) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,13 +2,13 @@
 // written to one control, in order. Every write either runs or fails with one
 // of the codes 5, 6 and 11; the answer reads the same twice; preview points
 // are finite and the number of them per text is bounded.
-#include "orveval/formulacontrol.h"
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "orveval/formulacontrol.h"
 
 namespace {
 

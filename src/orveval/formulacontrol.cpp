@@ -31,15 +31,15 @@
 // non-finite value and no error.
 #include "orveval/formulacontrol.h"
 
-#include "orveval/program.h"
-#include "orveval/quadrature.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
+
+#include "orveval/program.h"
+#include "orveval/quadrature.h"
 
 namespace orveval {
 
@@ -172,7 +172,9 @@ class Control final : public FormulaControl {
     int points = kDefaultPreview;
     if (!average && !stack_.empty()) {
       const double n = pop();
-      points = std::isnan(n) ? 0 : static_cast<int>(std::clamp(std::nearbyint(n), 0.0, double(kMaxPreview)));
+      points = std::isnan(n)
+                   ? 0
+                   : static_cast<int>(std::clamp(std::nearbyint(n), 0.0, double(kMaxPreview)));
     }
     const Program& p = formula(inner);
     if (average && from == to) throw ControlError(6, "The range has no length.");
@@ -188,7 +190,8 @@ class Control final : public FormulaControl {
     const int budget = static_cast<int>(std::clamp<std::size_t>(
         kWorkPerIntegral / std::max<std::size_t>(p.code.size(), 1), 2000, kMaxEvaluations));
     const QuadratureResult r = integrate(Integrand(f), from, to, budget);
-    if (r.status != QuadratureResult::Converged) throw ControlError(6, "The integral is not defined.");
+    if (r.status != QuadratureResult::Converged)
+      throw ControlError(6, "The integral is not defined.");
     double v = r.value;
     if (average) v /= to - from;
     if (!std::isfinite(v)) throw ControlError(6, "The integral is not defined.");

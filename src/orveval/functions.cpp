@@ -22,16 +22,14 @@ struct PowerName {
   FracPower power;
 };
 constexpr PowerName kPowers[] = {
-    {"cbr", {1, 3}},    {"cbr2", {-1, 3}},  {"qvr", {1, 4}},    {"pbr", {1, 5}},
-    {"nil", {2, 3}},    {"cbm", {-1, 3}},   {"tsp", {3, 5}},    {"pss", {5, 7}},
-    {"csp", {4, 5}},    {"sss", {6, 7}},    {"dsp", {2, 5}},    {"ssp", {6, 5}},
-    {"oss", {8, 7}},    {"pst", {5, 3}},    {"sep", {7, 5}},    {"jmd", {-1, 2}},
-    {"tmc", {-3, 4}},   {"pms", {-5, 6}},   {"smo", {-7, 8}},   {"dmt", {-2, 3}},
-    {"cmp", {-4, 5}},   {"sms", {-6, 7}},   {"cms", {-4, 7}},   {"dmp", {-2, 5}},
-    {"tmp", {-3, 5}},   {"tms", {-3, 7}},   {"pns", {-5, 7}},   {"pmd", {-5, 9}},
-    {"smd", {-7, 9}},   {"pmt", {-5, 3}},   {"smp", {-7, 5}},   {"dms", {-7, 9}},
-    {"pmc", {-5, 4}},   {"dmo", {-9, 8}},   {"tmd", {-3, 2}},   {"cmt", {-4, 3}},
-    {"oms", {-8, 7}},   {"snp", {-6, 5}},
+    {"cbr", {1, 3}},  {"cbr2", {-1, 3}}, {"qvr", {1, 4}},  {"pbr", {1, 5}},  {"nil", {2, 3}},
+    {"cbm", {-1, 3}}, {"tsp", {3, 5}},   {"pss", {5, 7}},  {"csp", {4, 5}},  {"sss", {6, 7}},
+    {"dsp", {2, 5}},  {"ssp", {6, 5}},   {"oss", {8, 7}},  {"pst", {5, 3}},  {"sep", {7, 5}},
+    {"jmd", {-1, 2}}, {"tmc", {-3, 4}},  {"pms", {-5, 6}}, {"smo", {-7, 8}}, {"dmt", {-2, 3}},
+    {"cmp", {-4, 5}}, {"sms", {-6, 7}},  {"cms", {-4, 7}}, {"dmp", {-2, 5}}, {"tmp", {-3, 5}},
+    {"tms", {-3, 7}}, {"pns", {-5, 7}},  {"pmd", {-5, 9}}, {"smd", {-7, 9}}, {"pmt", {-5, 3}},
+    {"smp", {-7, 5}}, {"dms", {-7, 9}},  {"pmc", {-5, 4}}, {"dmo", {-9, 8}}, {"tmd", {-3, 2}},
+    {"cmt", {-4, 3}}, {"oms", {-8, 7}},  {"snp", {-6, 5}},
 };
 
 struct Named {
@@ -43,25 +41,60 @@ constexpr NameEntry fn(Fn f) { return {NameEntry::Function, static_cast<std::uin
 constexpr NameEntry clock(Clock c) { return {NameEntry::Time, static_cast<std::uint8_t>(c)}; }
 
 constexpr Named kNames[] = {
-    {"x", {NameEntry::Variable, 0}}, {"pi", {NameEntry::Pi, 0}}, {"e", {NameEntry::E, 0}},
-    {"sin", fn(Fn::Sin)},             {"cos", fn(Fn::Cos)},       {"tan", fn(Fn::Tan)},
-    {"cot", fn(Fn::Cot)},             {"cotan", fn(Fn::Cot)},     {"atn", fn(Fn::Atn)},
-    {"exp", fn(Fn::Exp)},             {"log", fn(Fn::Log)},       {"ln", fn(Fn::Ln)},
-    {"fix", fn(Fn::Fix)},             {"int", fn(Fn::Int)},       {"sgn", fn(Fn::Sgn)},
-    {"abs", fn(Fn::Abs)},             {"sqr", fn(Fn::Sqr)},       {"sqrt", fn(Fn::Sqr)},
-    {"cub", fn(Fn::Cub)},             {"bin", fn(Fn::Bin)},       {"qvd", fn(Fn::Qvd)},
-    {"pnt", fn(Fn::Pnt)},             {"zarn", fn(Fn::Zarn)},     {"arcsin", fn(Fn::Arcsin)},
-    {"arccos", fn(Fn::Arccos)},       {"arcsec", fn(Fn::Arcsec)}, {"arccosec", fn(Fn::Arccosec)},
-    {"arccot", fn(Fn::Arccot)},       {"arccotan", fn(Fn::Arccot)}, {"sec", fn(Fn::Sec)},
-    {"cosec", fn(Fn::Cosec)},         {"hsin", fn(Fn::Hsin)},     {"hcos", fn(Fn::Hcos)},
-    {"htan", fn(Fn::Htan)},           {"hsec", fn(Fn::Hsec)},     {"hcosec", fn(Fn::Hcosec)},
-    {"hcot", fn(Fn::Hcot)},           {"hcotan", fn(Fn::Hcot)},   {"harcsin", fn(Fn::Harcsin)},
-    {"harccos", fn(Fn::Harccos)},     {"harctan", fn(Fn::Harctan)}, {"harcsec", fn(Fn::Harcsec)},
-    {"harccosec", fn(Fn::Harccosec)}, {"harccot", fn(Fn::Harccot)}, {"harccotan", fn(Fn::Harccot)},
-    {"n!", fn(Fn::Fact)},             {"rnd", {NameEntry::Random, 0}},
-    {"timer", clock(Clock::Timer)},   {"year", clock(Clock::Year)}, {"month", clock(Clock::Month)},
-    {"day", clock(Clock::Day)},       {"weekday", clock(Clock::Weekday)},
-    {"hour", clock(Clock::Hour)},     {"minute", clock(Clock::Minute)},
+    {"x", {NameEntry::Variable, 0}},
+    {"pi", {NameEntry::Pi, 0}},
+    {"e", {NameEntry::E, 0}},
+    {"sin", fn(Fn::Sin)},
+    {"cos", fn(Fn::Cos)},
+    {"tan", fn(Fn::Tan)},
+    {"cot", fn(Fn::Cot)},
+    {"cotan", fn(Fn::Cot)},
+    {"atn", fn(Fn::Atn)},
+    {"exp", fn(Fn::Exp)},
+    {"log", fn(Fn::Log)},
+    {"ln", fn(Fn::Ln)},
+    {"fix", fn(Fn::Fix)},
+    {"int", fn(Fn::Int)},
+    {"sgn", fn(Fn::Sgn)},
+    {"abs", fn(Fn::Abs)},
+    {"sqr", fn(Fn::Sqr)},
+    {"sqrt", fn(Fn::Sqr)},
+    {"cub", fn(Fn::Cub)},
+    {"bin", fn(Fn::Bin)},
+    {"qvd", fn(Fn::Qvd)},
+    {"pnt", fn(Fn::Pnt)},
+    {"zarn", fn(Fn::Zarn)},
+    {"arcsin", fn(Fn::Arcsin)},
+    {"arccos", fn(Fn::Arccos)},
+    {"arcsec", fn(Fn::Arcsec)},
+    {"arccosec", fn(Fn::Arccosec)},
+    {"arccot", fn(Fn::Arccot)},
+    {"arccotan", fn(Fn::Arccot)},
+    {"sec", fn(Fn::Sec)},
+    {"cosec", fn(Fn::Cosec)},
+    {"hsin", fn(Fn::Hsin)},
+    {"hcos", fn(Fn::Hcos)},
+    {"htan", fn(Fn::Htan)},
+    {"hsec", fn(Fn::Hsec)},
+    {"hcosec", fn(Fn::Hcosec)},
+    {"hcot", fn(Fn::Hcot)},
+    {"hcotan", fn(Fn::Hcot)},
+    {"harcsin", fn(Fn::Harcsin)},
+    {"harccos", fn(Fn::Harccos)},
+    {"harctan", fn(Fn::Harctan)},
+    {"harcsec", fn(Fn::Harcsec)},
+    {"harccosec", fn(Fn::Harccosec)},
+    {"harccot", fn(Fn::Harccot)},
+    {"harccotan", fn(Fn::Harccot)},
+    {"n!", fn(Fn::Fact)},
+    {"rnd", {NameEntry::Random, 0}},
+    {"timer", clock(Clock::Timer)},
+    {"year", clock(Clock::Year)},
+    {"month", clock(Clock::Month)},
+    {"day", clock(Clock::Day)},
+    {"weekday", clock(Clock::Weekday)},
+    {"hour", clock(Clock::Hour)},
+    {"minute", clock(Clock::Minute)},
     {"second", clock(Clock::Second)},
 };
 
@@ -133,8 +166,12 @@ double applyFrac(const FracPower& pw, double x, double* slope) {
 
 double applyFn(Fn f, double x, double* d) {
   switch (f) {
-    case Fn::Sin: put(d, std::cos(x)); return std::sin(x);
-    case Fn::Cos: put(d, -std::sin(x)); return std::cos(x);
+    case Fn::Sin:
+      put(d, std::cos(x));
+      return std::sin(x);
+    case Fn::Cos:
+      put(d, -std::sin(x));
+      return std::cos(x);
     case Fn::Tan: {
       const double c = std::cos(x);
       put(d, 1 / (c * c));
@@ -145,14 +182,20 @@ double applyFn(Fn f, double x, double* d) {
       put(d, -1 / (s * s));
       return 1 / std::tan(x);
     }
-    case Fn::Atn: put(d, 1 / (1 + x * x)); return std::atan(x);
+    case Fn::Atn:
+      put(d, 1 / (1 + x * x));
+      return std::atan(x);
     case Fn::Exp: {
       const double v = std::exp(x);
       put(d, v);
       return v;
     }
-    case Fn::Log: put(d, 1 / (x * kLn10)); return std::log10(x);
-    case Fn::Ln: put(d, 1 / x); return std::log(x);
+    case Fn::Log:
+      put(d, 1 / (x * kLn10));
+      return std::log10(x);
+    case Fn::Ln:
+      put(d, 1 / x);
+      return std::log(x);
     case Fn::Fix: {
       const double v = std::trunc(x);
       put(d, v == x && x != 0 ? kNaN : 0);  // jumps at the integers but 0
@@ -163,16 +206,36 @@ double applyFn(Fn f, double x, double* d) {
       put(d, v == x ? kNaN : 0);
       return v;
     }
-    case Fn::Sgn: put(d, x != 0 ? 0 : kNaN); return sgn(x);
-    case Fn::Abs: put(d, x != 0 ? sgn(x) : kNaN); return std::fabs(x);
-    case Fn::Sqr: put(d, 0.5 / std::sqrt(x)); return std::sqrt(x);
-    case Fn::Cub: put(d, 3 * x * x); return x * x * x;
-    case Fn::Bin: put(d, 2 * x); return x * x;
-    case Fn::Qvd: put(d, 4 * x * x * x); return (x * x) * (x * x);
-    case Fn::Pnt: put(d, 5 * (x * x) * (x * x)); return (x * x) * (x * x) * x;
-    case Fn::Zarn: put(d, 10 * std::cos(2 * x)); return std::sin(x) * 10 * std::cos(x);
-    case Fn::Arcsin: put(d, 1 / std::sqrt((1 - x) * (1 + x))); return std::asin(x);
-    case Fn::Arccos: put(d, -1 / std::sqrt((1 - x) * (1 + x))); return std::acos(x);
+    case Fn::Sgn:
+      put(d, x != 0 ? 0 : kNaN);
+      return sgn(x);
+    case Fn::Abs:
+      put(d, x != 0 ? sgn(x) : kNaN);
+      return std::fabs(x);
+    case Fn::Sqr:
+      put(d, 0.5 / std::sqrt(x));
+      return std::sqrt(x);
+    case Fn::Cub:
+      put(d, 3 * x * x);
+      return x * x * x;
+    case Fn::Bin:
+      put(d, 2 * x);
+      return x * x;
+    case Fn::Qvd:
+      put(d, 4 * x * x * x);
+      return (x * x) * (x * x);
+    case Fn::Pnt:
+      put(d, 5 * (x * x) * (x * x));
+      return (x * x) * (x * x) * x;
+    case Fn::Zarn:
+      put(d, 10 * std::cos(2 * x));
+      return std::sin(x) * 10 * std::cos(x);
+    case Fn::Arcsin:
+      put(d, 1 / std::sqrt((1 - x) * (1 + x)));
+      return std::asin(x);
+    case Fn::Arccos:
+      put(d, -1 / std::sqrt((1 - x) * (1 + x)));
+      return std::acos(x);
     case Fn::Arcsec:
     case Fn::Arccosec: {
       if (!(std::fabs(x) >= 1)) {
@@ -183,7 +246,9 @@ double applyFn(Fn f, double x, double* d) {
       put(d, f == Fn::Arcsec ? s : -s);
       return f == Fn::Arcsec ? std::acos(1 / x) : std::asin(1 / x);
     }
-    case Fn::Arccot: put(d, -1 / (1 + x * x)); return kHalfPi - std::atan(x);
+    case Fn::Arccot:
+      put(d, -1 / (1 + x * x));
+      return kHalfPi - std::atan(x);
     case Fn::Sec: {
       const double v = 1 / std::cos(x);
       put(d, v * std::tan(x));
@@ -194,8 +259,12 @@ double applyFn(Fn f, double x, double* d) {
       put(d, -v / std::tan(x));
       return v;
     }
-    case Fn::Hsin: put(d, std::cosh(x)); return std::sinh(x);
-    case Fn::Hcos: put(d, std::sinh(x)); return std::cosh(x);
+    case Fn::Hsin:
+      put(d, std::cosh(x));
+      return std::sinh(x);
+    case Fn::Hcos:
+      put(d, std::sinh(x));
+      return std::cosh(x);
     case Fn::Htan: {
       const double c = std::cosh(x);
       put(d, 1 / (c * c));
@@ -216,9 +285,15 @@ double applyFn(Fn f, double x, double* d) {
       put(d, -s * s);
       return 1 / std::tanh(x);
     }
-    case Fn::Harcsin: put(d, 1 / std::hypot(x, 1.0)); return std::asinh(x);
-    case Fn::Harccos: put(d, 1 / std::sqrt((x - 1) * (x + 1))); return std::acosh(x);
-    case Fn::Harctan: put(d, 1 / ((1 - x) * (1 + x))); return std::atanh(x);
+    case Fn::Harcsin:
+      put(d, 1 / std::hypot(x, 1.0));
+      return std::asinh(x);
+    case Fn::Harccos:
+      put(d, 1 / std::sqrt((x - 1) * (x + 1)));
+      return std::acosh(x);
+    case Fn::Harctan:
+      put(d, 1 / ((1 - x) * (1 + x)));
+      return std::atanh(x);
     case Fn::Harcsec: {
       if (!(x > 0 && x <= 1)) {
         put(d, kNaN);
@@ -227,7 +302,9 @@ double applyFn(Fn f, double x, double* d) {
       put(d, -1 / (x * std::sqrt((1 - x) * (1 + x))));
       return std::acosh(1 / x);
     }
-    case Fn::Harccosec: put(d, -1 / (std::fabs(x) * std::hypot(x, 1.0))); return std::asinh(1 / x);
+    case Fn::Harccosec:
+      put(d, -1 / (std::fabs(x) * std::hypot(x, 1.0)));
+      return std::asinh(1 / x);
     case Fn::Harccot: {
       if (!(std::fabs(x) >= 1)) {
         put(d, kNaN);
@@ -248,14 +325,19 @@ double applyFn(Fn f, double x, double* d) {
 
 bool fnDividesByZero(Fn f, double x) {
   switch (f) {
-    case Fn::Cot: return std::tan(x) == 0;
-    case Fn::Sec: return std::cos(x) == 0;
-    case Fn::Cosec: return std::sin(x) == 0;
+    case Fn::Cot:
+      return std::tan(x) == 0;
+    case Fn::Sec:
+      return std::cos(x) == 0;
+    case Fn::Cosec:
+      return std::sin(x) == 0;
     case Fn::Hcosec:
     case Fn::Hcot:
     case Fn::Harcsec:
-    case Fn::Harccosec: return x == 0;
-    default: return false;
+    case Fn::Harccosec:
+      return x == 0;
+    default:
+      return false;
   }
 }
 

@@ -34,9 +34,7 @@ class Parser {
   }
 
  private:
-  char peek(std::size_t ahead = 0) const {
-    return i_ + ahead < s_.size() ? s_[i_ + ahead] : '\0';
-  }
+  char peek(std::size_t ahead = 0) const { return i_ + ahead < s_.size() ? s_[i_ + ahead] : '\0'; }
 
   void emit(Op op, std::uint8_t aux = 0, double c = 0) {
     switch (op) {
@@ -48,8 +46,11 @@ class Parser {
       case Op::Sub:
       case Op::Mul:
       case Op::Div:
-      case Op::Pow: --sp_; break;
-      default: break;
+      case Op::Pow:
+        --sp_;
+        break;
+      default:
+        break;
     }
     p_.code.push_back({op, aux, c});
   }
@@ -191,12 +192,17 @@ class Parser {
       case NameEntry::Function:
       case NameEntry::Power:
       case NameEntry::Random:
-      case NameEntry::Time: break;
+      case NameEntry::Time:
+        break;
     }
     if (!bracket(depth)) return false;
     switch (name.kind) {
-      case NameEntry::Function: emit(Op::Call, name.id); break;
-      case NameEntry::Power: emit(Op::Frac, name.id); break;
+      case NameEntry::Function:
+        emit(Op::Call, name.id);
+        break;
+      case NameEntry::Power:
+        emit(Op::Frac, name.id);
+        break;
       case NameEntry::Random:
         p_.impure = true;
         emit(Op::Rnd);
@@ -253,17 +259,24 @@ double timeValue(Clock part) {
   localtime_r(&t, &tm);
   switch (part) {
     case Clock::Timer: {
-      const double frac = duration<double>(now.time_since_epoch()).count() -
-                          duration<double>(seconds(t)).count();
+      const double frac =
+          duration<double>(now.time_since_epoch()).count() - duration<double>(seconds(t)).count();
       return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + frac;
     }
-    case Clock::Year: return tm.tm_year + 1900;
-    case Clock::Month: return tm.tm_mon + 1;
-    case Clock::Day: return tm.tm_mday;
-    case Clock::Weekday: return tm.tm_wday + 1;  // Sunday = 1
-    case Clock::Hour: return tm.tm_hour;
-    case Clock::Minute: return tm.tm_min;
-    case Clock::Second: return tm.tm_sec;
+    case Clock::Year:
+      return tm.tm_year + 1900;
+    case Clock::Month:
+      return tm.tm_mon + 1;
+    case Clock::Day:
+      return tm.tm_mday;
+    case Clock::Weekday:
+      return tm.tm_wday + 1;  // Sunday = 1
+    case Clock::Hour:
+      return tm.tm_hour;
+    case Clock::Minute:
+      return tm.tm_min;
+    case Clock::Second:
+      return tm.tm_sec;
   }
   return kNaN;
 }
@@ -330,12 +343,24 @@ T run(const Program& p, T x, EvalContext& ctx, bool* divZero) {
   int sp = -1;
   for (const Node& n : p.code) {
     switch (n.op) {
-      case Op::Const: st[++sp] = lift(n.c, x); break;
-      case Op::Var: st[++sp] = x; break;
-      case Op::Neg: st[sp] = neg(st[sp]); break;
-      case Op::Add: --sp, st[sp] = add(st[sp], st[sp + 1]); break;
-      case Op::Sub: --sp, st[sp] = sub(st[sp], st[sp + 1]); break;
-      case Op::Mul: --sp, st[sp] = mul(st[sp], st[sp + 1]); break;
+      case Op::Const:
+        st[++sp] = lift(n.c, x);
+        break;
+      case Op::Var:
+        st[++sp] = x;
+        break;
+      case Op::Neg:
+        st[sp] = neg(st[sp]);
+        break;
+      case Op::Add:
+        --sp, st[sp] = add(st[sp], st[sp + 1]);
+        break;
+      case Op::Sub:
+        --sp, st[sp] = sub(st[sp], st[sp + 1]);
+        break;
+      case Op::Mul:
+        --sp, st[sp] = mul(st[sp], st[sp + 1]);
+        break;
       case Op::Div:
         --sp;
         if constexpr (Diag) *divZero |= valueOf(st[sp + 1]) == 0;
@@ -360,8 +385,12 @@ T run(const Program& p, T x, EvalContext& ctx, bool* divZero) {
         st[sp] = frac(pw, st[sp]);
         break;
       }
-      case Op::Rnd: st[sp] = lift(randomValue(valueOf(st[sp]), ctx), x); break;
-      case Op::Time: st[sp] = lift(timeValue(static_cast<Clock>(n.aux)), x); break;
+      case Op::Rnd:
+        st[sp] = lift(randomValue(valueOf(st[sp]), ctx), x);
+        break;
+      case Op::Time:
+        st[sp] = lift(timeValue(static_cast<Clock>(n.aux)), x);
+        break;
     }
   }
   return st[0];

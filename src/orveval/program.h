@@ -11,11 +11,11 @@
 // implicit products ("2x" and "2(3)" are refused).
 #pragma once
 
-#include "orveval/functions.h"
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "orveval/functions.h"
 
 namespace orveval {
 
@@ -27,12 +27,12 @@ enum class Op : std::uint8_t {
   Sub,
   Mul,
   Div,
-  Pow,    // a ^ b
-  PowC,   // a ^ c, the exponent a constant
-  Call,   // the function aux
-  Frac,   // the fractional power aux
-  Rnd,    // a pseudo-random number, by the argument's sign
-  Time,   // the date or time part aux; the argument is dropped
+  Pow,   // a ^ b
+  PowC,  // a ^ c, the exponent a constant
+  Call,  // the function aux
+  Frac,  // the fractional power aux
+  Rnd,   // a pseudo-random number, by the argument's sign
+  Time,  // the date or time part aux; the argument is dropped
 };
 
 struct Node {

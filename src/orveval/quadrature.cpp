@@ -1,10 +1,9 @@
 #include "orveval/quadrature.h"
 
+#include <algorithm>
 #include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <boost/math/quadrature/tanh_sinh.hpp>
-
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>

@@ -1,8 +1,6 @@
 // The evaluator control through its face: plain formulas, exact derivatives,
 // integrals and averages against closed forms, the stack, errors and the
 // formula cache.
-#include "orveval/formulacontrol.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,10 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "orveval/formulacontrol.h"
+#include "orveval/integralcases.h"
+
 namespace {
 
 using orveval::ControlError;
 using orveval::FormulaControl;
+using orveval::IntegralCase;
+using orveval::kIntegrals;
 using std::numbers::e;
 using std::numbers::pi;
 
@@ -44,32 +47,92 @@ struct Case {
 
 TEST(OrvEvalFormula, PlainFormulasAgreeWithClosedForms) {
   const Case cases[] = {
-      {"2+3*4", 14}, {"8-4-2", 2}, {"8/4/2", 1}, {"-2^2", -4}, {"2^3^2", 64}, {"2^-3", 0.125},
-      {"(-2)^2", 4}, {"-(((-2)^3))+2", 10}, {"2*-3", -6}, {"1,5*2", 3}, {" 1 . 5 + 1", 2.5},
-      {"1.5E-07*1e7", 1.5}, {"2.5e+2", 250}, {".5", 0.5}, {"5.", 5},
-      {"sin((0.5))*Sin(2*(0.5))", std::sin(0.5) * std::sin(1.0)}, {"SIN(1)", std::sin(1.0)},
-      {"pi", pi}, {"Pi(1)*2", 2 * pi}, {"e^(2)", std::exp(2.0)}, {"e(1)", e}, {"E", e},
-      {"exp(1)", e}, {"cos(1)", std::cos(1.0)}, {"tan(1)", std::tan(1.0)},
-      {"cot((1))", 1 / std::tan(1.0)}, {"Cotan(1)", 1 / std::tan(1.0)},
-      {"atn(1)", pi / 4}, {"log(100)", 2}, {"ln(e)", 1}, {"sqr(16)", 4}, {"Sqrt(2)", std::sqrt(2.0)},
-      {"cub(2)", 8}, {"bin(3)", 9}, {"qvd(2)", 16}, {"pnt(2)", 32},
-      {"zarn(1)", 10 * std::sin(1.0) * std::cos(1.0)}, {"abs(-3)", 3}, {"fix(-2.5)", -2},
-      {"Int(-2.5)", -3}, {"sgn(-4)", -1}, {"n!(5)", 120}, {"N!(2.5)", 2}, {"n!(3.5)", 24},
-      {"arcsin(1)", pi / 2}, {"Arccos(-1)", pi}, {"arcsec(2)", std::acos(0.5)},
-      {"arccosec(2)", std::asin(0.5)}, {"arccot((2))", pi / 2 - std::atan(2.0)},
-      {"Arccotan(1)", pi / 4}, {"sec(1)", 1 / std::cos(1.0)}, {"cosec(1)", 1 / std::sin(1.0)},
-      {"hsin(1)", std::sinh(1.0)}, {"Hcos(1)", std::cosh(1.0)}, {"htan(1)", std::tanh(1.0)},
-      {"hsec(1)", 1 / std::cosh(1.0)}, {"HCosec(1)", 1 / std::sinh(1.0)},
-      {"hcot(1)", 1 / std::tanh(1.0)}, {"harcsin(1)", std::asinh(1.0)},
-      {"harccos(2)", std::acosh(2.0)}, {"HArctan(0.5)", std::atanh(0.5)},
-      {"harcsec(0.5)", std::acosh(2.0)}, {"harccosec(2)", std::asinh(0.5)},
-      {"HArccot(2)", std::atanh(0.5)}, {"harccotan(-2)", -std::atanh(0.5)},
+      {"2+3*4", 14},
+      {"8-4-2", 2},
+      {"8/4/2", 1},
+      {"-2^2", -4},
+      {"2^3^2", 64},
+      {"2^-3", 0.125},
+      {"(-2)^2", 4},
+      {"-(((-2)^3))+2", 10},
+      {"2*-3", -6},
+      {"1,5*2", 3},
+      {" 1 . 5 + 1", 2.5},
+      {"1.5E-07*1e7", 1.5},
+      {"2.5e+2", 250},
+      {".5", 0.5},
+      {"5.", 5},
+      {"sin((0.5))*Sin(2*(0.5))", std::sin(0.5) * std::sin(1.0)},
+      {"SIN(1)", std::sin(1.0)},
+      {"pi", pi},
+      {"Pi(1)*2", 2 * pi},
+      {"e^(2)", std::exp(2.0)},
+      {"e(1)", e},
+      {"E", e},
+      {"exp(1)", e},
+      {"cos(1)", std::cos(1.0)},
+      {"tan(1)", std::tan(1.0)},
+      {"cot((1))", 1 / std::tan(1.0)},
+      {"Cotan(1)", 1 / std::tan(1.0)},
+      {"atn(1)", pi / 4},
+      {"log(100)", 2},
+      {"ln(e)", 1},
+      {"sqr(16)", 4},
+      {"Sqrt(2)", std::sqrt(2.0)},
+      {"cub(2)", 8},
+      {"bin(3)", 9},
+      {"qvd(2)", 16},
+      {"pnt(2)", 32},
+      {"zarn(1)", 10 * std::sin(1.0) * std::cos(1.0)},
+      {"abs(-3)", 3},
+      {"fix(-2.5)", -2},
+      {"Int(-2.5)", -3},
+      {"sgn(-4)", -1},
+      {"n!(5)", 120},
+      {"N!(2.5)", 2},
+      {"n!(3.5)", 24},
+      {"arcsin(1)", pi / 2},
+      {"Arccos(-1)", pi},
+      {"arcsec(2)", std::acos(0.5)},
+      {"arccosec(2)", std::asin(0.5)},
+      {"arccot((2))", pi / 2 - std::atan(2.0)},
+      {"Arccotan(1)", pi / 4},
+      {"sec(1)", 1 / std::cos(1.0)},
+      {"cosec(1)", 1 / std::sin(1.0)},
+      {"hsin(1)", std::sinh(1.0)},
+      {"Hcos(1)", std::cosh(1.0)},
+      {"htan(1)", std::tanh(1.0)},
+      {"hsec(1)", 1 / std::cosh(1.0)},
+      {"HCosec(1)", 1 / std::sinh(1.0)},
+      {"hcot(1)", 1 / std::tanh(1.0)},
+      {"harcsin(1)", std::asinh(1.0)},
+      {"harccos(2)", std::acosh(2.0)},
+      {"HArctan(0.5)", std::atanh(0.5)},
+      {"harcsec(0.5)", std::acosh(2.0)},
+      {"harccosec(2)", std::asinh(0.5)},
+      {"HArccot(2)", std::atanh(0.5)},
+      {"harccotan(-2)", -std::atanh(0.5)},
       // Fractional powers: odd denominators keep the sign of x to the p.
-      {"nil((-8))", 4}, {"cbr(-8)", -2}, {"cbr2(-8)", -0.5}, {"cbm(-8)", -0.5},
-      {"tsp((-32))", -8}, {"pst(-8)", -32}, {"dsp(-32)", 4}, {"qvr(16)", 2}, {"pbr(-32)", -2},
-      {"jmd(4)", 0.5}, {"pms(64)", 1.0 / 32}, {"ssp(32)", 64}, {"sep(32)", 128},
-      {"snp(-32)", 1.0 / 64}, {"smp(-32)", -1.0 / 128}, {"tmc(16)", 0.125}, {"cmt(-8)", 1.0 / 16},
-      {"smd((-512))", -1.0 / 128}, {"oss(-128)", 256}, {"smo(256)", 1.0 / 128},
+      {"nil((-8))", 4},
+      {"cbr(-8)", -2},
+      {"cbr2(-8)", -0.5},
+      {"cbm(-8)", -0.5},
+      {"tsp((-32))", -8},
+      {"pst(-8)", -32},
+      {"dsp(-32)", 4},
+      {"qvr(16)", 2},
+      {"pbr(-32)", -2},
+      {"jmd(4)", 0.5},
+      {"pms(64)", 1.0 / 32},
+      {"ssp(32)", 64},
+      {"sep(32)", 128},
+      {"snp(-32)", 1.0 / 64},
+      {"smp(-32)", -1.0 / 128},
+      {"tmc(16)", 0.125},
+      {"cmt(-8)", 1.0 / 16},
+      {"smd((-512))", -1.0 / 128},
+      {"oss(-128)", 256},
+      {"smo(256)", 1.0 / 128},
   };
   auto c = orveval::makeControl();
   for (const Case& k : cases) {
@@ -79,10 +142,10 @@ TEST(OrvEvalFormula, PlainFormulasAgreeWithClosedForms) {
 }
 
 TEST(OrvEvalFormula, UndefinedPointsGiveNonFiniteValuesNotErrors) {
-  const char* texts[] = {"ln(0)",       "ln(-1)",     "1/0",      "0/0",     "sqr(-1)",
-                         "qvr(-16)",    "jmd(-4)",    "jmd(0)",   "arcsec(0.5)", "arcsin(2)",
-                         "n!(171)",     "n!(-1)",     "cot(0)",   "harccot(0.5)", "(-8)^(1/3)",
-                         "1e999",       "harcsec(2)", "e^(1000)"};
+  const char* texts[] = {"ln(0)",    "ln(-1)",     "1/0",     "0/0",          "sqr(-1)",
+                         "qvr(-16)", "jmd(-4)",    "jmd(0)",  "arcsec(0.5)",  "arcsin(2)",
+                         "n!(171)",  "n!(-1)",     "cot(0)",  "harccot(0.5)", "(-8)^(1/3)",
+                         "1e999",    "harcsec(2)", "e^(1000)"};
   auto c = orveval::makeControl();
   for (const char* t : texts) {
     EXPECT_EQ(codeOf(*c, t), 0) << t;
@@ -94,10 +157,10 @@ TEST(OrvEvalFormula, TextsThatCannotBeReadAreErrorFive) {
   std::string deep(64, '(');
   deep += "1" + std::string(64, ')');
   std::string tooDeep = "(" + deep + ")";
-  const char* texts[] = {"",        "2x",       "2(3)",      "2sin(1)", "foo(1)", "sin1",
-                         "(2",      "2+3)",     "1.2.3",     "x",       "sin()",  "2^",
-                         "pi x",    "Push()",   "popall(1)", "1.#INF",  "sin(1)\xc3\xa9",
-                         "Intg()",  "3*",       "Fi(x)(x)",  "--",      "e^x^"};
+  const char* texts[] = {"",     "2x",       "2(3)",      "2sin(1)", "foo(1)",         "sin1",
+                         "(2",   "2+3)",     "1.2.3",     "x",       "sin()",          "2^",
+                         "pi x", "Push()",   "popall(1)", "1.#INF",  "sin(1)\xc3\xa9", "Intg()",
+                         "3*",   "Fi(x)(x)", "--",        "e^x^"};
   auto c = orveval::makeControl();
   for (const char* t : texts) EXPECT_EQ(codeOf(*c, t), 5) << t;
   EXPECT_EQ(codeOf(*c, deep), 0);
@@ -188,15 +251,15 @@ TEST(OrvEvalDiff, DerivativesOfEveryFunctionAreExact) {
   };
   auto c = orveval::makeControl();
   for (const DiffCase& k : cases) {
-    expectClose(diffAt(*c, k.f, k.x0), k.want, 1e-13, std::string(k.f) + " at " + std::to_string(k.x0));
+    expectClose(diffAt(*c, k.f, k.x0), k.want, 1e-13,
+                std::string(k.f) + " at " + std::to_string(k.x0));
   }
 }
 
 TEST(OrvEvalDiff, CuspsJumpsAndDomainEdgesGiveNonFiniteDerivatives) {
   const std::pair<const char*, double> cases[] = {
-      {"abs(x)", 0}, {"nil(x)", 0}, {"sgn(x)", 0},   {"int(x)", 1},  {"fix(x)", -3},
-      {"ln(x)", 0},  {"sqr(x)", 0}, {"arcsin(x)", 1}, {"ln(x)", -1}, {"1/(x)", 0},
-      {"n!(x)", 2.5},
+      {"abs(x)", 0}, {"nil(x)", 0},    {"sgn(x)", 0}, {"int(x)", 1}, {"fix(x)", -3}, {"ln(x)", 0},
+      {"sqr(x)", 0}, {"arcsin(x)", 1}, {"ln(x)", -1}, {"1/(x)", 0},  {"n!(x)", 2.5},
   };
   auto c = orveval::makeControl();
   for (const auto& [f, x0] : cases) {
@@ -226,35 +289,6 @@ TEST(OrvEvalDiff, AnOperandBeneathThePointAsksForADefinedDerivative) {
 
 // ---- integrals ------------------------------------------------------------------
 
-struct IntegralCase {
-  const char* f;
-  const char* from;
-  const char* to;
-  double exact;
-};
-
-const IntegralCase kIntegrals[] = {
-    {"sin(x)", "0", "pi", 2},
-    {"e^(x)", "0", "10", std::exp(10.0) - 1},
-    {"ln(x)", "0", "1", -1},
-    {"(x)^(-0.5)", "0", "1", 2},
-    {"jmd(x)", "0", "1", 2},
-    {"(x)^(-0.9)", "0", "1", 10},
-    {"abs(x)", "-1", "2", 2.5},
-    {"Int(x)", "0", "3.7", 0 + 1 + 2 + 3 * 0.7},
-    {"Sgn(x)", "-1", "2.3", 1.3},
-    {"sin(100*x)", "0", "1", (1 - std::cos(100.0)) / 100},
-    {"sin(x)", "pi", "0", -2},
-    {"nil(x)", "-1", "8", 0.6 * 33},
-    {"cbr(x)", "-1", "1", 0},
-    {"1/(1+x^2)", "-1e3", "1e3", 2 * std::atan(1e3)},
-    {"sqr(1-x^2)", "-1", "1", pi / 2},
-    // Singular ends away from 0, and a singularity as strong as x^-0.99.
-    {"1/sqr(1-x^2)", "0", "1", pi / 2},
-    {"1/sqr(abs(x))", "-1", "2", 2 + 2 * std::sqrt(2.0)},
-    {"(x)^(-0.99)", "0", "1", 100},
-};
-
 TEST(OrvEvalIntegral, IntegralsMatchClosedForms) {
   auto c = orveval::makeControl();
   for (const auto& k : kIntegrals) {
@@ -271,7 +305,7 @@ TEST(OrvEvalIntegral, IntegralsMatchClosedForms) {
 
 TEST(OrvEvalIntegral, DivergentAndUndefinedIntegralsAreErrorSix) {
   const IntegralCase cases[] = {
-      {"1/(x)", "-1", "1", 0}, {"tan(x)", "0", "2", 0},  {"1/(x)", "0", "1", 0},
+      {"1/(x)", "-1", "1", 0}, {"tan(x)", "0", "2", 0},     {"1/(x)", "0", "1", 0},
       {"ln(x)", "-1", "1", 0}, {"(x)^(-1.5)", "0", "1", 0}, {"1/(x-0.3)^2", "0", "1", 0},
   };
   auto c = orveval::makeControl();
@@ -329,7 +363,8 @@ TEST(OrvEvalStack, CommandsConsumeTheirOperandsAndLeftoversStayBeneath) {
   EXPECT_NEAR(run(*c, {"Push(1)", "Push(0)", "Avg(x)"}), 0.5, 1e-14);
   EXPECT_NEAR(run(*c, {"Avg(x)"}), 51, 1e-12) << "the leftovers 99 and 3 are still there";
   // The critical-point scan's pair, again and again, never grows the stack.
-  for (int i = 0; i < 1000; ++i) c->setFormula("Push(" + std::to_string(i) + ")"), c->setFormula("diff(x^2)");
+  for (int i = 0; i < 1000; ++i)
+    c->setFormula("Push(" + std::to_string(i) + ")"), c->setFormula("diff(x^2)");
   EXPECT_EQ(c->value(), 2 * 999);
   EXPECT_EQ(codeOf(*c, "diff(x)"), 5);
   // Too few operands: error 5, and the stack stays as it was.
@@ -377,7 +412,8 @@ TEST(OrvEvalCache, RepeatedAndCollidingTextsKeepTheirOwnMeaning) {
     EXPECT_EQ(c->value(), std::sin(1.0));
   }
   // The same derivative text at many points: one parse, every answer right.
-  for (int i = 0; i < 50; ++i) EXPECT_DOUBLE_EQ(diffAt(*c, "x^3", i * 0.1), 3 * (i * 0.1) * (i * 0.1));
+  for (int i = 0; i < 50; ++i)
+    EXPECT_DOUBLE_EQ(diffAt(*c, "x^3", i * 0.1), 3 * (i * 0.1) * (i * 0.1));
   // Case and blanks make no difference to the answer.
   EXPECT_EQ(run(*c, {"SIN ( 2 )"}), run(*c, {"sin(2)"}));
 }
