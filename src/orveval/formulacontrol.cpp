@@ -1,0 +1,228 @@
+// The control: texts in, values out. A text is prepared (blanks dropped,
+// letters lower-cased, "," read as the decimal sign) and is then either a
+// command or a plain formula.
+//
+// Commands and the stack (at most kStackSize operands; a push onto a full
+// stack drops the oldest):
+//   Push(v)   v, a formula without x (a number, "pi/2"), goes onto the stack;
+//             a value that is not finite is error 6.
+//   PopAll()  empties the stack.
+//   Intg(f)   the integral of f from the top operand to the one beneath it
+//             ("Push(max)", "Push(min)", "Intg(f)" integrates from min to
+//             max). Both are consumed; an operand beneath them is consumed
+//             too, as the number of preview points (the program sends 200).
+//   Avg(f)    the same integral over the two top operands, divided by the
+//             range's length; both are consumed; a range of length 0 is 6.
+//   diff(f)   f'(x0) for the top operand x0, exact (automatic
+//             differentiation). An operand beneath x0 is consumed too and asks
+//             for a defined answer (the program sends "Push(2000)" first): an
+//             undefined derivative is then error 11 when f divides by zero at
+//             x0 and error 6 otherwise. Without it the derivative comes back
+//             non-finite, so that a scan goes on.
+// Too few operands is error 5 and leaves the stack as it is; a command that
+// fails otherwise has still consumed its operands.
+//
+// An integral (or average) samples f at preview points spread over the range
+// and raises the preview handler with each finite one before it integrates.
+// A sampled value that is not finite, a divergent integral or one that does
+// not meet its target is error 6.
+//
+// A plain formula may not contain x; where it is undefined it gives a
+// non-finite value and no error.
+#include "orveval/formulacontrol.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "orveval/program.h"
+#include "orveval/quadrature.h"
+
+namespace orveval {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr std::size_t kMaxText = 32767;
+constexpr std::size_t kStackSize = 64;
+constexpr int kDefaultPreview = 200;
+constexpr int kMaxPreview = 2000;
+// Operations (points times the formula's length) one integral may spend.
+constexpr std::size_t kWorkPerIntegral = 10'000'000;
+
+// Compiled formulas by their prepared text: a small direct-mapped table, so a
+// text that comes again is not parsed again and the memory stays bounded.
+class FormulaCache {
+ public:
+  // The compiled program of text, or null when the text is not a formula.
+  const Program* get(std::string_view text) {
+    if (text.size() > kMaxKey) {
+      scratch_.ok = compile(text, scratch_.program);
+      return scratch_.ok ? &scratch_.program : nullptr;
+    }
+    Slot& s = slots_[std::hash<std::string_view>()(text) % slots_.size()];
+    if (!s.used || s.key != text) {
+      s.key.assign(text);
+      s.used = true;
+      s.ok = compile(text, s.program);
+    }
+    return s.ok ? &s.program : nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kMaxKey = 512;
+  struct Slot {
+    std::string key;
+    Program program;
+    bool used = false;
+    bool ok = false;
+  };
+  std::array<Slot, 64> slots_;
+  Slot scratch_;
+};
+
+class Control final : public FormulaControl {
+ public:
+  void setFormula(std::string_view text) override {
+    if (busy_) throw ControlError(5, "The control is busy with another text.");
+    busy_ = true;
+    try {
+      value_ = run(text);
+    } catch (...) {
+      busy_ = false;
+      value_ = kNaN;
+      throw;
+    }
+    busy_ = false;
+  }
+
+  double value() const override { return value_; }
+
+  void setPreviewHandler(PreviewHandler handler) override { preview_ = std::move(handler); }
+
+ private:
+  double run(std::string_view text) {
+    if (text.size() > kMaxText) throw ControlError(5, "The text is too long.");
+    prepare(text);
+    const std::string_view t = text_;
+    if (t == "popall()") {
+      stack_.clear();
+      return 0;
+    }
+    std::string_view inner;
+    if (command(t, "push", inner)) return push(inner);
+    if (command(t, "intg", inner)) return integral(inner, false);
+    if (command(t, "avg", inner)) return integral(inner, true);
+    if (command(t, "diff", inner)) return derivative(inner);
+    const Program& p = formula(t);
+    if (p.usesX) throw ControlError(5, "The formula has no value for x.");
+    return evaluate(p, 0, ctx_);
+  }
+
+  void prepare(std::string_view text) {
+    text_.clear();
+    for (char c : text) {
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c == ',') c = '.';
+      text_.push_back(c);
+    }
+  }
+
+  static bool command(std::string_view t, std::string_view name, std::string_view& inner) {
+    if (t.size() < name.size() + 2 || t.substr(0, name.size()) != name || t[name.size()] != '(' ||
+        t.back() != ')')
+      return false;
+    inner = t.substr(name.size() + 1, t.size() - name.size() - 2);
+    return true;
+  }
+
+  const Program& formula(std::string_view text) {
+    const Program* p = cache_.get(text);
+    if (!p) throw ControlError(5, "The formula cannot be read.");
+    return *p;
+  }
+
+  double pop() {
+    const double v = stack_.back();
+    stack_.pop_back();
+    return v;
+  }
+
+  void need(std::size_t n) const {
+    if (stack_.size() < n) throw ControlError(5, "Too few values on the stack.");
+  }
+
+  double push(std::string_view inner) {
+    const Program& p = formula(inner);
+    if (p.usesX) throw ControlError(5, "A pushed value cannot contain x.");
+    const double v = evaluate(p, 0, ctx_);
+    if (!std::isfinite(v)) throw ControlError(6, "The pushed value is not defined.");
+    if (stack_.size() == kStackSize) stack_.erase(stack_.begin());
+    stack_.push_back(v);
+    return v;
+  }
+
+  double integral(std::string_view inner, bool average) {
+    need(2);
+    const double from = pop(), to = pop();
+    int points = kDefaultPreview;
+    if (!average && !stack_.empty()) {
+      const double n = pop();
+      points = std::isnan(n)
+                   ? 0
+                   : static_cast<int>(std::clamp(std::nearbyint(n), 0.0, double(kMaxPreview)));
+    }
+    const Program& p = formula(inner);
+    if (average && from == to) throw ControlError(6, "The range has no length.");
+    auto f = [&](double x) { return evaluate(p, x, ctx_); };
+    if (preview_) {
+      for (int i = 0; i < points; ++i) {
+        const double x = from + (to - from) * ((i + 0.5) / points);
+        const double y = f(x);
+        if (std::isfinite(y)) preview_(x, y);
+      }
+    }
+    // A long formula gets fewer points, so that one integral stays quick.
+    const int budget = static_cast<int>(std::clamp<std::size_t>(
+        kWorkPerIntegral / std::max<std::size_t>(p.code.size(), 1), 2000, kMaxEvaluations));
+    const QuadratureResult r = integrate(Integrand(f), from, to, budget);
+    if (r.status != QuadratureResult::Converged)
+      throw ControlError(6, "The integral is not defined.");
+    double v = r.value;
+    if (average) v /= to - from;
+    if (!std::isfinite(v)) throw ControlError(6, "The integral is not defined.");
+    return v;
+  }
+
+  double derivative(std::string_view inner) {
+    need(1);
+    const double x0 = pop();
+    const bool strict = !stack_.empty();
+    if (strict) pop();
+    const Program& p = formula(inner);
+    const Dual r = differentiate(p, x0, ctx_);
+    if (strict && !std::isfinite(r.d)) {
+      if (dividesByZero(p, x0, ctx_)) throw ControlError(11, "Division by zero at the point.");
+      throw ControlError(6, "The derivative is not defined at the point.");
+    }
+    return r.d;
+  }
+
+  std::vector<double> stack_;
+  double value_ = 0;
+  bool busy_ = false;
+  PreviewHandler preview_;
+  EvalContext ctx_;
+  FormulaCache cache_;
+  std::string text_;
+};
+
+}  // namespace
+
+std::unique_ptr<FormulaControl> makeControl() { return std::make_unique<Control>(); }
+
+}  // namespace orveval

@@ -1,0 +1,344 @@
+#include "orveval/functions.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace orveval {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kHalfPi = 1.57079632679489661923;
+constexpr double kLn10 = 2.30258509299404568402;
+
+// The fractional powers the control knows: the program's roots first, then the
+// named powers that the formula rewriting produces.
+struct PowerName {
+  std::string_view name;
+  FracPower power;
+};
+constexpr PowerName kPowers[] = {
+    {"cbr", {1, 3}},  {"cbr2", {-1, 3}}, {"qvr", {1, 4}},  {"pbr", {1, 5}},  {"nil", {2, 3}},
+    {"cbm", {-1, 3}}, {"tsp", {3, 5}},   {"pss", {5, 7}},  {"csp", {4, 5}},  {"sss", {6, 7}},
+    {"dsp", {2, 5}},  {"ssp", {6, 5}},   {"oss", {8, 7}},  {"pst", {5, 3}},  {"sep", {7, 5}},
+    {"jmd", {-1, 2}}, {"tmc", {-3, 4}},  {"pms", {-5, 6}}, {"smo", {-7, 8}}, {"dmt", {-2, 3}},
+    {"cmp", {-4, 5}}, {"sms", {-6, 7}},  {"cms", {-4, 7}}, {"dmp", {-2, 5}}, {"tmp", {-3, 5}},
+    {"tms", {-3, 7}}, {"pns", {-5, 7}},  {"pmd", {-5, 9}}, {"smd", {-7, 9}}, {"pmt", {-5, 3}},
+    {"smp", {-7, 5}}, {"dms", {-7, 9}},  {"pmc", {-5, 4}}, {"dmo", {-9, 8}}, {"tmd", {-3, 2}},
+    {"cmt", {-4, 3}}, {"oms", {-8, 7}},  {"snp", {-6, 5}},
+};
+
+struct Named {
+  std::string_view name;
+  NameEntry entry;
+};
+
+constexpr NameEntry fn(Fn f) { return {NameEntry::Function, static_cast<std::uint8_t>(f)}; }
+constexpr NameEntry clock(Clock c) { return {NameEntry::Time, static_cast<std::uint8_t>(c)}; }
+
+constexpr Named kNames[] = {
+    {"x", {NameEntry::Variable, 0}},
+    {"pi", {NameEntry::Pi, 0}},
+    {"e", {NameEntry::E, 0}},
+    {"sin", fn(Fn::Sin)},
+    {"cos", fn(Fn::Cos)},
+    {"tan", fn(Fn::Tan)},
+    {"cot", fn(Fn::Cot)},
+    {"cotan", fn(Fn::Cot)},
+    {"atn", fn(Fn::Atn)},
+    {"exp", fn(Fn::Exp)},
+    {"log", fn(Fn::Log)},
+    {"ln", fn(Fn::Ln)},
+    {"fix", fn(Fn::Fix)},
+    {"int", fn(Fn::Int)},
+    {"sgn", fn(Fn::Sgn)},
+    {"abs", fn(Fn::Abs)},
+    {"sqr", fn(Fn::Sqr)},
+    {"sqrt", fn(Fn::Sqr)},
+    {"cub", fn(Fn::Cub)},
+    {"bin", fn(Fn::Bin)},
+    {"qvd", fn(Fn::Qvd)},
+    {"pnt", fn(Fn::Pnt)},
+    {"zarn", fn(Fn::Zarn)},
+    {"arcsin", fn(Fn::Arcsin)},
+    {"arccos", fn(Fn::Arccos)},
+    {"arcsec", fn(Fn::Arcsec)},
+    {"arccosec", fn(Fn::Arccosec)},
+    {"arccot", fn(Fn::Arccot)},
+    {"arccotan", fn(Fn::Arccot)},
+    {"sec", fn(Fn::Sec)},
+    {"cosec", fn(Fn::Cosec)},
+    {"hsin", fn(Fn::Hsin)},
+    {"hcos", fn(Fn::Hcos)},
+    {"htan", fn(Fn::Htan)},
+    {"hsec", fn(Fn::Hsec)},
+    {"hcosec", fn(Fn::Hcosec)},
+    {"hcot", fn(Fn::Hcot)},
+    {"hcotan", fn(Fn::Hcot)},
+    {"harcsin", fn(Fn::Harcsin)},
+    {"harccos", fn(Fn::Harccos)},
+    {"harctan", fn(Fn::Harctan)},
+    {"harcsec", fn(Fn::Harcsec)},
+    {"harccosec", fn(Fn::Harccosec)},
+    {"harccot", fn(Fn::Harccot)},
+    {"harccotan", fn(Fn::Harccot)},
+    {"n!", fn(Fn::Fact)},
+    {"rnd", {NameEntry::Random, 0}},
+    {"timer", clock(Clock::Timer)},
+    {"year", clock(Clock::Year)},
+    {"month", clock(Clock::Month)},
+    {"day", clock(Clock::Day)},
+    {"weekday", clock(Clock::Weekday)},
+    {"hour", clock(Clock::Hour)},
+    {"minute", clock(Clock::Minute)},
+    {"second", clock(Clock::Second)},
+};
+
+const std::vector<Named>& sortedNames() {
+  static const std::vector<Named> names = [] {
+    std::vector<Named> v(std::begin(kNames), std::end(kNames));
+    for (std::size_t i = 0; i < std::size(kPowers); ++i)
+      v.push_back({kPowers[i].name, {NameEntry::Power, static_cast<std::uint8_t>(i)}});
+    std::sort(v.begin(), v.end(), [](const Named& a, const Named& b) { return a.name < b.name; });
+    return v;
+  }();
+  return names;
+}
+
+double sgn(double x) { return x > 0 ? 1 : x < 0 ? -1 : x == 0 ? 0 : kNaN; }
+
+// Set when wanted.
+inline void put(double* slope, double v) {
+  if (slope) *slope = v;
+}
+
+}  // namespace
+
+bool lookupName(std::string_view name, NameEntry& out) {
+  const auto& names = sortedNames();
+  auto it = std::lower_bound(names.begin(), names.end(), name,
+                             [](const Named& a, std::string_view b) { return a.name < b; });
+  if (it == names.end() || it->name != name) return false;
+  out = it->entry;
+  return true;
+}
+
+const FracPower& fracPower(std::uint8_t index) { return kPowers[index].power; }
+
+double factorial(double x) {
+  static const std::array<double, 171> table = [] {
+    std::array<double, 171> t{};
+    t[0] = 1;
+    for (int i = 1; i < 171; ++i) t[i] = t[i - 1] * i;
+    return t;
+  }();
+  const double n = std::nearbyint(x);  // halves to even
+  if (std::isnan(n) || n < 0) return kNaN;
+  if (n > 170) return kInf;
+  return table[static_cast<int>(n)];
+}
+
+double applyFrac(const FracPower& pw, double x, double* slope) {
+  const double e = static_cast<double>(pw.p) / pw.q;
+  const bool oddQ = pw.q % 2 != 0, oddP = pw.p % 2 != 0;
+  if (x < 0 && !oddQ) {
+    put(slope, kNaN);
+    return kNaN;
+  }
+  double v = std::pow(std::fabs(x), e);
+  if (x < 0 && oddP) v = -v;
+  if (slope) {
+    if (x != 0)
+      *slope = e * v / x;
+    else if (e > 1)
+      *slope = 0;
+    else if (e > 0 && oddP)
+      *slope = kInf;  // a vertical tangent, as the cube root's
+    else
+      *slope = kNaN;  // a cusp, or a pole
+  }
+  return v;
+}
+
+double applyFn(Fn f, double x, double* d) {
+  switch (f) {
+    case Fn::Sin:
+      put(d, std::cos(x));
+      return std::sin(x);
+    case Fn::Cos:
+      put(d, -std::sin(x));
+      return std::cos(x);
+    case Fn::Tan: {
+      const double c = std::cos(x);
+      put(d, 1 / (c * c));
+      return std::tan(x);
+    }
+    case Fn::Cot: {
+      const double s = std::sin(x);
+      put(d, -1 / (s * s));
+      return 1 / std::tan(x);
+    }
+    case Fn::Atn:
+      put(d, 1 / (1 + x * x));
+      return std::atan(x);
+    case Fn::Exp: {
+      const double v = std::exp(x);
+      put(d, v);
+      return v;
+    }
+    case Fn::Log:
+      put(d, 1 / (x * kLn10));
+      return std::log10(x);
+    case Fn::Ln:
+      put(d, 1 / x);
+      return std::log(x);
+    case Fn::Fix: {
+      const double v = std::trunc(x);
+      put(d, v == x && x != 0 ? kNaN : 0);  // jumps at the integers but 0
+      return v;
+    }
+    case Fn::Int: {
+      const double v = std::floor(x);
+      put(d, v == x ? kNaN : 0);
+      return v;
+    }
+    case Fn::Sgn:
+      put(d, x != 0 ? 0 : kNaN);
+      return sgn(x);
+    case Fn::Abs:
+      put(d, x != 0 ? sgn(x) : kNaN);
+      return std::fabs(x);
+    case Fn::Sqr:
+      put(d, 0.5 / std::sqrt(x));
+      return std::sqrt(x);
+    case Fn::Cub:
+      put(d, 3 * x * x);
+      return x * x * x;
+    case Fn::Bin:
+      put(d, 2 * x);
+      return x * x;
+    case Fn::Qvd:
+      put(d, 4 * x * x * x);
+      return (x * x) * (x * x);
+    case Fn::Pnt:
+      put(d, 5 * (x * x) * (x * x));
+      return (x * x) * (x * x) * x;
+    case Fn::Zarn:
+      put(d, 10 * std::cos(2 * x));
+      return std::sin(x) * 10 * std::cos(x);
+    case Fn::Arcsin:
+      put(d, 1 / std::sqrt((1 - x) * (1 + x)));
+      return std::asin(x);
+    case Fn::Arccos:
+      put(d, -1 / std::sqrt((1 - x) * (1 + x)));
+      return std::acos(x);
+    case Fn::Arcsec:
+    case Fn::Arccosec: {
+      if (!(std::fabs(x) >= 1)) {
+        put(d, kNaN);
+        return kNaN;
+      }
+      const double s = 1 / (std::fabs(x) * std::sqrt((x - 1) * (x + 1)));
+      put(d, f == Fn::Arcsec ? s : -s);
+      return f == Fn::Arcsec ? std::acos(1 / x) : std::asin(1 / x);
+    }
+    case Fn::Arccot:
+      put(d, -1 / (1 + x * x));
+      return kHalfPi - std::atan(x);
+    case Fn::Sec: {
+      const double v = 1 / std::cos(x);
+      put(d, v * std::tan(x));
+      return v;
+    }
+    case Fn::Cosec: {
+      const double v = 1 / std::sin(x);
+      put(d, -v / std::tan(x));
+      return v;
+    }
+    case Fn::Hsin:
+      put(d, std::cosh(x));
+      return std::sinh(x);
+    case Fn::Hcos:
+      put(d, std::sinh(x));
+      return std::cosh(x);
+    case Fn::Htan: {
+      const double c = std::cosh(x);
+      put(d, 1 / (c * c));
+      return std::tanh(x);
+    }
+    case Fn::Hsec: {
+      const double v = 1 / std::cosh(x);
+      put(d, -v * std::tanh(x));
+      return v;
+    }
+    case Fn::Hcosec: {
+      const double v = 1 / std::sinh(x);
+      put(d, -v / std::tanh(x));
+      return v;
+    }
+    case Fn::Hcot: {
+      const double s = 1 / std::sinh(x);
+      put(d, -s * s);
+      return 1 / std::tanh(x);
+    }
+    case Fn::Harcsin:
+      put(d, 1 / std::hypot(x, 1.0));
+      return std::asinh(x);
+    case Fn::Harccos:
+      put(d, 1 / std::sqrt((x - 1) * (x + 1)));
+      return std::acosh(x);
+    case Fn::Harctan:
+      put(d, 1 / ((1 - x) * (1 + x)));
+      return std::atanh(x);
+    case Fn::Harcsec: {
+      if (!(x > 0 && x <= 1)) {
+        put(d, kNaN);
+        return kNaN;
+      }
+      put(d, -1 / (x * std::sqrt((1 - x) * (1 + x))));
+      return std::acosh(1 / x);
+    }
+    case Fn::Harccosec:
+      put(d, -1 / (std::fabs(x) * std::hypot(x, 1.0)));
+      return std::asinh(1 / x);
+    case Fn::Harccot: {
+      if (!(std::fabs(x) >= 1)) {
+        put(d, kNaN);
+        return kNaN;
+      }
+      put(d, 1 / ((1 - x) * (1 + x)));
+      return std::atanh(1 / x);
+    }
+    case Fn::Fact: {
+      // A step function of x: flat between the halves where the rounding turns.
+      put(d, x - std::floor(x) == 0.5 ? kNaN : 0);
+      return factorial(x);
+    }
+  }
+  put(d, kNaN);
+  return kNaN;
+}
+
+bool fnDividesByZero(Fn f, double x) {
+  switch (f) {
+    case Fn::Cot:
+      return std::tan(x) == 0;
+    case Fn::Sec:
+      return std::cos(x) == 0;
+    case Fn::Cosec:
+      return std::sin(x) == 0;
+    case Fn::Hcosec:
+    case Fn::Hcot:
+    case Fn::Harcsec:
+    case Fn::Harccosec:
+      return x == 0;
+    default:
+      return false;
+  }
+}
+
+}  // namespace orveval

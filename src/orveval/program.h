@@ -1,0 +1,81 @@
+// A formula of the control compiled once into a flat list of operations in
+// postfix order, and its evaluation at a point, as a plain value or as a
+// value with its exact derivative (forward-mode automatic differentiation).
+//
+// The text it reads has been prepared: blanks removed, letters in lower case,
+// "," turned into ".". Grammar: sums and products from left to right, a prefix
+// sign binds looser than "^" (-2^2 is -4), "^" is left-associative and its
+// exponent may carry its own sign (2^-3), numbers in decimal or exponent form
+// ("1.5e-07", ".5"), the variable x, the constants pi and e (also written
+// pi(1) and e(1)), and one-argument calls of the function table. There are no
+// implicit products ("2x" and "2(3)" are refused).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "orveval/functions.h"
+
+namespace orveval {
+
+enum class Op : std::uint8_t {
+  Const,  // push c
+  Var,    // push x
+  Neg,
+  Add,
+  Sub,
+  Mul,
+  Div,
+  Pow,   // a ^ b
+  PowC,  // a ^ c, the exponent a constant
+  Call,  // the function aux
+  Frac,  // the fractional power aux
+  Rnd,   // a pseudo-random number, by the argument's sign
+  Time,  // the date or time part aux; the argument is dropped
+};
+
+struct Node {
+  Op op;
+  std::uint8_t aux;
+  double c;
+};
+
+struct Program {
+  std::vector<Node> code;
+  int stackNeed = 0;  // the deepest the value stack gets
+  bool usesX = false;
+  bool impure = false;  // reads the clock or the random generator
+};
+
+// Brackets (and calls) nested deeper than this are refused.
+constexpr int kMaxNesting = 64;
+// The value stack of an evaluation never needs more than this.
+constexpr int kMaxStack = 256;
+
+// Compiles a prepared text into out (whose storage is reused). False when the
+// text is not a formula of the control.
+bool compile(std::string_view text, Program& out);
+
+// Per-instance state the impure functions use.
+struct EvalContext {
+  std::uint64_t rndState = 0x9E3779B97F4A7C15ull;
+  double lastRnd = 0;
+  bool haveRnd = false;
+};
+
+struct Dual {
+  double v;  // value
+  double d;  // derivative with respect to x
+};
+
+// The value at x; NaN or an infinity where the formula is undefined.
+double evaluate(const Program& p, double x, EvalContext& ctx);
+// The value and the derivative at x. Where the value is not finite, or the
+// formula has no derivative there, the derivative is not finite either.
+Dual differentiate(const Program& p, double x, EvalContext& ctx);
+// True when evaluating at x divides by zero somewhere: a quotient by 0, a
+// zero base with a negative exponent, or a function at its pole.
+bool dividesByZero(const Program& p, double x, EvalContext& ctx);
+
+}  // namespace orveval

@@ -1,0 +1,421 @@
+// The evaluator control through its face: plain formulas, exact derivatives,
+// integrals and averages against closed forms, the stack, errors and the
+// formula cache.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orveval/formulacontrol.h"
+#include "orveval/integralcases.h"
+
+namespace {
+
+using orveval::ControlError;
+using orveval::FormulaControl;
+using orveval::IntegralCase;
+using orveval::kIntegrals;
+using std::numbers::e;
+using std::numbers::pi;
+
+// The code a text fails with, or 0 when it runs.
+int codeOf(FormulaControl& c, const std::string& text) {
+  try {
+    c.setFormula(text);
+    return 0;
+  } catch (const ControlError& err) {
+    return err.code();
+  }
+}
+
+double run(FormulaControl& c, const std::vector<std::string>& texts) {
+  for (const auto& t : texts) c.setFormula(t);
+  return c.value();
+}
+
+void expectClose(double got, double want, double rel, const std::string& what) {
+  EXPECT_NEAR(got, want, rel * std::max(1.0, std::fabs(want))) << what;
+}
+
+struct Case {
+  const char* text;
+  double want;
+};
+
+TEST(OrvEvalFormula, PlainFormulasAgreeWithClosedForms) {
+  const Case cases[] = {
+      {"2+3*4", 14},
+      {"8-4-2", 2},
+      {"8/4/2", 1},
+      {"-2^2", -4},
+      {"2^3^2", 64},
+      {"2^-3", 0.125},
+      {"(-2)^2", 4},
+      {"-(((-2)^3))+2", 10},
+      {"2*-3", -6},
+      {"1,5*2", 3},
+      {" 1 . 5 + 1", 2.5},
+      {"1.5E-07*1e7", 1.5},
+      {"2.5e+2", 250},
+      {".5", 0.5},
+      {"5.", 5},
+      {"sin((0.5))*Sin(2*(0.5))", std::sin(0.5) * std::sin(1.0)},
+      {"SIN(1)", std::sin(1.0)},
+      {"pi", pi},
+      {"Pi(1)*2", 2 * pi},
+      {"e^(2)", std::exp(2.0)},
+      {"e(1)", e},
+      {"E", e},
+      {"exp(1)", e},
+      {"cos(1)", std::cos(1.0)},
+      {"tan(1)", std::tan(1.0)},
+      {"cot((1))", 1 / std::tan(1.0)},
+      {"Cotan(1)", 1 / std::tan(1.0)},
+      {"atn(1)", pi / 4},
+      {"log(100)", 2},
+      {"ln(e)", 1},
+      {"sqr(16)", 4},
+      {"Sqrt(2)", std::sqrt(2.0)},
+      {"cub(2)", 8},
+      {"bin(3)", 9},
+      {"qvd(2)", 16},
+      {"pnt(2)", 32},
+      {"zarn(1)", 10 * std::sin(1.0) * std::cos(1.0)},
+      {"abs(-3)", 3},
+      {"fix(-2.5)", -2},
+      {"Int(-2.5)", -3},
+      {"sgn(-4)", -1},
+      {"n!(5)", 120},
+      {"N!(2.5)", 2},
+      {"n!(3.5)", 24},
+      {"arcsin(1)", pi / 2},
+      {"Arccos(-1)", pi},
+      {"arcsec(2)", std::acos(0.5)},
+      {"arccosec(2)", std::asin(0.5)},
+      {"arccot((2))", pi / 2 - std::atan(2.0)},
+      {"Arccotan(1)", pi / 4},
+      {"sec(1)", 1 / std::cos(1.0)},
+      {"cosec(1)", 1 / std::sin(1.0)},
+      {"hsin(1)", std::sinh(1.0)},
+      {"Hcos(1)", std::cosh(1.0)},
+      {"htan(1)", std::tanh(1.0)},
+      {"hsec(1)", 1 / std::cosh(1.0)},
+      {"HCosec(1)", 1 / std::sinh(1.0)},
+      {"hcot(1)", 1 / std::tanh(1.0)},
+      {"harcsin(1)", std::asinh(1.0)},
+      {"harccos(2)", std::acosh(2.0)},
+      {"HArctan(0.5)", std::atanh(0.5)},
+      {"harcsec(0.5)", std::acosh(2.0)},
+      {"harccosec(2)", std::asinh(0.5)},
+      {"HArccot(2)", std::atanh(0.5)},
+      {"harccotan(-2)", -std::atanh(0.5)},
+      // Fractional powers: odd denominators keep the sign of x to the p.
+      {"nil((-8))", 4},
+      {"cbr(-8)", -2},
+      {"cbr2(-8)", -0.5},
+      {"cbm(-8)", -0.5},
+      {"tsp((-32))", -8},
+      {"pst(-8)", -32},
+      {"dsp(-32)", 4},
+      {"qvr(16)", 2},
+      {"pbr(-32)", -2},
+      {"jmd(4)", 0.5},
+      {"pms(64)", 1.0 / 32},
+      {"ssp(32)", 64},
+      {"sep(32)", 128},
+      {"snp(-32)", 1.0 / 64},
+      {"smp(-32)", -1.0 / 128},
+      {"tmc(16)", 0.125},
+      {"cmt(-8)", 1.0 / 16},
+      {"smd((-512))", -1.0 / 128},
+      {"oss(-128)", 256},
+      {"smo(256)", 1.0 / 128},
+  };
+  auto c = orveval::makeControl();
+  for (const Case& k : cases) {
+    c->setFormula(k.text);
+    expectClose(c->value(), k.want, 1e-14, k.text);
+  }
+}
+
+TEST(OrvEvalFormula, UndefinedPointsGiveNonFiniteValuesNotErrors) {
+  const char* texts[] = {"ln(0)",    "ln(-1)",     "1/0",     "0/0",          "sqr(-1)",
+                         "qvr(-16)", "jmd(-4)",    "jmd(0)",  "arcsec(0.5)",  "arcsin(2)",
+                         "n!(171)",  "n!(-1)",     "cot(0)",  "harccot(0.5)", "(-8)^(1/3)",
+                         "1e999",    "harcsec(2)", "e^(1000)"};
+  auto c = orveval::makeControl();
+  for (const char* t : texts) {
+    EXPECT_EQ(codeOf(*c, t), 0) << t;
+    EXPECT_FALSE(std::isfinite(c->value())) << t;
+  }
+}
+
+TEST(OrvEvalFormula, TextsThatCannotBeReadAreErrorFive) {
+  std::string deep(64, '(');
+  deep += "1" + std::string(64, ')');
+  std::string tooDeep = "(" + deep + ")";
+  const char* texts[] = {"",     "2x",       "2(3)",      "2sin(1)", "foo(1)",         "sin1",
+                         "(2",   "2+3)",     "1.2.3",     "x",       "sin()",          "2^",
+                         "pi x", "Push()",   "popall(1)", "1.#INF",  "sin(1)\xc3\xa9", "Intg()",
+                         "3*",   "Fi(x)(x)", "--",        "e^x^"};
+  auto c = orveval::makeControl();
+  for (const char* t : texts) EXPECT_EQ(codeOf(*c, t), 5) << t;
+  EXPECT_EQ(codeOf(*c, deep), 0);
+  EXPECT_EQ(c->value(), 1);
+  EXPECT_EQ(codeOf(*c, tooDeep), 5);
+  EXPECT_EQ(codeOf(*c, std::string(40000, '1')), 5);
+  EXPECT_TRUE(std::isnan(c->value())) << "a failed text leaves no stale answer";
+}
+
+TEST(OrvEvalFormula, ValueReadsTheSameTwice) {
+  auto c = orveval::makeControl();
+  c->setFormula("sin((2))");
+  EXPECT_EQ(c->value(), c->value());
+  EXPECT_EQ(c->value(), std::sin(2.0));
+}
+
+// ---- derivatives ----------------------------------------------------------------
+
+struct DiffCase {
+  const char* f;
+  double x0;
+  double want;
+};
+
+double diffAt(FormulaControl& c, const std::string& f, double x0) {
+  return run(c, {"Push(" + std::to_string(x0) + ")", "diff(" + f + ")"});
+}
+
+TEST(OrvEvalDiff, DerivativesOfEveryFunctionAreExact) {
+  const double s3 = std::sqrt(3.0);
+  const DiffCase cases[] = {
+      {"sin(x)", 0.7, std::cos(0.7)},
+      {"cos(x)", 0.7, -std::sin(0.7)},
+      {"tan(x)", 0.7, 1 / std::pow(std::cos(0.7), 2)},
+      {"cot(x)", 0.7, -1 / std::pow(std::sin(0.7), 2)},
+      {"atn(x)", 2, 0.2},
+      {"e^(x)", 1.5, std::exp(1.5)},
+      {"exp(x)", 1.5, std::exp(1.5)},
+      {"log(x)", 2, 1 / (2 * std::log(10.0))},
+      {"ln(x)", 0.001, 1000},
+      {"fix(x)", 2.5, 0},
+      {"int(x)", 2.5, 0},
+      {"sgn(x)", -2, 0},
+      {"abs(x)", -2, -1},
+      {"sqr(x)", 4, 0.25},
+      {"cub(x)", 2, 12},
+      {"bin(x)", 3, 6},
+      {"qvd(x)", 2, 32},
+      {"pnt(x)", 2, 80},
+      {"zarn(x)", 1, 10 * std::cos(2.0)},
+      {"arcsin(x)", 0.5, 1 / std::sqrt(0.75)},
+      {"arccos(x)", 0.5, -1 / std::sqrt(0.75)},
+      {"arcsec(x)", 2, 1 / (2 * s3)},
+      {"arcsec(x)", -2, 1 / (2 * s3)},
+      {"arccosec(x)", -2, -1 / (2 * s3)},
+      {"arccot(x)", 1, -0.5},
+      {"sec(x)", 1, std::tan(1.0) / std::cos(1.0)},
+      {"cosec(x)", 1, -std::cos(1.0) / std::pow(std::sin(1.0), 2)},
+      {"hsin(x)", 1, std::cosh(1.0)},
+      {"hcos(x)", 1, std::sinh(1.0)},
+      {"htan(x)", 1, 1 / std::pow(std::cosh(1.0), 2)},
+      {"hsec(x)", 1, -std::tanh(1.0) / std::cosh(1.0)},
+      {"hcosec(x)", 1, -std::cosh(1.0) / std::pow(std::sinh(1.0), 2)},
+      {"hcot(x)", 1, -1 / std::pow(std::sinh(1.0), 2)},
+      {"harcsin(x)", 1, 1 / std::sqrt(2.0)},
+      {"harccos(x)", 2, 1 / s3},
+      {"harctan(x)", 0.5, 1 / 0.75},
+      {"harcsec(x)", 0.5, -1 / (0.5 * std::sqrt(0.75))},
+      {"harccosec(x)", -2, -1 / (2 * std::sqrt(5.0))},
+      {"harccot(x)", 2, -1.0 / 3},
+      {"n!(x)", 2.2, 0},
+      // Fractional powers below 0: the odd-root sign rule carried into f'.
+      {"nil((x))", -8, -1.0 / 3},
+      {"cbr(x)", -8, 1.0 / 12},
+      {"tsp(x)", -32, 0.15},
+      {"pst(x)", -8, 20.0 / 3},
+      {"jmd(x)", 4, -1.0 / 16},
+      {"smp(x)", -32, -1.4 / 4096},
+      {"dmt(x)", -8, (-2.0 / 3) * 0.25 / -8},
+      // Compositions.
+      {"x^3-2*x", 2, 10},
+      {"x^x", 2, 4 * (1 + std::log(2.0))},
+      {"sin((x))*Sin(2*(x))", 1, std::cos(1.0) * std::sin(2.0) + 2 * std::sin(1.0) * std::cos(2.0)},
+      {"e^(-(((x)^2)))", 1, -2 / e},
+      {"(x)/(1-(x))", 0.5, 4},
+      {"2^(x)", 3, 8 * std::log(2.0)},
+      {"sqr(1+x^2)", 1, 1 / std::sqrt(2.0)},
+  };
+  auto c = orveval::makeControl();
+  for (const DiffCase& k : cases) {
+    expectClose(diffAt(*c, k.f, k.x0), k.want, 1e-13,
+                std::string(k.f) + " at " + std::to_string(k.x0));
+  }
+}
+
+TEST(OrvEvalDiff, CuspsJumpsAndDomainEdgesGiveNonFiniteDerivatives) {
+  const std::pair<const char*, double> cases[] = {
+      {"abs(x)", 0}, {"nil(x)", 0},    {"sgn(x)", 0}, {"int(x)", 1}, {"fix(x)", -3}, {"ln(x)", 0},
+      {"sqr(x)", 0}, {"arcsin(x)", 1}, {"ln(x)", -1}, {"1/(x)", 0},  {"n!(x)", 2.5},
+  };
+  auto c = orveval::makeControl();
+  for (const auto& [f, x0] : cases) {
+    EXPECT_FALSE(std::isfinite(diffAt(*c, f, x0))) << f << " at " << x0;
+  }
+  EXPECT_EQ(diffAt(*c, "cbr(x)", 0), INFINITY) << "a vertical tangent";
+  EXPECT_EQ(diffAt(*c, "fix(x)", 0), 0) << "trunc is flat around 0";
+  EXPECT_EQ(diffAt(*c, "pst(x)", 0), 0);
+}
+
+TEST(OrvEvalDiff, AnOperandBeneathThePointAsksForADefinedDerivative) {
+  auto c = orveval::makeControl();
+  auto strict = [&](const char* f, const char* x0) {
+    return codeOf(*c, "Push(2000)") + codeOf(*c, std::string("Push(") + x0 + ")") +
+           codeOf(*c, std::string("diff(") + f + ")");
+  };
+  EXPECT_EQ(strict("1/(x)", "0"), 11);
+  EXPECT_EQ(strict("cot(x)", "0"), 11);
+  EXPECT_EQ(strict("(x)^(-2)", "0"), 11);
+  EXPECT_EQ(strict("abs(x)", "0"), 6);
+  EXPECT_EQ(strict("ln(x)", "-1"), 6);
+  EXPECT_EQ(strict("x^2", "pi"), 0);
+  EXPECT_DOUBLE_EQ(c->value(), 2 * pi);
+  // Both operands went each time: the stack is empty again.
+  EXPECT_EQ(codeOf(*c, "diff(x)"), 5);
+}
+
+// ---- integrals ------------------------------------------------------------------
+
+TEST(OrvEvalIntegral, IntegralsMatchClosedForms) {
+  auto c = orveval::makeControl();
+  for (const auto& k : kIntegrals) {
+    c->setFormula("Push(200)");
+    c->setFormula(std::string("Push(") + k.to + ")");
+    c->setFormula(std::string("Push(") + k.from + ")");
+    c->setFormula(std::string("Intg(") + k.f + ")");
+    const double got = c->value();
+    EXPECT_NEAR(got, k.exact, 1e-10 * std::max(1.0, std::fabs(k.exact)))
+        << k.f << " from " << k.from << " to " << k.to;
+    c->setFormula("PopAll()");
+  }
+}
+
+TEST(OrvEvalIntegral, DivergentAndUndefinedIntegralsAreErrorSix) {
+  const IntegralCase cases[] = {
+      {"1/(x)", "-1", "1", 0}, {"tan(x)", "0", "2", 0},     {"1/(x)", "0", "1", 0},
+      {"ln(x)", "-1", "1", 0}, {"(x)^(-1.5)", "0", "1", 0}, {"1/(x-0.3)^2", "0", "1", 0},
+  };
+  auto c = orveval::makeControl();
+  for (const auto& k : cases) {
+    c->setFormula("PopAll()");
+    c->setFormula(std::string("Push(") + k.to + ")");
+    c->setFormula(std::string("Push(") + k.from + ")");
+    EXPECT_EQ(codeOf(*c, std::string("Intg(") + k.f + ")"), 6) << k.f << " from " << k.from;
+  }
+}
+
+TEST(OrvEvalIntegral, AverageIsTheIntegralOverTheLength) {
+  auto c = orveval::makeControl();
+  EXPECT_NEAR(run(*c, {"Push(3)", "Push(0)", "Avg(x^2)"}), 3, 1e-13);
+  EXPECT_NEAR(run(*c, {"Push(0)", "Push(3)", "Avg(x^2)"}), 3, 1e-13) << "reversed range";
+  EXPECT_NEAR(run(*c, {"Push(pi)", "Push(0)", "Avg(sin(x))"}), 2 / pi, 1e-13);
+  EXPECT_EQ(codeOf(*c, "Push(2)") + codeOf(*c, "Push(2)") + codeOf(*c, "Avg(x)"), 6);
+  EXPECT_EQ(codeOf(*c, "Push(1)") + codeOf(*c, "Push(-1)") + codeOf(*c, "Avg(1/(x))"), 6);
+}
+
+TEST(OrvEvalIntegral, PreviewPointsLieOnTheCurveInsideTheRange) {
+  auto c = orveval::makeControl();
+  std::vector<std::pair<double, double>> points;
+  c->setPreviewHandler([&](double x, double y) { points.emplace_back(x, y); });
+  run(*c, {"Push(200)", "Push(2)", "Push(-1)", "Intg(x^2)"});
+  ASSERT_EQ(points.size(), 200u);
+  for (const auto& [x, y] : points) {
+    EXPECT_GT(x, -1);
+    EXPECT_LT(x, 2);
+    EXPECT_DOUBLE_EQ(y, x * x);
+  }
+  points.clear();
+  run(*c, {"Push(1)", "Push(0)", "Avg(ln(x))"});
+  EXPECT_EQ(points.size(), 200u);
+  points.clear();
+  run(*c, {"Push(7)", "Push(1)", "Push(0)", "Intg(x)"});
+  EXPECT_EQ(points.size(), 7u);
+  // A handler that writes to the control while it integrates is refused.
+  c->setPreviewHandler([&](double, double) { c->setFormula("Push(1)"); });
+  EXPECT_EQ(codeOf(*c, "Push(1)") + codeOf(*c, "Push(0)") + codeOf(*c, "Intg(x)"), 5);
+  c->setPreviewHandler(nullptr);
+  EXPECT_NEAR(run(*c, {"Push(1)", "Push(0)", "Intg(x)"}), 0.5, 1e-15);
+}
+
+// ---- the stack --------------------------------------------------------------
+
+TEST(OrvEvalStack, CommandsConsumeTheirOperandsAndLeftoversStayBeneath) {
+  auto c = orveval::makeControl();
+  // The Integral window's sequence: 200, max, min; integrates from min to max.
+  EXPECT_NEAR(run(*c, {"Push(200)", "Push(2*pi)", "Push(pi/2)", "Intg(sin(x))"}), -1, 1e-13);
+  EXPECT_EQ(codeOf(*c, "Intg(x)"), 5) << "all three operands were consumed";
+  // Leftovers beneath never shift a later command's operands.
+  run(*c, {"Push(99)", "Push(3)"});
+  EXPECT_NEAR(run(*c, {"Push(2)", "Push(0)", "Avg(x)"}), 1, 1e-14);
+  EXPECT_NEAR(run(*c, {"Push(1)", "Push(0)", "Avg(x)"}), 0.5, 1e-14);
+  EXPECT_NEAR(run(*c, {"Avg(x)"}), 51, 1e-12) << "the leftovers 99 and 3 are still there";
+  // The critical-point scan's pair, again and again, never grows the stack.
+  for (int i = 0; i < 1000; ++i)
+    c->setFormula("Push(" + std::to_string(i) + ")"), c->setFormula("diff(x^2)");
+  EXPECT_EQ(c->value(), 2 * 999);
+  EXPECT_EQ(codeOf(*c, "diff(x)"), 5);
+  // Too few operands: error 5, and the stack stays as it was.
+  EXPECT_EQ(codeOf(*c, "Push(1)") + codeOf(*c, "Avg(x)"), 5);
+  EXPECT_NEAR(run(*c, {"Push(0)", "Avg(x)"}), 0.5, 1e-14);
+  // PopAll empties the stack.
+  run(*c, {"Push(1)", "Push(2)", "POPALL()"});
+  EXPECT_EQ(codeOf(*c, "diff(x)"), 5);
+}
+
+TEST(OrvEvalStack, TheStackIsBoundedAndDropsItsOldest) {
+  auto c = orveval::makeControl();
+  for (int i = 0; i < 70; ++i) c->setFormula("Push(" + std::to_string(i % 2) + ")");
+  int averages = 0;
+  while (codeOf(*c, "Avg(x)") == 0) ++averages;
+  EXPECT_EQ(averages, 32);
+}
+
+TEST(OrvEvalStack, PushedValuesAreExpressionsWithoutX) {
+  auto c = orveval::makeControl();
+  EXPECT_DOUBLE_EQ(run(*c, {" push ( pi / 2 ) "}), pi / 2);
+  EXPECT_DOUBLE_EQ(run(*c, {"Push(Pi(1)*2)"}), 2 * pi);
+  EXPECT_DOUBLE_EQ(run(*c, {"Push(1,5E-07)"}), 1.5e-7);
+  EXPECT_EQ(codeOf(*c, "Push(x)"), 5);
+  EXPECT_EQ(codeOf(*c, "Push(1/0)"), 6);
+  EXPECT_EQ(codeOf(*c, "Push(ln(0))"), 6);
+  EXPECT_EQ(codeOf(*c, "Push(1)+(2)"), 5);
+}
+
+// ---- the cache --------------------------------------------------------------------
+
+TEST(OrvEvalCache, RepeatedAndCollidingTextsKeepTheirOwnMeaning) {
+  auto c = orveval::makeControl();
+  // Many distinct texts, more than the cache holds, then all of them again.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 300; ++i) {
+      c->setFormula("(" + std::to_string(i) + ")*2+sin(0)");
+      ASSERT_EQ(c->value(), 2 * i);
+    }
+  }
+  // A failing text fails every time; a good one after it is unaffected.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(codeOf(*c, "sin(1"), 5);
+    EXPECT_EQ(codeOf(*c, "sin(1)"), 0);
+    EXPECT_EQ(c->value(), std::sin(1.0));
+  }
+  // The same derivative text at many points: one parse, every answer right.
+  for (int i = 0; i < 50; ++i)
+    EXPECT_DOUBLE_EQ(diffAt(*c, "x^3", i * 0.1), 3 * (i * 0.1) * (i * 0.1));
+  // Case and blanks make no difference to the answer.
+  EXPECT_EQ(run(*c, {"SIN ( 2 )"}), run(*c, {"sin(2)"}));
+}
+
+}  // namespace
