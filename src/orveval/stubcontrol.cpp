@@ -8,7 +8,7 @@ namespace orveval {
 namespace {
 
 class StubControl : public FormulaControl {
-public:
+ public:
   void setFormula(std::string_view) override {
     throw ControlError(5, "the evaluator control is not built yet");
   }
@@ -16,10 +16,8 @@ public:
   void setPreviewHandler(PreviewHandler) override {}
 };
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<FormulaControl> makeControl() {
-  return std::make_unique<StubControl>();
-}
+std::unique_ptr<FormulaControl> makeControl() { return std::make_unique<StubControl>(); }
 
-} // namespace orveval
+}  // namespace orveval

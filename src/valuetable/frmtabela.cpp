@@ -1,12 +1,5 @@
 #include "valuetable/frmtabela.h"
 
-#include "common/runtime.h"
-#include "notepad/mathpad.h"
-#include "platform/desktop.h"
-#include "platform/msgbox.h"
-#include "valuetable/normalizeformula.h"
-#include "valuetable/tablecalc.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,6 +8,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include "common/runtime.h"
+#include "notepad/mathpad.h"
+#include "platform/desktop.h"
+#include "platform/msgbox.h"
+#include "valuetable/normalizeformula.h"
+#include "valuetable/tablecalc.h"
 
 namespace {
 
@@ -35,14 +35,12 @@ const QColor kBody(58, 20, 118);
 // The caption strip with its two hot spots (minimise, close) at the right; a
 // pressed hot spot shows sunken.
 enum class Pressed { None, Minimise, Close };
-QPixmap drawCaptionStrip(QSize size, QRect minimise, QRect close,
-                         Pressed pressed) {
+QPixmap drawCaptionStrip(QSize size, QRect minimise, QRect close, Pressed pressed) {
   QPixmap pm = drawEdgeStrip(size);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   auto spot = [&p](QRect r, bool down, bool cross) {
-    p.fillRect(r.adjusted(1, 1, -1, -1),
-               down ? QColor(20, 0, 60) : QColor(110, 80, 190));
+    p.fillRect(r.adjusted(1, 1, -1, -1), down ? QColor(20, 0, 60) : QColor(110, 80, 190));
     p.setPen(QPen(down ? QColor(190, 170, 255) : Qt::white, 1.6));
     const QRectF g = QRectF(r).adjusted(5, 5, -5, -5);
     if (cross) {
@@ -57,11 +55,9 @@ QPixmap drawCaptionStrip(QSize size, QRect minimise, QRect close,
   return pm;
 }
 
-} // namespace
+}  // namespace
 
-void frmTabela::setControlFactory(ControlFactory factory) {
-  controlFactory() = std::move(factory);
-}
+void frmTabela::setControlFactory(ControlFactory factory) { controlFactory() = std::move(factory); }
 
 frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   setWindowTitle(QStringLiteral("Value Table"));
@@ -85,20 +81,17 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
     i->hide();
     return i;
   };
-  Image2 = holder("Image2", drawCaptionStrip(strip.size(), minRect, closeRect,
-                                             Pressed::None));
-  Image3 = holder("Image3", drawCaptionStrip(strip.size(), minRect, closeRect,
-                                             Pressed::Minimise));
-  Image4 = holder("Image4", drawCaptionStrip(strip.size(), minRect, closeRect,
-                                             Pressed::Close));
+  Image2 = holder("Image2", drawCaptionStrip(strip.size(), minRect, closeRect, Pressed::None));
+  Image3 = holder("Image3", drawCaptionStrip(strip.size(), minRect, closeRect, Pressed::Minimise));
+  Image4 = holder("Image4", drawCaptionStrip(strip.size(), minRect, closeRect, Pressed::Close));
   Image1 = new Image(QStringLiteral("Image1"), this);
   Image1->setGeometry(strip);
   Image1->setPicture(Image2->Picture());
   Label16 = new QLabel(QStringLiteral("Value Table"), this);
   Label16->setObjectName(QStringLiteral("Label16"));
   Label16->setGeometry(6, 2, minRect.left() - 12, 18);
-  Label16->setStyleSheet(QStringLiteral(
-      "color: white; background: transparent; font-weight: bold;"));
+  Label16->setStyleSheet(
+      QStringLiteral("color: white; background: transparent; font-weight: bold;"));
   makeCaptionLabel(Label16);
   Image5 = new Image(QStringLiteral("Image5"), this);
   Image5->setGeometry(minRect);
@@ -106,14 +99,10 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   Image6 = new Image(QStringLiteral("Image6"), this);
   Image6->setGeometry(closeRect);
   Image6->setToolTip(QStringLiteral(" Close "));
-  connect(Image5, &Image::mouseDown, this,
-          [this](int) { Image1->setPicture(Image3->Picture()); });
-  connect(Image5, &Image::mouseUp, this,
-          [this](int) { Image1->setPicture(Image2->Picture()); });
-  connect(Image6, &Image::mouseDown, this,
-          [this](int) { Image1->setPicture(Image4->Picture()); });
-  connect(Image6, &Image::mouseUp, this,
-          [this](int) { Image1->setPicture(Image2->Picture()); });
+  connect(Image5, &Image::mouseDown, this, [this](int) { Image1->setPicture(Image3->Picture()); });
+  connect(Image5, &Image::mouseUp, this, [this](int) { Image1->setPicture(Image2->Picture()); });
+  connect(Image6, &Image::mouseDown, this, [this](int) { Image1->setPicture(Image4->Picture()); });
+  connect(Image6, &Image::mouseUp, this, [this](int) { Image1->setPicture(Image2->Picture()); });
   connect(Image5, &Image::clicked, this, [this] { Image5_Click(); });
   connect(Image6, &Image::clicked, this, [this] { Image6_Click(); });
 
@@ -130,8 +119,7 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
     t->setGeometry(r);
     return t;
   };
-  auto combo = [this](const char *name, const QString &text,
-                      const QStringList &items, QRect r) {
+  auto combo = [this](const char *name, const QString &text, const QStringList &items, QRect r) {
     auto *c = new QComboBox(this);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
@@ -151,34 +139,27 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   Text1 = lineEdit(Frame1, "Text1", place(120, 270, 4920, 315));
   Label1 = label("Label1", QStringLiteral("Xmin"), place(120, 1200, 1200, 210));
   txtdole = lineEdit(this, "txtdole", place(120, 1410, 1200, 315));
-  Label2 =
-      label("Label2", QStringLiteral("Xmax"), place(1440, 1200, 1200, 210));
+  Label2 = label("Label2", QStringLiteral("Xmax"), place(1440, 1200, 1200, 210));
   txtgore = lineEdit(this, "txtgore", place(1440, 1410, 1200, 315));
-  Label3 =
-      label("Label3", QStringLiteral("Step"), place(2760, 1200, 1000, 210));
-  Combo1 =
-      combo("Combo1", QStringLiteral("1"),
-            {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("0.1"),
-             QStringLiteral("0.01"), QStringLiteral("0.001")},
-            place(2760, 1410, 1000, 315));
-  Label4 = label("Label4", QStringLiteral("Accuracy (Decimals)"),
-                 place(3880, 1200, 1400, 210));
+  Label3 = label("Label3", QStringLiteral("Step"), place(2760, 1200, 1000, 210));
+  Combo1 = combo("Combo1", QStringLiteral("1"),
+                 {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("0.1"),
+                  QStringLiteral("0.01"), QStringLiteral("0.001")},
+                 place(2760, 1410, 1000, 315));
+  Label4 = label("Label4", QStringLiteral("Accuracy (Decimals)"), place(3880, 1200, 1400, 210));
   QStringList decimals;
-  for (int i = 0; i <= 10; ++i)
-    decimals << QString::number(i);
-  txtDec = combo("txtDec", QStringLiteral("3"), decimals,
-                 place(3880, 1410, 1000, 315));
+  for (int i = 0; i <= 10; ++i) decimals << QString::number(i);
+  txtDec = combo("txtDec", QStringLiteral("3"), decimals, place(3880, 1410, 1000, 315));
   for (QLabel *l : {Label1, Label2, Label3, Label4})
     l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
 
   // The four commands, with their faces.
-  auto imageButton = [&](const char *name, const char *pressedName,
-                         const char *normalName, const QString &tip,
-                         const QString &glyph, QRect r) {
-    Image *pressed = holder(pressedName, drawFace(glyph, FaceStyle::Pressed,
-                                                  r.size(), kCommandAccent));
-    Image *normal = holder(normalName, drawFace(glyph, FaceStyle::Normal,
-                                                r.size(), kCommandAccent));
+  auto imageButton = [&](const char *name, const char *pressedName, const char *normalName,
+                         const QString &tip, const QString &glyph, QRect r) {
+    Image *pressed =
+        holder(pressedName, drawFace(glyph, FaceStyle::Pressed, r.size(), kCommandAccent));
+    Image *normal =
+        holder(normalName, drawFace(glyph, FaceStyle::Normal, r.size(), kCommandAccent));
     auto *i = new Image(QString::fromLatin1(name), this);
     i->setGeometry(r);
     i->setToolTip(tip);
@@ -187,20 +168,14 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
     return std::pair{i, std::pair{pressed, normal}};
   };
   const int top = 1860, side = 480, gap = 120;
-  auto at = [&](int index) {
-    return place(120 + index * (side + gap), top, side, side);
-  };
-  auto b7 = imageButton("Image7", "Image14", "Image13",
-                        QStringLiteral(" Calculate Table "),
+  auto at = [&](int index) { return place(120 + index * (side + gap), top, side, side); };
+  auto b7 = imageButton("Image7", "Image14", "Image13", QStringLiteral(" Calculate Table "),
                         QStringLiteral("="), at(0));
-  auto b10 =
-      imageButton("Image10", "Image11", "Image12",
-                  QStringLiteral(" Save Table "), QStringLiteral("pad"), at(1));
-  auto b8 =
-      imageButton("Image8", "Image18", "Image17",
-                  QStringLiteral(" Clear Table "), QStringLiteral("AC"), at(2));
-  auto b9 = imageButton("Image9", "Image16", "Image15",
-                        QStringLiteral(" Copy to Clipboard "),
+  auto b10 = imageButton("Image10", "Image11", "Image12", QStringLiteral(" Save Table "),
+                         QStringLiteral("pad"), at(1));
+  auto b8 = imageButton("Image8", "Image18", "Image17", QStringLiteral(" Clear Table "),
+                        QStringLiteral("AC"), at(2));
+  auto b9 = imageButton("Image9", "Image16", "Image15", QStringLiteral(" Copy to Clipboard "),
                         QStringLiteral("cp"), at(3));
   Image7 = b7.first, Image14 = b7.second.first, Image13 = b7.second.second;
   Image10 = b10.first, Image11 = b10.second.first, Image12 = b10.second.second;
@@ -255,10 +230,8 @@ void frmTabela::setTableText(const QString &text) {
 // ---------------------------------------------------------------------
 
 void frmTabela::Image7_Click() {
-  if (Text1->text().isEmpty() || txtdole->text().isEmpty() ||
-      txtgore->text().isEmpty()) {
-    MsgBox(QStringLiteral("Function/Range not defined"),
-           vbOKOnly | vbInformation);
+  if (Text1->text().isEmpty() || txtdole->text().isEmpty() || txtgore->text().isEmpty()) {
+    MsgBox(QStringLiteral("Function/Range not defined"), vbOKOnly | vbInformation);
     return;
   }
   Command1_Click();
@@ -272,9 +245,8 @@ void frmTabela::Command1_Click() {
 
 void frmTabela::CalculateTable() {
   Text3->setText(Text1->text());
-  const valuetable::TableInput in{Text1->text(), txtdole->text(),
-                                  txtgore->text(), Combo1->currentText(),
-                                  txtDec->currentText()};
+  const valuetable::TableInput in{Text1->text(), txtdole->text(), txtgore->text(),
+                                  Combo1->currentText(), txtDec->currentText()};
   QApplication::setOverrideCursor(Qt::WaitCursor);
   Text2->hide();
   const valuetable::TableResult r = valuetable::CalculateTable(in, *control_);
@@ -290,8 +262,7 @@ void frmTabela::CalculateTable() {
   Text2->show();
 
   const QString message = valuetable::EndMessage(r.end);
-  if (message.isEmpty())
-    return;
+  if (message.isEmpty()) return;
   if (r.end == valuetable::TableEnd::Unreadable)
     MsgBox(message, vbOKOnly | vbCritical, QStringLiteral("Error"));
   else
@@ -301,22 +272,20 @@ void frmTabela::CalculateTable() {
 void frmTabela::Image10_Click() {
   const QString table = tableText();
   if (!table.isEmpty()) {
-    if (MsgBox(QStringLiteral(
-                   "This will open MathPad with calculated table.\nContinue?"),
-               vbYesNo, QStringLiteral("Save Table")) == vbNo)
+    if (MsgBox(QStringLiteral("This will open MathPad with calculated table.\nContinue?"), vbYesNo,
+               QStringLiteral("Save Table")) == vbNo)
       return;
     // The notepad offers its own unsaved document for saving first; a cancel
     // keeps that document and shows nothing new.
-    if (!Forms::get<MathPad>().ReceiveText(table))
-      return;
+    if (!Forms::get<MathPad>().ReceiveText(table)) return;
   }
   Forms::show<MathPad>();
 }
 
 void frmTabela::Image8_Click() {
   if (!tableText().isEmpty() &&
-      MsgBox(QStringLiteral("This will clear current results.\nContinue?"),
-             vbYesNo, QStringLiteral("Clear Table")) == vbNo)
+      MsgBox(QStringLiteral("This will clear current results.\nContinue?"), vbYesNo,
+             QStringLiteral("Clear Table")) == vbNo)
     return;
   Text2->clear();
 }

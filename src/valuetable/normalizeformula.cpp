@@ -1,15 +1,14 @@
 #include "valuetable/normalizeformula.h"
 
-#include "common/runtime.h"
-
 #include <QStringView>
-
 #include <array>
+
+#include "common/runtime.h"
 
 namespace {
 
-constexpr bool P = true;  // power row
-constexpr bool N = false; // plain row
+constexpr bool P = true;   // power row
+constexpr bool N = false;  // plain row
 
 // The list, in the order of application.
 constexpr std::array<NormalizeRow, 140> kRows = {{
@@ -173,56 +172,48 @@ constexpr std::array<NormalizeRow, 6> kBareArgumentRows = {{
     {u"rndx", u"rnd(x)", N},
 }};
 
-constexpr std::size_t kBracketRows = 2; // the last two rows of kRows
+constexpr std::size_t kBracketRows = 2;  // the last two rows of kRows
 
 bool endsExponent(QStringView text, qsizetype at) {
-  if (at >= text.size())
-    return true;
+  if (at >= text.size()) return true;
   const QChar c = text[at];
   return !c.isDigit() && c != QLatin1Char('.');
 }
 
 // ReplaceAll for a power row: an occurrence followed by a digit or "." is
 // part of a longer exponent and stays.
-QString replacePower(const QString &text, const QString &find,
-                     const QString &with) {
+QString replacePower(const QString &text, const QString &find, const QString &with) {
   QString out;
   qsizetype from = 0;
-  for (qsizetype at = text.indexOf(find); at >= 0;
-       at = text.indexOf(find, at + find.size())) {
-    if (!endsExponent(text, at + find.size()))
-      continue;
+  for (qsizetype at = text.indexOf(find); at >= 0; at = text.indexOf(find, at + find.size())) {
+    if (!endsExponent(text, at + find.size())) continue;
     out += QStringView(text).mid(from, at - from);
     out += with;
     from = at + find.size();
   }
-  if (from == 0)
-    return text;
+  if (from == 0) return text;
   out += QStringView(text).mid(from);
   return out;
 }
 
 QString applyRows(QString text, std::span<const NormalizeRow> rows) {
   for (const NormalizeRow &row : rows) {
-    if (text.isEmpty())
-      break;
+    if (text.isEmpty()) break;
     const QString find = QString::fromUtf16(row.find);
     const QString with = QString::fromUtf16(row.replace);
-    text = row.power ? replacePower(text, find, with)
-                     : rt::ReplaceAll(text, find, with);
+    text = row.power ? replacePower(text, find, with) : rt::ReplaceAll(text, find, with);
   }
   return text;
 }
 
 QString normalizePiece(const QString &piece, NormalizeVariant variant) {
   std::span<const NormalizeRow> rows(kRows);
-  if (variant != NormalizeVariant::Integral)
-    return applyRows(piece, rows);
+  if (variant != NormalizeVariant::Integral) return applyRows(piece, rows);
   const QString t = applyRows(piece, rows.first(rows.size() - kBracketRows));
   return applyRows(t, std::span<const NormalizeRow>(kBareArgumentRows));
 }
 
-} // namespace
+}  // namespace
 
 std::span<const NormalizeRow> NormalizeRows() { return kRows; }
 
@@ -236,15 +227,12 @@ QString NormalizeFormula(const QString &formula, NormalizeVariant variant) {
   bool afterFix = false;
   for (;;) {
     const qsizetype at = formula.indexOf(kFix, from, Qt::CaseInsensitive);
-    QString piece =
-        normalizePiece(formula.mid(from, at < 0 ? -1 : at - from), variant);
+    QString piece = normalizePiece(formula.mid(from, at < 0 ? -1 : at - from), variant);
     // A bare variable straight after the name is its argument.
-    if (afterFix && variant == NormalizeVariant::Integral &&
-        piece.startsWith(QLatin1Char('x')))
+    if (afterFix && variant == NormalizeVariant::Integral && piece.startsWith(QLatin1Char('x')))
       piece = QStringLiteral("(x)") + piece.mid(1);
     out += piece;
-    if (at < 0)
-      break;
+    if (at < 0) break;
     out += kFixOut;
     from = at + kFix.size();
     afterFix = true;

@@ -47,13 +47,12 @@
 #pragma once
 
 #include <QString>
-
 #include <span>
 
 enum class NormalizeVariant {
-  ValueTable, // the whole list; the variable in brackets
-  Analysis,   // the same list as the value table, for both of its formulas
-  Integral,   // the variable stays bare, for the command texts of integrals
+  ValueTable,  // the whole list; the variable in brackets
+  Analysis,    // the same list as the value table, for both of its formulas
+  Integral,    // the variable stays bare, for the command texts of integrals
 };
 
 // One row of the list: find text, replace text, and whether the row is a power
@@ -70,6 +69,5 @@ std::span<const NormalizeRow> NormalizeRows();
 
 // The formula rewritten into the control's notation. An empty formula stays
 // empty; a second run adds one more pair of brackets around each "(x)".
-QString
-NormalizeFormula(const QString &formula,
-                 NormalizeVariant variant = NormalizeVariant::ValueTable);
+QString NormalizeFormula(const QString &formula,
+                         NormalizeVariant variant = NormalizeVariant::ValueTable);

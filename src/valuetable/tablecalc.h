@@ -8,9 +8,9 @@
 //   //         "\r\n[ 0; 0 ]\r\n[ 0.5; 0.479 ]\r\n[ 1; 0.841 ]"
 #pragma once
 
-#include "orveval/formulacontrol.h"
-
 #include <QString>
+
+#include "orveval/formulacontrol.h"
 
 class Evaluator;
 
@@ -40,7 +40,7 @@ QString ReduceBound(Evaluator &evaluator, const QString &bound);
 
 // The texts of the five input boxes.
 struct TableInput {
-  QString function; // as typed
+  QString function;  // as typed
   QString xmin;
   QString xmax;
   QString step;
@@ -48,13 +48,13 @@ struct TableInput {
 };
 
 enum class TableEnd {
-  Done,    // every row made
-  Stopped, // a run-time failure ended it without a message (a step or decimals
-           // text that is not a number, a negative number of decimals, an
-           // overflow of x)
-  StepRefused, // the step does not move x toward Xmax: nothing computed
-  TooManyRows, // more than kMaxRows rows: nothing computed
-  Unreadable,  // the control could not read the formula: the rows so far stay
+  Done,         // every row made
+  Stopped,      // a run-time failure ended it without a message (a step or decimals
+                // text that is not a number, a negative number of decimals, an
+                // overflow of x)
+  StepRefused,  // the step does not move x toward Xmax: nothing computed
+  TooManyRows,  // more than kMaxRows rows: nothing computed
+  Unreadable,   // the control could not read the formula: the rows so far stay
 };
 
 struct TableResult {
@@ -72,10 +72,9 @@ struct TableResult {
 // row "[ x; y ]" per x from Xmin by the step while x has not passed Xmax, y
 // rounded half to even; a row where the formula is undefined reads
 // "[ x; Undefined ]".
-TableResult CalculateTable(const TableInput &input,
-                           orveval::FormulaControl &control);
+TableResult CalculateTable(const TableInput &input, orveval::FormulaControl &control);
 
 // The message shown for an end that is told (empty for the silent ends).
 QString EndMessage(TableEnd end);
 
-} // namespace valuetable
+}  // namespace valuetable

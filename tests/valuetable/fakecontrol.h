@@ -2,28 +2,24 @@
 // text as x, answers with a function of x, and records every text written.
 #pragma once
 
-#include "orveval/formulacontrol.h"
-
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
+#include "orveval/formulacontrol.h"
+
 class FakeControl : public orveval::FormulaControl {
-public:
+ public:
   // The answer for x; it may throw orveval::ControlError.
   using Script = std::function<double(double x)>;
 
-  explicit FakeControl(Script script = [](double x) { return x; })
-      : script_(std::move(script)) {}
+  explicit FakeControl(Script script = [](double x) { return x; }) : script_(std::move(script)) {}
 
   void setFormula(std::string_view text) override {
-    const QString t =
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     sent.append(t);
-    static const QRegularExpression number(
-        QStringLiteral("-?[0-9]+(\\.[0-9]+)?(E[-+][0-9]+)?"));
+    static const QRegularExpression number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?(E[-+][0-9]+)?"));
     const QRegularExpressionMatch m = number.match(t);
     value_ = script_(m.hasMatch() ? m.captured().toDouble() : 0.0);
   }
@@ -32,7 +28,7 @@ public:
 
   QStringList sent;
 
-private:
+ private:
   Script script_;
   double value_ = 0;
 };

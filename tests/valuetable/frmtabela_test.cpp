@@ -1,14 +1,6 @@
 // The Value Table window, driven by its controls, with a scripted control.
 #include "valuetable/frmtabela.h"
 
-#include "common/runtime.h"
-#include "evaluator/frmtast.h"
-#include "notepad/mathpad.h"
-#include "platform/desktop.h"
-#include "shell/help.h"
-#include "support/testsupport.h"
-#include "valuetable/fakecontrol.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -18,20 +10,26 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
-
 #include <array>
 #include <cmath>
+
+#include "common/runtime.h"
+#include "evaluator/frmtast.h"
+#include "notepad/mathpad.h"
+#include "platform/desktop.h"
+#include "shell/help.h"
+#include "support/testsupport.h"
+#include "valuetable/fakecontrol.h"
 
 namespace {
 
 class ValueTableWindow : public WindowTest {
-protected:
+ protected:
   void SetUp() override {
     WindowTest::SetUp();
     rt::setDecimalSign(QLatin1Char('.'));
     frmTabela::setControlFactory([this] {
-      auto c =
-          std::make_unique<FakeControl>([this](double x) { return script(x); });
+      auto c = std::make_unique<FakeControl>([this](double x) { return script(x); });
       fake = c.get();
       return c;
     });
@@ -80,8 +78,7 @@ TEST_F(ValueTableWindow, DesignerValues) {
   for (const char *name : {"Text1", "txtdole", "txtgore"})
     EXPECT_EQ(control<QLineEdit>(&t, QString::fromUtf8(name))->text(), "");
   for (const char *name : {"Text3", "Text4", "Text3a", "Text15", "Text16"})
-    EXPECT_TRUE(control<QLineEdit>(&t, QString::fromUtf8(name))->isHidden())
-        << name;
+    EXPECT_TRUE(control<QLineEdit>(&t, QString::fromUtf8(name))->isHidden()) << name;
   EXPECT_TRUE(control<QPushButton>(&t, "Command1")->isHidden());
   const struct {
     const char *name;
@@ -90,8 +87,7 @@ TEST_F(ValueTableWindow, DesignerValues) {
                  {"Image10", " Save Table "},
                  {"Image8", " Clear Table "},
                  {"Image9", " Copy to Clipboard "}};
-  for (const auto &b : buttons)
-    EXPECT_EQ(control<Image>(&t, b.name)->toolTip(), b.tip);
+  for (const auto &b : buttons) EXPECT_EQ(control<Image>(&t, b.name)->toolTip(), b.tip);
   for (int i : {1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16, 17, 18})
     control<Image>(&t, QStringLiteral("Image%1").arg(i));
   EXPECT_TRUE(t.Text2->toPlainText().isEmpty());
@@ -103,8 +99,9 @@ TEST_F(ValueTableWindow, CalculateTable) {
   click(t.Image7);
   EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_EQ(t.txtgore->text(), "2") << "the range box keeps its reduced number";
-  EXPECT_EQ(t.tableText(), "Function: Y = K^2\nRange: Xmin = -1  Xmax = 2\n\n[ "
-                           "-1; 1 ]\n[ 0; 0 ]\n[ 1; 1 ]\n[ 2; 4 ]");
+  EXPECT_EQ(t.tableText(),
+            "Function: Y = K^2\nRange: Xmin = -1  Xmax = 2\n\n[ "
+            "-1; 1 ]\n[ 0; 0 ]\n[ 1; 1 ]\n[ 2; 4 ]");
   EXPECT_EQ(fake->sent.first(), "((-1)^2)");
   EXPECT_EQ(t.Text3->text(), "((x)^2)");
   EXPECT_EQ(t.Text4->text(), "((x)^2)");
@@ -119,15 +116,12 @@ TEST_F(ValueTableWindow, CalculateTable) {
   t.txtDec->setEditText("1");
   script = [](double x) { return x / 4; };
   t.Image7_Click();
-  EXPECT_TRUE(t.tableText().endsWith(
-      "\n[ -1; -0.2 ]\n[ 0; 0 ]\n[ 1; 0.2 ]\n[ 2; 0.5 ]"));
+  EXPECT_TRUE(t.tableText().endsWith("\n[ -1; -0.2 ]\n[ 0; 0 ]\n[ 1; 0.2 ]\n[ 2; 0.5 ]"));
   EXPECT_EQ(t.Text4->text(), "((x)^2)");
 }
 
 TEST_F(ValueTableWindow, MissingInputIsTold) {
-  for (auto fill : {std::array<const char *, 3>{"", "0", "1"},
-                    {"K", "", "1"},
-                    {"K", "0", ""}}) {
+  for (auto fill : {std::array<const char *, 3>{"", "0", "1"}, {"K", "", "1"}, {"K", "0", ""}}) {
     frmTabela &t = filled(fill[0], fill[1], fill[2]);
     boxes_.clear();
     click(t.Image7);
@@ -143,10 +137,8 @@ TEST_F(ValueTableWindow, BoundsAreReducedBeforeTheTable) {
   frmTabela &t = filled("K", "e-e", "1/10000000");
   t.Command1_Click();
   EXPECT_EQ(t.txtdole->text(), "0");
-  EXPECT_EQ(t.txtgore->text(), "0.0000001")
-      << "plain decimals, read back unchanged";
-  EXPECT_TRUE(t.tableText().startsWith(
-      "Function: Y = K\nRange: Xmin = 0  Xmax = 0.0000001\n"));
+  EXPECT_EQ(t.txtgore->text(), "0.0000001") << "plain decimals, read back unchanged";
+  EXPECT_TRUE(t.tableText().startsWith("Function: Y = K\nRange: Xmin = 0  Xmax = 0.0000001\n"));
 
   // A bound the evaluator rejects: its message, then the table with what it
   // returned.
@@ -201,8 +193,7 @@ TEST_F(ValueTableWindow, SaveHandsTheTableToTheNotepad) {
   boxes_.queue(vbNo);
   click(t.Image10);
   ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_EQ(boxes_.last().prompt,
-            "This will open MathPad with calculated table.\nContinue?");
+  EXPECT_EQ(boxes_.last().prompt, "This will open MathPad with calculated table.\nContinue?");
   EXPECT_EQ(boxes_.last().buttons(), vbYesNo);
   EXPECT_EQ(boxes_.last().icon(), 0);
   EXPECT_EQ(boxes_.last().title, "Save Table");
@@ -235,8 +226,7 @@ TEST_F(ValueTableWindow, ClearAsksFirst) {
   boxes_.queue(vbNo);
   click(t.Image8);
   ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_EQ(boxes_.last().prompt,
-            "This will clear current results.\nContinue?");
+  EXPECT_EQ(boxes_.last().prompt, "This will clear current results.\nContinue?");
   EXPECT_EQ(boxes_.last().title, "Clear Table");
   EXPECT_FALSE(t.tableText().isEmpty());
   boxes_.queue(vbYes);
@@ -286,4 +276,4 @@ TEST_F(ValueTableWindow, ChromeAndOpening) {
   EXPECT_TRUE(Forms::isVisible<frmTabela>());
 }
 
-} // namespace
+}  // namespace

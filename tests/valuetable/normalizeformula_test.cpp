@@ -21,10 +21,10 @@ TEST(NormalizeFormula, ListHasItsRowsInOrder) {
   const auto rows = NormalizeRows();
   ASSERT_EQ(rows.size(), 140u);
   EXPECT_EQ(QString::fromUtf16(rows[0].find), "X");
-  EXPECT_EQ(QString::fromUtf16(rows[27].find), "Exp");   // row 28
-  EXPECT_EQ(QString::fromUtf16(rows[91].find), "Pi(1)"); // row 92
+  EXPECT_EQ(QString::fromUtf16(rows[27].find), "Exp");    // row 28
+  EXPECT_EQ(QString::fromUtf16(rows[91].find), "Pi(1)");  // row 92
   EXPECT_EQ(QString::fromUtf16(rows[114].replace),
-            "sep(x)"); // row 115, apart from row 112
+            "sep(x)");  // row 115, apart from row 112
   EXPECT_EQ(QString::fromUtf16(rows[111].replace), "ssp(x)");
   EXPECT_EQ(QString::fromUtf16(rows[139].replace), "(x)");
   for (std::size_t i = 0; i < rows.size(); ++i)
@@ -148,20 +148,16 @@ TEST(NormalizeFormula, ConstantsPowersAndTheRest) {
 
 TEST(NormalizeFormula, EveryNamedPower) {
   const char *powers[][2] = {
-      {"-1/3", "cbm"}, {"2/3", "nil"},  {"3/5", "tsp"},  {"5/7", "pss"},
-      {"4/5", "csp"},  {"6/7", "sss"},  {"2/5", "dsp"},  {"6/5", "ssp"},
-      {"8/7", "oss"},  {"5/3", "pst"},  {"7/5", "sep"},  {"-1/2", "jmd"},
-      {"-3/4", "tmc"}, {"-5/6", "pms"}, {"-7/8", "smo"}, {"-2/3", "dmt"},
-      {"-4/5", "cmp"}, {"-6/7", "sms"}, {"-4/7", "cms"}, {"-2/5", "dmp"},
-      {"-3/5", "tmp"}, {"-3/7", "tms"}, {"-5/7", "pns"}, {"-5/9", "pmd"},
-      {"-7/9", "smd"}, {"-5/3", "pmt"}, {"-7/5", "smp"}, {"-5/4", "pmc"},
-      {"-9/8", "dmo"}, {"-3/2", "tmd"}, {"-4/3", "cmt"}, {"-8/7", "oms"},
-      {"-6/5", "snp"}};
+      {"-1/3", "cbm"}, {"2/3", "nil"},  {"3/5", "tsp"},  {"5/7", "pss"},  {"4/5", "csp"},
+      {"6/7", "sss"},  {"2/5", "dsp"},  {"6/5", "ssp"},  {"8/7", "oss"},  {"5/3", "pst"},
+      {"7/5", "sep"},  {"-1/2", "jmd"}, {"-3/4", "tmc"}, {"-5/6", "pms"}, {"-7/8", "smo"},
+      {"-2/3", "dmt"}, {"-4/5", "cmp"}, {"-6/7", "sms"}, {"-4/7", "cms"}, {"-2/5", "dmp"},
+      {"-3/5", "tmp"}, {"-3/7", "tms"}, {"-5/7", "pns"}, {"-5/9", "pmd"}, {"-7/9", "smd"},
+      {"-5/3", "pmt"}, {"-7/5", "smp"}, {"-5/4", "pmc"}, {"-9/8", "dmo"}, {"-3/2", "tmd"},
+      {"-4/3", "cmt"}, {"-8/7", "oms"}, {"-6/5", "snp"}};
   for (const auto &p : powers) {
-    const QString formula =
-        QStringLiteral("2*K^(%1)").arg(QString::fromUtf8(p[0]));
-    EXPECT_EQ(NormalizeFormula(formula),
-              QStringLiteral("2*%1((x))").arg(QString::fromUtf8(p[1])))
+    const QString formula = QStringLiteral("2*K^(%1)").arg(QString::fromUtf8(p[0]));
+    EXPECT_EQ(NormalizeFormula(formula), QStringLiteral("2*%1((x))").arg(QString::fromUtf8(p[1])))
         << p[0];
   }
 }
@@ -186,8 +182,7 @@ TEST(NormalizeFormula, DecisionRows) {
 
 TEST(NormalizeFormula, SecondRunAddsBrackets) {
   for (const Case &c :
-       {Case{"SinK", "sin(((x)))"}, Case{"2*K^2", "2*(((x))^2)"},
-        Case{"FixK", "FIX((x))"}}) {
+       {Case{"SinK", "sin(((x)))"}, Case{"2*K^2", "2*(((x))^2)"}, Case{"FixK", "FIX((x))"}}) {
     EXPECT_EQ(NormalizeFormula(NormalizeFormula(QString::fromUtf8(c.formula))),
               QString::fromUtf8(c.expected))
         << c.formula;
@@ -224,10 +219,9 @@ TEST(NormalizeFormula, IntegralKeepsTheVariableBare) {
   // around each power.
   for (const Case &c : {Case{"sin(x)", "sin(x)"}, Case{"2*(x^2)", "2*((x^2))"},
                         Case{"Sgn(x)", "Sgn(x)"}, Case{"FIX(x)", "FIX(x)"}})
-    EXPECT_EQ(NormalizeFormula(QString::fromUtf8(c.formula),
-                               NormalizeVariant::Integral),
+    EXPECT_EQ(NormalizeFormula(QString::fromUtf8(c.formula), NormalizeVariant::Integral),
               QString::fromUtf8(c.expected))
         << c.formula;
 }
 
-} // namespace
+}  // namespace
