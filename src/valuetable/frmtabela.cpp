@@ -18,7 +18,7 @@
 
 namespace {
 
-frmTabela::ControlFactory &controlFactory() {
+frmTabela::ControlFactory& controlFactory() {
   static frmTabela::ControlFactory f;
   return f;
 }
@@ -74,8 +74,8 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   // Caption strip, hot spots and title.
   const QRect strip(0, 0, w, 22);
   const QRect minRect(w - 44, 2, 18, 18), closeRect(w - 22, 2, 18, 18);
-  auto holder = [this](const char *name, const QPixmap &picture) {
-    auto *i = new Image(QString::fromLatin1(name), this);
+  auto holder = [this](const char* name, const QPixmap& picture) {
+    auto* i = new Image(QString::fromLatin1(name), this);
     i->setGeometry(QRect(QPoint(-600, -600), picture.size()));
     i->setPicture(picture);
     i->hide();
@@ -106,21 +106,21 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   connect(Image5, &Image::clicked, this, [this] { Image5_Click(); });
   connect(Image6, &Image::clicked, this, [this] { Image6_Click(); });
 
-  auto label = [this](const char *name, const QString &text, QRect r) {
-    auto *l = new QLabel(text, this);
+  auto label = [this](const char* name, const QString& text, QRect r) {
+    auto* l = new QLabel(text, this);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(r);
     l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return l;
   };
-  auto lineEdit = [](QWidget *parent, const char *name, QRect r) {
-    auto *t = new QLineEdit(parent);
+  auto lineEdit = [](QWidget* parent, const char* name, QRect r) {
+    auto* t = new QLineEdit(parent);
     t->setObjectName(QString::fromLatin1(name));
     t->setGeometry(r);
     return t;
   };
-  auto combo = [this](const char *name, const QString &text, const QStringList &items, QRect r) {
-    auto *c = new QComboBox(this);
+  auto combo = [this](const char* name, const QString& text, const QStringList& items, QRect r) {
+    auto* c = new QComboBox(this);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
@@ -150,17 +150,17 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   QStringList decimals;
   for (int i = 0; i <= 10; ++i) decimals << QString::number(i);
   txtDec = combo("txtDec", QStringLiteral("3"), decimals, place(3880, 1410, 1000, 315));
-  for (QLabel *l : {Label1, Label2, Label3, Label4})
+  for (QLabel* l : {Label1, Label2, Label3, Label4})
     l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
 
   // The four commands, with their faces.
-  auto imageButton = [&](const char *name, const char *pressedName, const char *normalName,
-                         const QString &tip, const QString &glyph, QRect r) {
-    Image *pressed =
+  auto imageButton = [&](const char* name, const char* pressedName, const char* normalName,
+                         const QString& tip, const QString& glyph, QRect r) {
+    Image* pressed =
         holder(pressedName, drawFace(glyph, FaceStyle::Pressed, r.size(), kCommandAccent));
-    Image *normal =
+    Image* normal =
         holder(normalName, drawFace(glyph, FaceStyle::Normal, r.size(), kCommandAccent));
-    auto *i = new Image(QString::fromLatin1(name), this);
+    auto* i = new Image(QString::fromLatin1(name), this);
     i->setGeometry(r);
     i->setToolTip(tip);
     i->setPicture(normal->Picture());
@@ -193,8 +193,8 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   Text2->setGeometry(place(120, 2520, 5160, 3960));
 
   // Hidden work boxes and the hidden Calculate button.
-  auto hiddenText = [&](const char *name) {
-    QLineEdit *t = lineEdit(this, name, QRect(-300, -300, 60, 20));
+  auto hiddenText = [&](const char* name) {
+    QLineEdit* t = lineEdit(this, name, QRect(-300, -300, 60, 20));
     t->hide();
     return t;
   };
@@ -220,7 +220,7 @@ frmTabela::~frmTabela() = default;
 
 QString frmTabela::tableText() const { return Text2->toPlainText(); }
 
-void frmTabela::setTableText(const QString &text) {
+void frmTabela::setTableText(const QString& text) {
   QString t = text;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   Text2->setPlainText(t);
@@ -252,7 +252,7 @@ void frmTabela::CalculateTable() {
   const valuetable::TableResult r = valuetable::CalculateTable(in, *control_);
   if (!r.text.isEmpty()) {
     setTableText(r.text);
-    const NormalizeRow &last = NormalizeRows().back();
+    const NormalizeRow& last = NormalizeRows().back();
     Text15->setText(QString::fromUtf16(last.find));
     Text16->setText(QString::fromUtf16(last.replace));
     Text4->setText(r.normalized);

@@ -43,51 +43,51 @@ class frmTabela : public SkinnedWindow {
   // The table text as the box holds it (lines separated by line feeds).
   QString tableText() const;
 
-  orveval::FormulaControl &Evaluator1() { return *control_; }
+  orveval::FormulaControl& Evaluator1() { return *control_; }
 
   // Inputs and the table.
-  QGroupBox *Frame1 = nullptr;
-  QLineEdit *Text1 = nullptr;  // the formula
-  QLabel *Label1 = nullptr;
-  QLineEdit *txtdole = nullptr;  // Xmin
-  QLabel *Label2 = nullptr;
-  QLineEdit *txtgore = nullptr;  // Xmax
-  QLabel *Label3 = nullptr;
-  QComboBox *Combo1 = nullptr;  // step
-  QLabel *Label4 = nullptr;
-  QComboBox *txtDec = nullptr;  // decimals
-  QTextEdit *Text2 = nullptr;   // the table
+  QGroupBox* Frame1 = nullptr;
+  QLineEdit* Text1 = nullptr;  // the formula
+  QLabel* Label1 = nullptr;
+  QLineEdit* txtdole = nullptr;  // Xmin
+  QLabel* Label2 = nullptr;
+  QLineEdit* txtgore = nullptr;  // Xmax
+  QLabel* Label3 = nullptr;
+  QComboBox* Combo1 = nullptr;  // step
+  QLabel* Label4 = nullptr;
+  QComboBox* txtDec = nullptr;  // decimals
+  QTextEdit* Text2 = nullptr;   // the table
   // Hidden work boxes: the formula being worked on, the normalised formula,
   // and the normaliser's fields (second formula, find and replace texts).
-  QLineEdit *Text3 = nullptr;
-  QLineEdit *Text4 = nullptr;
-  QLineEdit *Text3a = nullptr;
-  QLineEdit *Text15 = nullptr;
-  QLineEdit *Text16 = nullptr;
-  QPushButton *Command1 = nullptr;  // hidden "Calculate"
+  QLineEdit* Text3 = nullptr;
+  QLineEdit* Text4 = nullptr;
+  QLineEdit* Text3a = nullptr;
+  QLineEdit* Text15 = nullptr;
+  QLineEdit* Text16 = nullptr;
+  QPushButton* Command1 = nullptr;  // hidden "Calculate"
   // Chrome: command buttons, caption strip with its hot spots, title, faces.
-  Image *Image7 = nullptr;
-  Image *Image10 = nullptr;
-  Image *Image8 = nullptr;
-  Image *Image9 = nullptr;
-  Image *Image1 = nullptr;
-  Image *Image5 = nullptr;
-  Image *Image6 = nullptr;
-  QLabel *Label16 = nullptr;
-  Image *Image2 = nullptr;
-  Image *Image3 = nullptr;
-  Image *Image4 = nullptr;
-  Image *Image11 = nullptr;
-  Image *Image12 = nullptr;
-  Image *Image13 = nullptr;
-  Image *Image14 = nullptr;
-  Image *Image15 = nullptr;
-  Image *Image16 = nullptr;
-  Image *Image17 = nullptr;
-  Image *Image18 = nullptr;
+  Image* Image7 = nullptr;
+  Image* Image10 = nullptr;
+  Image* Image8 = nullptr;
+  Image* Image9 = nullptr;
+  Image* Image1 = nullptr;
+  Image* Image5 = nullptr;
+  Image* Image6 = nullptr;
+  QLabel* Label16 = nullptr;
+  Image* Image2 = nullptr;
+  Image* Image3 = nullptr;
+  Image* Image4 = nullptr;
+  Image* Image11 = nullptr;
+  Image* Image12 = nullptr;
+  Image* Image13 = nullptr;
+  Image* Image14 = nullptr;
+  Image* Image15 = nullptr;
+  Image* Image16 = nullptr;
+  Image* Image17 = nullptr;
+  Image* Image18 = nullptr;
 
  private:
-  void setTableText(const QString &text);
+  void setTableText(const QString& text);
 
   std::unique_ptr<orveval::FormulaControl> control_;
   Evaluator evaluator_;  // reduces the range boxes

@@ -182,7 +182,7 @@ bool endsExponent(QStringView text, qsizetype at) {
 
 // ReplaceAll for a power row: an occurrence followed by a digit or "." is
 // part of a longer exponent and stays.
-QString replacePower(const QString &text, const QString &find, const QString &with) {
+QString replacePower(const QString& text, const QString& find, const QString& with) {
   QString out;
   qsizetype from = 0;
   for (qsizetype at = text.indexOf(find); at >= 0; at = text.indexOf(find, at + find.size())) {
@@ -196,17 +196,23 @@ QString replacePower(const QString &text, const QString &find, const QString &wi
   return out;
 }
 
+// The row's text without a copy.
+QString rowText(const char16_t* t) {
+  const QStringView v(t);
+  return QString::fromRawData(reinterpret_cast<const QChar*>(v.data()), v.size());
+}
+
 QString applyRows(QString text, std::span<const NormalizeRow> rows) {
-  for (const NormalizeRow &row : rows) {
-    if (text.isEmpty()) break;
-    const QString find = QString::fromUtf16(row.find);
-    const QString with = QString::fromUtf16(row.replace);
+  for (const NormalizeRow& row : rows) {
+    const QString find = rowText(row.find);
+    if (!text.contains(find)) continue;
+    const QString with = rowText(row.replace);
     text = row.power ? replacePower(text, find, with) : rt::ReplaceAll(text, find, with);
   }
   return text;
 }
 
-QString normalizePiece(const QString &piece, NormalizeVariant variant) {
+QString normalizePiece(const QString& piece, NormalizeVariant variant) {
   std::span<const NormalizeRow> rows(kRows);
   if (variant != NormalizeVariant::Integral) return applyRows(piece, rows);
   const QString t = applyRows(piece, rows.first(rows.size() - kBracketRows));
@@ -217,7 +223,7 @@ QString normalizePiece(const QString &piece, NormalizeVariant variant) {
 
 std::span<const NormalizeRow> NormalizeRows() { return kRows; }
 
-QString NormalizeFormula(const QString &formula, NormalizeVariant variant) {
+QString NormalizeFormula(const QString& formula, NormalizeVariant variant) {
   // "Fix" is a name, not a variable: the text between its occurrences goes
   // through the rows piece by piece, and the name is written back as "FIX".
   static const QString kFix = QStringLiteral("fix");

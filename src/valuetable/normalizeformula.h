@@ -25,8 +25,7 @@
 //
 // Function names the output can contain (every one is read with its argument
 // in brackets straight after it; the control reads names in any letter case):
-// - written by the rows: nil cub log ln bin sqr sin cos atn zarn cbr qvr pbr
-// qvd
+// - written by the rows: nil cub log ln bin sqr sin cos atn zarn cbr qvr pbr qvd
 //   pnt tan cot abs arcsin arccos arcsec arccosec arccot sec cosec hsin hcos
 //   htan hsec hcosec hcot harcsin harccos harctan harcsec harccosec harccot
 //   (some come out capitalised: "Arcsin(", "HCosec(", "HArccot(" ...);
@@ -42,8 +41,9 @@
 // - any name the user wrote with its own bracket passes as written, so every
 //   name of the program's own function table may arrive in the user's
 //   spelling ("Sin(", "Sqrt(", "Cotan(", "HArccotan(", "Sgn(", "Int(", "Rnd(",
-//   "Log(", ...); a name holding the letter K or X, other than Fix and Exp,
-//   does not survive the variable rows.
+//   "Log(", ...); only a name holding the letter K, k or X (other than Fix,
+//   and Exp or exp, which become "e^") is broken by the variable rows: "EXP("
+//   comes out as "E(x)P(".
 #pragma once
 
 #include <QString>
@@ -58,8 +58,8 @@ enum class NormalizeVariant {
 // One row of the list: find text, replace text, and whether the row is a power
 // row (it acts only where no digit or "." follows the find text).
 struct NormalizeRow {
-  const char16_t *find;
-  const char16_t *replace;
+  const char16_t* find;
+  const char16_t* replace;
   bool power;
 };
 
@@ -69,5 +69,5 @@ std::span<const NormalizeRow> NormalizeRows();
 
 // The formula rewritten into the control's notation. An empty formula stays
 // empty; a second run adds one more pair of brackets around each "(x)".
-QString NormalizeFormula(const QString &formula,
+QString NormalizeFormula(const QString& formula,
                          NormalizeVariant variant = NormalizeVariant::ValueTable);

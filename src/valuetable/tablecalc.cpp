@@ -23,7 +23,7 @@ bool continuesWord(QChar c) {
 
 // Replaces every occurrence of word that stands alone: no letter, digit or
 // decimal sign on either side, and no "(" after it.
-QString replaceStandalone(const QString &text, const QString &word, const QString &with) {
+QString replaceStandalone(const QString& text, const QString& word, const QString& with) {
   QString out;
   qsizetype from = 0;
   for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + word.size())) {
@@ -40,13 +40,13 @@ QString replaceStandalone(const QString &text, const QString &word, const QStrin
 }
 
 // The step box as a number: "." or the system decimal sign.
-double stepValue(const QString &step) {
+double stepValue(const QString& step) {
   QString t = step;
   if (rt::decimalSign() != QLatin1Char('.')) t.replace(QLatin1Char('.'), rt::decimalSign());
   return rt::ToNumber(t);
 }
 
-QString header(const TableInput &in) {
+QString header(const TableInput& in) {
   return QStringLiteral("Function: Y = ") + in.function + kCrLf + QStringLiteral("Range: Xmin = ") +
          in.xmin + QStringLiteral("  Xmax = ") + in.xmax + kCrLf;
 }
@@ -63,7 +63,7 @@ bool within(double x, double xmax, double step) { return step >= 0 ? x <= xmax :
 
 }  // namespace
 
-QString RewriteBoundConstants(const QString &bound) {
+QString RewriteBoundConstants(const QString& bound) {
   const QString pi = QStringLiteral("3.14159265358979");
   QString t = replaceStandalone(bound, QStringLiteral("pi"), pi);
   t = replaceStandalone(t, QStringLiteral("Pi"), pi);
@@ -83,11 +83,11 @@ QString FormulaNumber(double v) {
   return t;
 }
 
-QString ReduceBound(Evaluator &evaluator, const QString &bound) {
+QString ReduceBound(Evaluator& evaluator, const QString& bound) {
   return BoundText(evaluator.Evaluate(RewriteBoundConstants(bound), false));
 }
 
-TableResult CalculateTable(const TableInput &in, orveval::FormulaControl &control) {
+TableResult CalculateTable(const TableInput& in, orveval::FormulaControl& control) {
   TableResult r;
   const double xmax = rt::ReadNumber(in.xmax);
   const double xmin = rt::ReadNumber(in.xmin);
@@ -100,7 +100,7 @@ TableResult CalculateTable(const TableInput &in, orveval::FormulaControl &contro
     try {
       step = stepValue(in.step);
       return true;
-    } catch (const rt::RuntimeError &) {
+    } catch (const rt::RuntimeError&) {
       return false;
     }
   }();
@@ -125,7 +125,7 @@ TableResult CalculateTable(const TableInput &in, orveval::FormulaControl &contro
   int decimals = 0;
   try {
     decimals = rt::ToInt16(in.decimals);
-  } catch (const rt::RuntimeError &) {
+  } catch (const rt::RuntimeError&) {
     r.end = TableEnd::Stopped;
     return r;
   }
@@ -144,13 +144,13 @@ TableResult CalculateTable(const TableInput &in, orveval::FormulaControl &contro
     try {
       control.setFormula(r.work.toStdString());
       y = control.value();
-    } catch (const orveval::ControlError &e) {
+    } catch (const orveval::ControlError& e) {
       if (e.code() != rt::errOverflow && e.code() != rt::errDivisionByZero) {
         r.end = TableEnd::Unreadable;
         return r;
       }
       y = std::nan("");  // undefined at this x
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
       r.end = TableEnd::Stopped;
       return r;
     }

@@ -23,20 +23,19 @@ constexpr int kMaxRows = 100000;
 // 3.14159265358979 and "e" becomes "e(1)", only where the name stands alone
 // (not inside a longer name or number, not before "(", not the exponent of a
 // number): "2*pi" is rewritten, "exp(1)", "sec(1)" and "1e5" are not.
-QString RewriteBoundConstants(const QString &bound);
+QString RewriteBoundConstants(const QString& bound);
 
 // A number as a bound box holds it: plain decimals (never exponent form) with
 // "." as the decimal sign, so that reading it back gives the same number.
 QString BoundText(double v);
 
-// A number as the control reads it: general format with "." as the decimal
-// sign.
+// A number as the control reads it: general format, "." as the decimal sign.
 QString FormulaNumber(double v);
 
 // Reduces a range box to a number: its constants rewritten, then evaluated
 // with messages on (an error or "Undefined." is shown; the value reached is
 // kept), and the value's bound text returned.
-QString ReduceBound(Evaluator &evaluator, const QString &bound);
+QString ReduceBound(Evaluator& evaluator, const QString& bound);
 
 // The texts of the five input boxes.
 struct TableInput {
@@ -52,7 +51,8 @@ enum class TableEnd {
   Stopped,      // a run-time failure ended it without a message (a step or decimals
                 // text that is not a number, a negative number of decimals, an
                 // overflow of x)
-  StepRefused,  // the step does not move x toward Xmax: nothing computed
+  StepRefused,  // the step does not move x toward Xmax: nothing computed (or, when x
+                // stops moving on the way, the rows so far stay)
   TooManyRows,  // more than kMaxRows rows: nothing computed
   Unreadable,   // the control could not read the formula: the rows so far stay
 };
@@ -72,7 +72,7 @@ struct TableResult {
 // row "[ x; y ]" per x from Xmin by the step while x has not passed Xmax, y
 // rounded half to even; a row where the formula is undefined reads
 // "[ x; Undefined ]".
-TableResult CalculateTable(const TableInput &input, orveval::FormulaControl &control);
+TableResult CalculateTable(const TableInput& input, orveval::FormulaControl& control);
 
 // The message shown for an end that is told (empty for the silent ends).
 QString EndMessage(TableEnd end);

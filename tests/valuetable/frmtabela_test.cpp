@@ -39,26 +39,26 @@ class ValueTableWindow : public WindowTest {
     WindowTest::TearDown();
   }
 
-  frmTabela &shown() {
-    frmTabela &t = Forms::show<frmTabela>();
+  frmTabela& shown() {
+    frmTabela& t = Forms::show<frmTabela>();
     QApplication::processEvents();
     return t;
   }
-  frmTabela &filled(const char *f, const char *xmin, const char *xmax) {
-    frmTabela &t = shown();
+  frmTabela& filled(const char* f, const char* xmin, const char* xmax) {
+    frmTabela& t = shown();
     t.Text1->setText(QString::fromUtf8(f));
     t.txtdole->setText(QString::fromUtf8(xmin));
     t.txtgore->setText(QString::fromUtf8(xmax));
     return t;
   }
-  static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
+  static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
   std::function<double(double)> script = [](double x) { return x * x; };
-  FakeControl *fake = nullptr;
+  FakeControl* fake = nullptr;
 };
 
 TEST_F(ValueTableWindow, DesignerValues) {
-  frmTabela &t = Forms::get<frmTabela>();
+  frmTabela& t = Forms::get<frmTabela>();
   EXPECT_FALSE(t.isVisible());
   EXPECT_EQ(t.objectName(), "frmTabela");
   EXPECT_EQ(t.windowTitle(), "Value Table");
@@ -75,26 +75,26 @@ TEST_F(ValueTableWindow, DesignerValues) {
   EXPECT_EQ(t.txtDec->currentText(), "3");
   ASSERT_EQ(t.txtDec->count(), 11);
   EXPECT_EQ(t.txtDec->itemText(10), "10");
-  for (const char *name : {"Text1", "txtdole", "txtgore"})
+  for (const char* name : {"Text1", "txtdole", "txtgore"})
     EXPECT_EQ(control<QLineEdit>(&t, QString::fromUtf8(name))->text(), "");
-  for (const char *name : {"Text3", "Text4", "Text3a", "Text15", "Text16"})
+  for (const char* name : {"Text3", "Text4", "Text3a", "Text15", "Text16"})
     EXPECT_TRUE(control<QLineEdit>(&t, QString::fromUtf8(name))->isHidden()) << name;
   EXPECT_TRUE(control<QPushButton>(&t, "Command1")->isHidden());
   const struct {
-    const char *name;
-    const char *tip;
+    const char* name;
+    const char* tip;
   } buttons[] = {{"Image7", " Calculate Table "},
                  {"Image10", " Save Table "},
                  {"Image8", " Clear Table "},
                  {"Image9", " Copy to Clipboard "}};
-  for (const auto &b : buttons) EXPECT_EQ(control<Image>(&t, b.name)->toolTip(), b.tip);
+  for (const auto& b : buttons) EXPECT_EQ(control<Image>(&t, b.name)->toolTip(), b.tip);
   for (int i : {1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16, 17, 18})
     control<Image>(&t, QStringLiteral("Image%1").arg(i));
   EXPECT_TRUE(t.Text2->toPlainText().isEmpty());
 }
 
 TEST_F(ValueTableWindow, CalculateTable) {
-  frmTabela &t = filled("K^2", "-1", "2*pi/pi");
+  frmTabela& t = filled("K^2", "-1", "2*pi/pi");
   t.Combo1->setEditText("1");
   click(t.Image7);
   EXPECT_TRUE(boxes_.shown().empty());
@@ -111,8 +111,7 @@ TEST_F(ValueTableWindow, CalculateTable) {
   EXPECT_TRUE(t.Text2->isVisible());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-  // A new calculation starts again from the typed formula and replaces the
-  // table.
+  // A new calculation starts again from the typed formula and replaces the table.
   t.txtDec->setEditText("1");
   script = [](double x) { return x / 4; };
   t.Image7_Click();
@@ -121,8 +120,8 @@ TEST_F(ValueTableWindow, CalculateTable) {
 }
 
 TEST_F(ValueTableWindow, MissingInputIsTold) {
-  for (auto fill : {std::array<const char *, 3>{"", "0", "1"}, {"K", "", "1"}, {"K", "0", ""}}) {
-    frmTabela &t = filled(fill[0], fill[1], fill[2]);
+  for (auto fill : {std::array<const char*, 3>{"", "0", "1"}, {"K", "", "1"}, {"K", "0", ""}}) {
+    frmTabela& t = filled(fill[0], fill[1], fill[2]);
     boxes_.clear();
     click(t.Image7);
     ASSERT_EQ(boxes_.shown().size(), 1u);
@@ -134,14 +133,13 @@ TEST_F(ValueTableWindow, MissingInputIsTold) {
 }
 
 TEST_F(ValueTableWindow, BoundsAreReducedBeforeTheTable) {
-  frmTabela &t = filled("K", "e-e", "1/10000000");
+  frmTabela& t = filled("K", "e-e", "1/10000000");
   t.Command1_Click();
   EXPECT_EQ(t.txtdole->text(), "0");
   EXPECT_EQ(t.txtgore->text(), "0.0000001") << "plain decimals, read back unchanged";
   EXPECT_TRUE(t.tableText().startsWith("Function: Y = K\nRange: Xmin = 0  Xmax = 0.0000001\n"));
 
-  // A bound the evaluator rejects: its message, then the table with what it
-  // returned.
+  // A bound the evaluator rejects: its message, then the table with what it returned.
   t.txtdole->setText("2+*");
   t.txtgore->setText("3");
   boxes_.clear();
@@ -152,7 +150,7 @@ TEST_F(ValueTableWindow, BoundsAreReducedBeforeTheTable) {
 }
 
 TEST_F(ValueTableWindow, RefusedStepKeepsTheTable) {
-  frmTabela &t = filled("K", "0", "2");
+  frmTabela& t = filled("K", "0", "2");
   click(t.Image7);
   const QString before = t.tableText();
   t.Combo1->setEditText("-1");
@@ -169,7 +167,7 @@ TEST_F(ValueTableWindow, RefusedStepKeepsTheTable) {
 }
 
 TEST_F(ValueTableWindow, UndefinedRowsAndUnreadableFormula) {
-  frmTabela &t = filled("K", "-1", "1");
+  frmTabela& t = filled("K", "-1", "1");
   script = [](double x) { return 1 / x; };
   click(t.Image7);
   EXPECT_TRUE(boxes_.shown().empty());
@@ -186,7 +184,7 @@ TEST_F(ValueTableWindow, UndefinedRowsAndUnreadableFormula) {
 }
 
 TEST_F(ValueTableWindow, SaveHandsTheTableToTheNotepad) {
-  frmTabela &t = filled("K", "0", "1");
+  frmTabela& t = filled("K", "0", "1");
   click(t.Image7);
   const QString table = t.tableText();
 
@@ -202,15 +200,15 @@ TEST_F(ValueTableWindow, SaveHandsTheTableToTheNotepad) {
   boxes_.queue(vbYes);
   click(t.Image10);
   ASSERT_TRUE(Forms::isVisible<MathPad>());
-  MathPad &pad = Forms::get<MathPad>();
+  MathPad& pad = Forms::get<MathPad>();
   EXPECT_EQ(pad.rt1->toPlainText(), table);
   EXPECT_TRUE(pad.currentFile().isEmpty());
 }
 
 TEST_F(ValueTableWindow, SavingAnEmptyTableKeepsTheNotepadText) {
-  MathPad &pad = Forms::show<MathPad>();
+  MathPad& pad = Forms::show<MathPad>();
   pad.rt1->setPlainText("my notes");
-  frmTabela &t = shown();
+  frmTabela& t = shown();
   boxes_.clear();
   click(t.Image10);
   EXPECT_TRUE(boxes_.shown().empty());
@@ -219,7 +217,7 @@ TEST_F(ValueTableWindow, SavingAnEmptyTableKeepsTheNotepadText) {
 }
 
 TEST_F(ValueTableWindow, ClearAsksFirst) {
-  frmTabela &t = filled("K", "0", "1");
+  frmTabela& t = filled("K", "0", "1");
   click(t.Image8);
   EXPECT_TRUE(boxes_.shown().empty()) << "an empty table is not asked about";
   click(t.Image7);
@@ -235,7 +233,7 @@ TEST_F(ValueTableWindow, ClearAsksFirst) {
 }
 
 TEST_F(ValueTableWindow, CopyPutsTheTableOnTheClipboard) {
-  frmTabela &t = filled("K", "0", "1");
+  frmTabela& t = filled("K", "0", "1");
   click(t.Image7);
   click(t.Image9);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), t.tableText());
@@ -247,7 +245,7 @@ TEST_F(ValueTableWindow, CopyPutsTheTableOnTheClipboard) {
 TEST_F(ValueTableWindow, ChromeAndOpening) {
   // Graph Mode's way: the Y formula into the function box, then shown.
   Forms::get<frmTabela>().Text1->setText("SinK");
-  frmTabela &t = shown();
+  frmTabela& t = shown();
   EXPECT_EQ(t.Text1->text(), "SinK");
 
   // The hot spots press the caption strip's picture.
@@ -268,7 +266,7 @@ TEST_F(ValueTableWindow, ChromeAndOpening) {
 
   // The Evaluator window's button and popup item.
   Forms::unload<frmTabela>();
-  frmTast &ev = Forms::show<frmTast>();
+  frmTast& ev = Forms::show<frmTast>();
   click(ev.Command8);
   EXPECT_TRUE(Forms::isVisible<frmTabela>());
   Forms::unload<frmTabela>();

@@ -6,12 +6,12 @@
 namespace {
 
 struct Case {
-  const char *formula;
-  const char *expected;
+  const char* formula;
+  const char* expected;
 };
 
 void expectAll(std::initializer_list<Case> cases, NormalizeVariant variant) {
-  for (const Case &c : cases)
+  for (const Case& c : cases)
     EXPECT_EQ(NormalizeFormula(QString::fromUtf8(c.formula), variant),
               QString::fromUtf8(c.expected))
         << "formula " << c.formula;
@@ -147,7 +147,7 @@ TEST(NormalizeFormula, ConstantsPowersAndTheRest) {
 }
 
 TEST(NormalizeFormula, EveryNamedPower) {
-  const char *powers[][2] = {
+  const char* powers[][2] = {
       {"-1/3", "cbm"}, {"2/3", "nil"},  {"3/5", "tsp"},  {"5/7", "pss"},  {"4/5", "csp"},
       {"6/7", "sss"},  {"2/5", "dsp"},  {"6/5", "ssp"},  {"8/7", "oss"},  {"5/3", "pst"},
       {"7/5", "sep"},  {"-1/2", "jmd"}, {"-3/4", "tmc"}, {"-5/6", "pms"}, {"-7/8", "smo"},
@@ -155,7 +155,7 @@ TEST(NormalizeFormula, EveryNamedPower) {
       {"-3/5", "tmp"}, {"-3/7", "tms"}, {"-5/7", "pns"}, {"-5/9", "pmd"}, {"-7/9", "smd"},
       {"-5/3", "pmt"}, {"-7/5", "smp"}, {"-5/4", "pmc"}, {"-9/8", "dmo"}, {"-3/2", "tmd"},
       {"-4/3", "cmt"}, {"-8/7", "oms"}, {"-6/5", "snp"}};
-  for (const auto &p : powers) {
+  for (const auto& p : powers) {
     const QString formula = QStringLiteral("2*K^(%1)").arg(QString::fromUtf8(p[0]));
     EXPECT_EQ(NormalizeFormula(formula), QStringLiteral("2*%1((x))").arg(QString::fromUtf8(p[1])))
         << p[0];
@@ -181,7 +181,7 @@ TEST(NormalizeFormula, DecisionRows) {
 }
 
 TEST(NormalizeFormula, SecondRunAddsBrackets) {
-  for (const Case &c :
+  for (const Case& c :
        {Case{"SinK", "sin(((x)))"}, Case{"2*K^2", "2*(((x))^2)"}, Case{"FixK", "FIX((x))"}}) {
     EXPECT_EQ(NormalizeFormula(NormalizeFormula(QString::fromUtf8(c.formula))),
               QString::fromUtf8(c.expected))
@@ -217,7 +217,7 @@ TEST(NormalizeFormula, IntegralKeepsTheVariableBare) {
             NormalizeVariant::Integral);
   // A second run leaves it as it was, but for one more pair of brackets
   // around each power.
-  for (const Case &c : {Case{"sin(x)", "sin(x)"}, Case{"2*(x^2)", "2*((x^2))"},
+  for (const Case& c : {Case{"sin(x)", "sin(x)"}, Case{"2*(x^2)", "2*((x^2))"},
                         Case{"Sgn(x)", "Sgn(x)"}, Case{"FIX(x)", "FIX(x)"}})
     EXPECT_EQ(NormalizeFormula(QString::fromUtf8(c.formula), NormalizeVariant::Integral),
               QString::fromUtf8(c.expected))

@@ -20,15 +20,15 @@ class TableCalc : public ::testing::Test {
   void SetUp() override { rt::setDecimalSign(QLatin1Char('.')); }
   void TearDown() override { rt::setDecimalSign(QChar()); }
 
-  static TableInput input(const char *f, const char *xmin, const char *xmax, const char *step,
-                          const char *decimals = "3") {
+  static TableInput input(const char* f, const char* xmin, const char* xmax, const char* step,
+                          const char* decimals = "3") {
     return TableInput{QString::fromUtf8(f), QString::fromUtf8(xmin), QString::fromUtf8(xmax),
                       QString::fromUtf8(step), QString::fromUtf8(decimals)};
   }
   // The x column of a table.
-  static QStringList xs(const QString &text) {
+  static QStringList xs(const QString& text) {
     QStringList out;
-    for (const QString &line : text.split(QStringLiteral("\r\n")))
+    for (const QString& line : text.split(QStringLiteral("\r\n")))
       if (line.startsWith(QStringLiteral("[ "))) out << line.mid(2, line.indexOf(';') - 2);
     return out;
   }
@@ -73,8 +73,8 @@ TEST_F(TableCalc, AccumulatedSteps) {
 TEST_F(TableCalc, RoundingHalfToEven) {
   struct {
     double value;
-    const char *decimals;
-    const char *shown;
+    const char* decimals;
+    const char* shown;
   } cases[] = {{2.5, "0", "2"},
                {3.5, "0", "4"},
                {0.125, "2", "0.12"},
@@ -83,7 +83,7 @@ TEST_F(TableCalc, RoundingHalfToEven) {
                {1e20, "2", "1E+20"},
                {2.0 / 3, "20", "0.666666666666667"},
                {-0.0001, "2", "0"}};
-  for (const auto &k : cases) {
+  for (const auto& k : cases) {
     FakeControl c([&](double) { return k.value; });
     const TableResult r = CalculateTable(input("1", "0", "0", "1", k.decimals), c);
     EXPECT_TRUE(r.text.endsWith(QStringLiteral("[ 0; %1 ]").arg(QString::fromUtf8(k.shown))))
@@ -121,7 +121,7 @@ TEST_F(TableCalc, UnreadableFormulaIsTold) {
 }
 
 TEST_F(TableCalc, StepsThatNeverReachXmaxAreRefused) {
-  for (const auto &in :
+  for (const auto& in :
        {input("K", "0", "5", "-1"), input("K", "5", "0", "1"), input("K", "0", "5", "0"),
         input("K", "5", "0", "0"), input("K", "1", "1", "0")}) {
     FakeControl c;
@@ -145,7 +145,7 @@ TEST_F(TableCalc, RowCap) {
   EXPECT_EQ(full.end, TableEnd::Done);
   EXPECT_EQ(full.rows, kMaxRows);
   c.sent.clear();
-  for (const auto &in : {input("1", "0", "100000", "1"), input("1", "0", "1", "0.000001"),
+  for (const auto& in : {input("1", "0", "100000", "1"), input("1", "0", "1", "0.000001"),
                          input("1", "-1E300", "1E300", "1E-300")}) {
     const TableResult r = CalculateTable(in, c);
     EXPECT_EQ(r.end, TableEnd::TooManyRows);
@@ -157,7 +157,7 @@ TEST_F(TableCalc, RowCap) {
 TEST_F(TableCalc, RunTimeFailuresStopSilently) {
   // A step or decimals text that is not a number, negative decimals: the
   // header stays, no row is made and nothing is told.
-  for (const auto &in : {input("K", "0", "1", "abc"), input("K", "0", "1", "1", "x"),
+  for (const auto& in : {input("K", "0", "1", "abc"), input("K", "0", "1", "1", "x"),
                          input("K", "0", "1", "1", "-1")}) {
     FakeControl c;
     const TableResult r = CalculateTable(in, c);
@@ -184,7 +184,7 @@ TEST_F(TableCalc, SystemDecimalSignInTheTableOnly) {
 TEST(BoundConstants, StandaloneOnly) {
   const QString pi = QStringLiteral("3.14159265358979");
   struct {
-    const char *bound;
+    const char* bound;
     QString rewritten;
   } cases[] = {{"2*pi", "2*" + pi},
                {"Pi/2", pi + "/2"},
@@ -203,7 +203,7 @@ TEST(BoundConstants, StandaloneOnly) {
                {"spin", "spin"},
                {"E", "E"},
                {"", ""}};
-  for (const auto &k : cases)
+  for (const auto& k : cases)
     EXPECT_EQ(RewriteBoundConstants(QString::fromUtf8(k.bound)), k.rewritten) << k.bound;
 }
 
