@@ -61,7 +61,7 @@ void frmTabela::setControlFactory(ControlFactory factory) { controlFactory() = s
 
 frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   setWindowTitle(QStringLiteral("Value Table"));
-  setFixedSize(rt::TwipsToPx(5400), rt::TwipsToPx(6600));
+  setFixedSize(rt::TwipsToPx(5700), rt::TwipsToPx(6600));
   setAutoFillBackground(true);
   {
     QPalette pal = palette();
@@ -134,22 +134,22 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   // Inputs.
   Frame1 = new QGroupBox(QStringLiteral(" Enter Function "), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
-  Frame1->setGeometry(place(120, 420, 5160, 690));
+  Frame1->setGeometry(place(120, 420, 5460, 690));
   Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: white; }"));
-  Text1 = lineEdit(Frame1, "Text1", place(120, 270, 4920, 315));
-  Label1 = label("Label1", QStringLiteral("Xmin"), place(120, 1200, 1200, 210));
-  txtdole = lineEdit(this, "txtdole", place(120, 1410, 1200, 315));
-  Label2 = label("Label2", QStringLiteral("Xmax"), place(1440, 1200, 1200, 210));
-  txtgore = lineEdit(this, "txtgore", place(1440, 1410, 1200, 315));
-  Label3 = label("Label3", QStringLiteral("Step"), place(2760, 1200, 1000, 210));
+  Text1 = lineEdit(Frame1, "Text1", place(120, 270, 5220, 315));
+  Label1 = label("Label1", QStringLiteral("Xmin"), place(120, 1200, 1100, 210));
+  txtdole = lineEdit(this, "txtdole", place(120, 1410, 1100, 315));
+  Label2 = label("Label2", QStringLiteral("Xmax"), place(1320, 1200, 1100, 210));
+  txtgore = lineEdit(this, "txtgore", place(1320, 1410, 1100, 315));
+  Label3 = label("Label3", QStringLiteral("Step"), place(2520, 1200, 900, 210));
   Combo1 = combo("Combo1", QStringLiteral("1"),
                  {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("0.1"),
                   QStringLiteral("0.01"), QStringLiteral("0.001")},
-                 place(2760, 1410, 1000, 315));
-  Label4 = label("Label4", QStringLiteral("Accuracy (Decimals)"), place(3880, 1200, 1400, 210));
+                 place(2520, 1410, 900, 315));
+  Label4 = label("Label4", QStringLiteral("Accuracy (Decimals)"), place(3540, 1200, 2040, 210));
   QStringList decimals;
   for (int i = 0; i <= 10; ++i) decimals << QString::number(i);
-  txtDec = combo("txtDec", QStringLiteral("3"), decimals, place(3880, 1410, 1000, 315));
+  txtDec = combo("txtDec", QStringLiteral("3"), decimals, place(3540, 1410, 900, 315));
   for (QLabel* l : {Label1, Label2, Label3, Label4})
     l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
 
@@ -190,7 +190,7 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   Text2 = new QTextEdit(this);
   Text2->setObjectName(QStringLiteral("Text2"));
   Text2->setAcceptRichText(false);
-  Text2->setGeometry(place(120, 2520, 5160, 3960));
+  Text2->setGeometry(place(120, 2520, 5460, 3960));
 
   // Hidden work boxes and the hidden Calculate button.
   auto hiddenText = [&](const char* name) {
