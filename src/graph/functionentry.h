@@ -14,38 +14,37 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 #include <functional>
 
 class FunctionEntry {
-public:
+ public:
   enum Field {
-    txtY,  // the Y formula as the user sees it
-    txtX,  // the X formula ("K" for y = f(K))
-    txtYs, // the working copy of txtY that is drawn
-    txtY2, // the exponent-fraction context: the Y text while a power is typed,
-    txtY3, //   its copy while lblY3 reads "OK",
-    txtImenilac, //   the Y text up to the numerator,
-    lblY3,       //   the flag "OK"
-    lblxy,       // the target: "Y" or "X"
-    lblstepen,   // power marker: "", "DA" after "^", "Stop" after ")"
-    lblZagrada,  // "DA" when "(" came right after "^"
-    lblImenilac, // "Ime" while txtImenilac follows the Y text
+    txtY,         // the Y formula as the user sees it
+    txtX,         // the X formula ("K" for y = f(K))
+    txtYs,        // the working copy of txtY that is drawn
+    txtY2,        // the exponent-fraction context: the Y text while a power is typed,
+    txtY3,        //   its copy while lblY3 reads "OK",
+    txtImenilac,  //   the Y text up to the numerator,
+    lblY3,        //   the flag "OK"
+    lblxy,        // the target: "Y" or "X"
+    lblstepen,    // power marker: "", "DA" after "^", "Stop" after ")"
+    lblZagrada,   // "DA" when "(" came right after "^"
+    lblImenilac,  // "Ime" while txtImenilac follows the Y text
     kFieldCount
   };
 
   FunctionEntry();
 
-  const QString &get(Field f) const { return fields_[f]; }
+  const QString& get(Field f) const { return fields_[f]; }
   // Writes a field and runs its change step when the text changes.
-  void set(Field f, const QString &text);
+  void set(Field f, const QString& text);
 
   // Called after every change of a field (the window shows it).
-  std::function<void(Field, const QString &)> changed;
+  std::function<void(Field, const QString&)> changed;
   // Writes a field of the Evaluator window's copy of the context (txtY2,
   // txtY3, txtImenilac, lblY3, lblImenilac).
-  std::function<void(Field, const QString &)> mirror;
+  std::function<void(Field, const QString&)> mirror;
 
   // Caret and selection of the two formula fields; a write puts the caret at
   // the end of the text.
@@ -65,7 +64,7 @@ public:
   // The power key "^".
   void cmdStepen_Click();
   // A name from the Functions list, written into the target.
-  void C1_Click(const QString &name);
+  void C1_Click(const QString& name);
   // Clears the target field.
   void cmdbrisi_Click();
   // The target options: true selects Y (an empty X formula becomes "K"),
@@ -75,8 +74,8 @@ public:
   // Caption of keypad key Index.
   static QString Caption(int index);
 
-private:
-  void write(const QString &text); // at the caret of the target
+ private:
+  void write(const QString& text);  // at the caret of the target
   void changeStep(Field f);
   void txtYsChange();
   void fractionStep();
@@ -89,20 +88,12 @@ private:
 // ("K^3" becomes "CubK"), in the order K^3, K^2, K^(2/3), K^(1/3), K^4, K^5,
 // K^(1/5). Only a whole "K^n" is contracted: not after a letter ("SinK^3"
 // stays) and not with a digit or "." after n ("K^25", "K^2.5" stay).
-QString ContractPowers(const QString &formula);
+QString ContractPowers(const QString& formula);
 
 // What a key does in the formula fields.
 struct EntryKey {
-  enum Kind {
-    None,
-    Symbol,
-    Power,
-    Tangent,
-    Draw,
-    Clear,
-    CaretRight
-  } kind = None;
-  int index = -1; // the keypad key of a Symbol
+  enum Kind { None, Symbol, Power, Tangent, Draw, Clear, CaretRight } kind = None;
+  int index = -1;  // the keypad key of a Symbol
 };
 // qtKey: the Qt key code; keypad: the key is on the numeric keypad.
 EntryKey EntryKeyAction(int qtKey, bool keypad);

@@ -50,6 +50,11 @@ QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QCol
 // An edge strip of the skin (horizontal when width > height).
 QPixmap drawEdgeStrip(QSize size);
 
+// Adds items to a combo box that keeps its list sorted alphabetically, letter
+// case ignored, whatever the order of adding.
+class QComboBox;
+void AddSortedItems(QComboBox* box, const QStringList& items);
+
 // Window-manager calls the skin needs.
 namespace wm {
 // Lets the window manager move the window, as if its caption had been grabbed;

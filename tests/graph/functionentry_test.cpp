@@ -12,7 +12,7 @@ using F = FunctionEntry;
 
 // Keys as the user types them: digits, "K", "+-*/().", "^" (power key),
 // "C" (Clear), "[name]" (a name from the Functions list).
-void type(FunctionEntry &e, const std::string &keys) {
+void type(FunctionEntry& e, const std::string& keys) {
   for (size_t i = 0; i < keys.size(); ++i) {
     const char c = keys[i];
     if (c == '^')
@@ -25,8 +25,7 @@ void type(FunctionEntry &e, const std::string &keys) {
       i = end;
     } else {
       for (int k = 0; k < 18; ++k)
-        if (FunctionEntry::Caption(k) == QChar::fromLatin1(c))
-          e.cmdSymbol_Click(k);
+        if (FunctionEntry::Caption(k) == QChar::fromLatin1(c)) e.cmdSymbol_Click(k);
     }
   }
 }
@@ -34,12 +33,10 @@ void type(FunctionEntry &e, const std::string &keys) {
 TEST(FunctionEntry, StartValues) {
   FunctionEntry e;
   const std::map<F::Field, QString> start = {
-      {F::txtY, ""},       {F::txtX, "K"},      {F::txtYs, ""},
-      {F::txtY2, ""},      {F::txtY3, "1"},     {F::txtImenilac, "1"},
-      {F::lblY3, "OK"},    {F::lblxy, "Y"},     {F::lblstepen, ""},
-      {F::lblZagrada, ""}, {F::lblImenilac, ""}};
-  for (const auto &[f, v] : start)
-    EXPECT_EQ(e.get(f), v) << f;
+      {F::txtY, ""},      {F::txtX, "K"},        {F::txtYs, ""},      {F::txtY2, ""},
+      {F::txtY3, "1"},    {F::txtImenilac, "1"}, {F::lblY3, "OK"},    {F::lblxy, "Y"},
+      {F::lblstepen, ""}, {F::lblZagrada, ""},   {F::lblImenilac, ""}};
+  for (const auto& [f, v] : start) EXPECT_EQ(e.get(f), v) << f;
 }
 
 // The keys K ^ ( 1 / 3 ) typed into the Y field, row by row.
@@ -54,11 +51,10 @@ TEST(FunctionEntry, TypingAFractionalPower) {
       {'(', "K^(", "DA", "DA", "Ime", "OK", "K^(", "K^(", "K^(", "K^("},
       {'1', "K^(1", "DA", "DA", "Ime", "OK", "K^(1", "K^(1", "K^(1", "K^(1"},
       {'/', "K^(1/", "DA", "DA", "", "OK", "K^(1/", "K^(1/", "K^(1", "K^(1/"},
-      {'3', "K^(1/3", "DA", "DA", "", "OK", "K^(1/3", "K^(1/3", "K^(1",
-       "K^(1/3"},
+      {'3', "K^(1/3", "DA", "DA", "", "OK", "K^(1/3", "K^(1/3", "K^(1", "K^(1/3"},
       {')', "K^(1/3)", "", "", "", "OK", "K^(1/3", "K^(1/3", "K^(1", "CbrK"},
   };
-  for (const auto &r : rows) {
+  for (const auto& r : rows) {
     type(e, std::string(1, r.key));
     const std::string at = std::string("after ") + r.key;
     EXPECT_EQ(e.get(F::txtY), r.y) << at;
@@ -75,23 +71,20 @@ TEST(FunctionEntry, TypingAFractionalPower) {
 
 TEST(FunctionEntry, KeySequences) {
   const struct {
-    const char *keys;
+    const char* keys;
     const char *y, *ys, *y2, *y3, *im, *y3flag;
   } cases[] = {
-      {"K^(2)", "K^(2)", "K^(2)", "K^(2", "K^(2", "K^(2",
-       "OK"},                                     // equal: inactive
-      {"K^2", "K^2", "BinK", "", "1", "1", "OK"}, // no bracket: no context
+      {"K^(2)", "K^(2)", "K^(2)", "K^(2", "K^(2", "K^(2", "OK"},  // equal: inactive
+      {"K^2", "K^2", "BinK", "", "1", "1", "OK"},                 // no bracket: no context
       {"K^25", "K^25", "K^25", "", "1", "1", "OK"},
-      {"2*K/3", "2*K/3", "2*K/3", "", "1", "1", "OK"}, // "/" without a power
-      {"K^[Sin](K)", "K^Sin(K)", "K^Sin(K)", "", "1", "1",
-       "OK"}, // the name resets the power
-      {"K^(1/3)+1/K", "K^(1/3)+1/K", "CbrK+1/K", "K^(1/3", "K^(1/3", "K^(1",
-       "OK"},
+      {"2*K/3", "2*K/3", "2*K/3", "", "1", "1", "OK"},             // "/" without a power
+      {"K^[Sin](K)", "K^Sin(K)", "K^Sin(K)", "", "1", "1", "OK"},  // the name resets the power
+      {"K^(1/3)+1/K", "K^(1/3)+1/K", "CbrK+1/K", "K^(1/3", "K^(1/3", "K^(1", "OK"},
       {"K^(1/3)C", "", "", "", "1", "1", "OK"},
-      {"C", "", "", "", "1", "1", "OK"}, // Clear on an empty field
+      {"C", "", "", "", "1", "1", "OK"},  // Clear on an empty field
       {"K^3+K^2", "K^3+K^2", "CubK+BinK", "", "1", "1", "OK"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     FunctionEntry e;
     type(e, c.keys);
     EXPECT_EQ(e.get(F::txtY), c.y) << c.keys;
@@ -121,7 +114,7 @@ TEST(FunctionEntry, XTarget) {
   e.optAlign(false);
   EXPECT_EQ(e.get(F::lblxy), "X");
   e.set(F::lblY3, "");
-  type(e, "C^"); // Clear empties only txtX; the power key writes "^" there
+  type(e, "C^");  // Clear empties only txtX; the power key writes "^" there
   EXPECT_EQ(e.get(F::txtX), "^");
   EXPECT_EQ(e.get(F::txtY), "K^(1/3)");
   EXPECT_EQ(e.get(F::txtYs), "CbrK");
@@ -129,7 +122,7 @@ TEST(FunctionEntry, XTarget) {
   EXPECT_EQ(e.get(F::lblstepen), "DA");
   EXPECT_EQ(e.get(F::lblImenilac), "Ime");
   type(e, "C");
-  e.optAlign(true); // an empty X formula becomes "K"
+  e.optAlign(true);  // an empty X formula becomes "K"
   EXPECT_EQ(e.get(F::lblxy), "Y");
   EXPECT_EQ(e.get(F::txtX), "K");
 }
@@ -137,16 +130,13 @@ TEST(FunctionEntry, XTarget) {
 TEST(FunctionEntry, ChangeStepsRunOnlyOnChangesAndMirrorTheContext) {
   FunctionEntry e;
   std::vector<std::pair<F::Field, QString>> mirrored;
-  e.mirror = [&](F::Field f, const QString &t) { mirrored.emplace_back(f, t); };
+  e.mirror = [&](F::Field f, const QString& t) { mirrored.emplace_back(f, t); };
   type(e, "K^(");
   const std::vector<std::pair<F::Field, QString>> expected = {
-      {F::lblImenilac, "Ime"},
-      {F::txtY3, "K^("},
-      {F::txtImenilac, "K^("},
-      {F::txtY2, "K^("}};
+      {F::lblImenilac, "Ime"}, {F::txtY3, "K^("}, {F::txtImenilac, "K^("}, {F::txtY2, "K^("}};
   EXPECT_EQ(mirrored, expected);
   mirrored.clear();
-  e.set(F::txtY3, "K^("); // the same text: nothing runs
+  e.set(F::txtY3, "K^(");  // the same text: nothing runs
   EXPECT_TRUE(mirrored.empty());
   // A write from elsewhere runs the same steps: the recent items and examples.
   e.set(F::lblY3, "");
@@ -177,8 +167,7 @@ TEST(FunctionEntry, Contraction) {
       {"K^4K^2", "QvdKBinK"},
       {"", ""},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(ContractPowers(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(ContractPowers(c.in), c.out) << c.in;
 }
 
 TEST(FunctionEntry, Keys) {
@@ -210,12 +199,13 @@ TEST(FunctionEntry, Keys) {
       {Qt::Key_Period, false, EntryKey::None, -1},
       {Qt::Key_A, false, EntryKey::None, -1},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const EntryKey k = EntryKeyAction(c.key, c.keypad);
     EXPECT_EQ(k.kind, c.kind) << std::hex << c.key;
-    if (c.kind == EntryKey::Symbol)
+    if (c.kind == EntryKey::Symbol) {
       EXPECT_EQ(k.index, c.index) << std::hex << c.key;
+    }
   }
 }
 
-} // namespace
+}  // namespace

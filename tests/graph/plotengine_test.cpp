@@ -1,8 +1,5 @@
 // The plotting engine: K stepping, pen moves and lines, exact pixels of the
 // picture, progress texts, the grid, zoom and the evaluator's formulas.
-#include "common/runtime.h"
-#include "evaluator/evaluator.h"
-#include "graph/evaluatorcurve.h"
 #include "graph/plotengine.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +7,10 @@
 #include <cmath>
 #include <functional>
 #include <variant>
+
+#include "common/runtime.h"
+#include "evaluator/evaluator.h"
+#include "graph/evaluatorcurve.h"
 
 namespace {
 
@@ -23,19 +24,16 @@ using Event = std::variant<Move, Line>;
 
 // Records what a draw does, and paints it like the program's picture.
 class Recorder : public PlotImage {
-public:
-  void line(QPointF from, QPointF to, const QColor &pen) override {
+ public:
+  void line(QPointF from, QPointF to, const QColor& pen) override {
     events.push_back(Line{from, to});
     PlotImage::line(from, to, pen);
   }
   void moveTo(QPointF to) override { events.push_back(Move{to}); }
-  void progress(const QString &caption) override {
-    captions.push_back(caption);
-  }
+  void progress(const QString& caption) override { captions.push_back(caption); }
   int lines() const {
     int n = 0;
-    for (const Event &e : events)
-      n += std::holds_alternative<Line>(e);
+    for (const Event& e : events) n += std::holds_alternative<Line>(e);
     return n;
   }
   std::vector<Event> events;
@@ -43,23 +41,23 @@ public:
 };
 
 class Lambdas : public CurveSource {
-public:
-  using Y = std::function<double(double, int &)>;
-  using X = std::function<double(double, double, int &)>;
+ public:
+  using Y = std::function<double(double, int&)>;
+  using X = std::function<double(double, double, int&)>;
   explicit Lambdas(
-      Y y, X x = [](double k, double, int &) { return k; })
+      Y y, X x = [](double k, double, int&) { return k; })
       : y_(y), x_(x) {}
-  double y(double k, int &code) override {
+  double y(double k, int& code) override {
     ks.push_back(k);
     return y_(k, code);
   }
-  double x(double k, double y, int &code) override {
+  double x(double k, double y, int& code) override {
     ys.push_back(y);
     return x_(k, y, code);
   }
   std::vector<double> ks, ys;
 
-private:
+ private:
   Y y_;
   X x_;
 };
@@ -69,20 +67,16 @@ const QColor kGrid(180, 180, 180);
 const QColor kAxes(0, 0, 0);
 const QColor kBack(157, 188, 148);
 
-bool isPen(const QImage &img, int x, int y) {
-  return img.pixelColor(x, y) == kPen;
-}
+bool isPen(const QImage& img, int x, int y) { return img.pixelColor(x, y) == kPen; }
 
-Recorder draw(CurveSource &curve, PlotRun::Step *result = nullptr,
-              double zoom = 20) {
+Recorder draw(CurveSource& curve, PlotRun::Step* result = nullptr, double zoom = 20) {
   Recorder r;
   r.fill(Qt::white);
   PlotScale s;
   s.zoom = zoom;
   PlotRun run(s, curve, kPen);
   const PlotRun::Step step = run.runToEnd(r);
-  if (result)
-    *result = step;
+  if (result) *result = step;
   return r;
 }
 
@@ -102,7 +96,7 @@ TEST(PlotEngine, ScaleOfTheDefaultZoom) {
 }
 
 TEST(PlotEngine, OneKPerColumnCutTo4Decimals) {
-  Lambdas curve([](double k, int &) { return std::sin(k); });
+  Lambdas curve([](double k, int&) { return std::sin(k); });
   draw(curve);
   ASSERT_EQ(curve.ks.size(), 396u) << "the column of 9.9 is never reached";
   EXPECT_DOUBLE_EQ(curve.ks.front(), -9.9);
@@ -118,24 +112,22 @@ TEST(PlotEngine, OneKPerColumnCutTo4Decimals) {
 }
 
 TEST(PlotEngine, ConstantIsOneRowOfPixels) {
-  Lambdas curve([](double, int &) { return 1.5; });
+  Lambdas curve([](double, int&) { return 1.5; });
   Recorder r = draw(curve);
   ASSERT_FALSE(r.events.empty());
-  ASSERT_TRUE(std::holds_alternative<Move>(r.events[0]))
-      << "the first point only places the pen";
+  ASSERT_TRUE(std::holds_alternative<Move>(r.events[0])) << "the first point only places the pen";
   EXPECT_EQ(std::get<Move>(r.events[0]).to, QPointF(0, 168));
   EXPECT_EQ(r.lines(), 395);
   const Line first = std::get<Line>(r.events[1]);
   EXPECT_EQ(first.from, QPointF(0, 168));
   EXPECT_EQ(first.to, QPointF(1, 168));
-  for (int x = 0; x < 396; ++x)
-    EXPECT_TRUE(isPen(r.image(), x, 168)) << x;
+  for (int x = 0; x < 396; ++x) EXPECT_TRUE(isPen(r.image(), x, 168)) << x;
   EXPECT_FALSE(isPen(r.image(), 100, 167));
   EXPECT_FALSE(isPen(r.image(), 100, 169));
 }
 
 TEST(PlotEngine, DiagonalEntersFromTheBottomCorner) {
-  Lambdas curve([](double k, int &) { return k; });
+  Lambdas curve([](double k, int&) { return k; });
   Recorder r = draw(curve);
   // K = -9.9 lies on the bottom edge (row 396): outside, the pen moves there;
   // the next point is inside and is joined to it.
@@ -143,65 +135,56 @@ TEST(PlotEngine, DiagonalEntersFromTheBottomCorner) {
   const Line entry = std::get<Line>(r.events[1]);
   EXPECT_EQ(entry.from, QPointF(0, 396));
   EXPECT_EQ(entry.to, QPointF(1, 395));
-  for (int x = 1; x < 396; ++x)
-    EXPECT_TRUE(isPen(r.image(), x, 396 - x)) << x;
+  for (int x = 1; x < 396; ++x) EXPECT_TRUE(isPen(r.image(), x, 396 - x)) << x;
   EXPECT_FALSE(isPen(r.image(), 100, 100));
 }
 
 TEST(PlotEngine, ParabolaLeavesAndComesBackAtTheTop) {
-  Lambdas curve([](double k, int &) { return k * k; });
+  Lambdas curve([](double k, int&) { return k * k; });
   Recorder r = draw(curve);
   // Outside points before K = -3.1 only move the pen; the last of them is
   // joined to the first point inside, and the first point outside again is
   // the end of the last line.
   std::vector<Line> lines;
-  for (const Event &e : r.events)
-    if (auto *l = std::get_if<Line>(&e))
-      lines.push_back(*l);
+  for (const Event& e : r.events)
+    if (auto* l = std::get_if<Line>(&e)) lines.push_back(*l);
   ASSERT_FALSE(lines.empty());
   EXPECT_NEAR(lines.front().from.x(), 135, 1e-9);
   EXPECT_NEAR(lines.front().from.y(), 198 - 20 * 3.15 * 3.15, 1e-9);
   EXPECT_NEAR(lines.front().to.x(), 136, 1e-9);
   EXPECT_NEAR(lines.back().to.x(), 261, 1e-9);
   EXPECT_LT(lines.back().to.y(), 0);
-  EXPECT_EQ(lines.size(), 126u)
-      << "125 points inside, joined, and one line out at each end";
+  EXPECT_EQ(lines.size(), 126u) << "125 points inside, joined, and one line out at each end";
   EXPECT_TRUE(isPen(r.image(), 198, 198)) << "the vertex";
   EXPECT_TRUE(isPen(r.image(), 218, 178));
 }
 
 TEST(PlotEngine, SkippedPointsLiftThePen) {
-  Lambdas curve([](double k, int &code) {
-    if (k < 0)
-      code = 16;
+  Lambdas curve([](double k, int& code) {
+    if (k < 0) code = 16;
     return k < 0 ? 0 : std::sqrt(k);
   });
   Recorder r = draw(curve);
   ASSERT_TRUE(std::holds_alternative<Move>(r.events[0]));
   EXPECT_GE(std::get<Move>(r.events[0]).to.x(), 197.99);
   for (int x = 0; x < 197; ++x)
-    for (int y = 0; y < 396; ++y)
-      ASSERT_FALSE(isPen(r.image(), x, y)) << x << "," << y;
+    for (int y = 0; y < 396; ++y) ASSERT_FALSE(isPen(r.image(), x, y)) << x << "," << y;
 }
 
 TEST(PlotEngine, ParametricTakesYCutTo4Decimals) {
-  Lambdas curve([](double, int &) { return 0.123456; },
-                [](double, double y, int &) { return y; });
+  Lambdas curve([](double, int&) { return 0.123456; }, [](double, double y, int&) { return y; });
   Recorder r = draw(curve);
-  for (double y : curve.ys)
-    ASSERT_DOUBLE_EQ(y, 0.1234);
+  for (double y : curve.ys) ASSERT_DOUBLE_EQ(y, 0.1234);
   // X from the cut Y, the row from Y as evaluated.
-  EXPECT_EQ(std::get<Move>(r.events[0]).to,
-            QPointF(198 + 20 * 0.1234, 198 - 20 * 0.123456));
+  EXPECT_EQ(std::get<Move>(r.events[0]).to, QPointF(198 + 20 * 0.1234, 198 - 20 * 0.123456));
   EXPECT_EQ(r.lines(), 395);
 }
 
 TEST(PlotEngine, ProgressTexts) {
-  Lambdas curve([](double, int &) { return 1.5; });
+  Lambdas curve([](double, int&) { return 1.5; });
   Recorder r = draw(curve);
   EXPECT_EQ(PlotRun::startCaption(), "Done...    0 %");
-  ASSERT_EQ(r.captions.size(), 395u)
-      << "one after each point drawn with the pen down";
+  ASSERT_EQ(r.captions.size(), 395u) << "one after each point drawn with the pen down";
   EXPECT_EQ(r.captions.front(), "Drawing...    0%");
   EXPECT_EQ(r.captions.back(), "Drawing...    99%");
   PlotScale s;
@@ -214,18 +197,15 @@ TEST(PlotEngine, CodesOtherThan16StopTheDraw) {
   const struct {
     bool inY;
     PlotRun::Stop stop;
-  } cases[] = {{true, PlotRun::Stop::YFormula},
-               {false, PlotRun::Stop::XFormula}};
-  for (const auto &c : cases) {
+  } cases[] = {{true, PlotRun::Stop::YFormula}, {false, PlotRun::Stop::XFormula}};
+  for (const auto& c : cases) {
     Lambdas curve(
-        [&](double, int &code) {
-          if (c.inY)
-            code = 2;
+        [&](double, int& code) {
+          if (c.inY) code = 2;
           return 1.0;
         },
-        [&](double k, double, int &code) {
-          if (!c.inY)
-            code = 8;
+        [&](double k, double, int& code) {
+          if (!c.inY) code = 8;
           return k;
         });
     Recorder r;
@@ -235,9 +215,7 @@ TEST(PlotEngine, CodesOtherThan16StopTheDraw) {
     EXPECT_EQ(curve.ks.size(), 1u);
     EXPECT_TRUE(r.events.empty());
   }
-  Lambdas throwing([](double, int &) -> double {
-    throw std::runtime_error("Wrong Syntax");
-  });
+  Lambdas throwing([](double, int&) -> double { throw std::runtime_error("Wrong Syntax"); });
   Recorder r;
   PlotRun run(PlotScale{}, throwing, kPen);
   EXPECT_EQ(run.runToEnd(r), PlotRun::Step::Stopped);
@@ -246,11 +224,9 @@ TEST(PlotEngine, CodesOtherThan16StopTheDraw) {
 
 TEST(PlotEngine, HugeAndNonFiniteValuesAreOutsidePoints) {
   // A spike to 1e300, then a point with no place, in the middle of a line.
-  Lambdas curve([](double k, int &) {
-    if (std::fabs(k) < 0.01)
-      return 1e300;
-    if (std::fabs(k - 1) < 0.01)
-      return double(NAN);
+  Lambdas curve([](double k, int&) {
+    if (std::fabs(k) < 0.01) return 1e300;
+    if (std::fabs(k - 1) < 0.01) return double(NAN);
     return 0.0;
   });
   PlotRun::Step step;
@@ -258,8 +234,7 @@ TEST(PlotEngine, HugeAndNonFiniteValuesAreOutsidePoints) {
   EXPECT_EQ(step, PlotRun::Step::Done);
   // The line up to the spike is clipped to the picture: it reaches the top row.
   bool top = false;
-  for (int x = 196; x <= 199; ++x)
-    top |= isPen(r.image(), x, 0);
+  for (int x = 196; x <= 199; ++x) top |= isPen(r.image(), x, 0);
   EXPECT_TRUE(top);
   EXPECT_TRUE(isPen(r.image(), 196, 198));
   // After the point with no place the next point only moves the pen.
@@ -269,12 +244,11 @@ TEST(PlotEngine, HugeAndNonFiniteValuesAreOutsidePoints) {
 }
 
 TEST(PlotEngine, PenColourChangesForTheRestOfTheCurve) {
-  Lambdas curve([](double, int &) { return 0.0; });
+  Lambdas curve([](double, int&) { return 0.0; });
   Recorder r;
   r.fill(Qt::white);
   PlotRun run(PlotScale{}, curve, kPen);
-  while (curve.ks.size() < 200)
-    run.step(r);
+  while (curve.ks.size() < 200) run.step(r);
   run.setPen(kAxes);
   run.runToEnd(r);
   EXPECT_EQ(r.image().pixelColor(50, 198), kPen);
@@ -295,20 +269,18 @@ TEST(PlotGrid, LinesEveryZoomPixelsFromTheOrigin) {
       {10, {8, 188, 208, 388}, {7, 389}},
       {7.5, {191, 206, 183, 213}, {190, 192, 205, 207}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     PlotImage img;
     img.fill(kBack);
     PlotScale s;
     s.zoom = c.zoom;
     DrawLines(img, s, kGrid, kAxes);
     for (int v : c.grid) {
-      EXPECT_EQ(img.image().pixelColor(v, 5), kGrid)
-          << c.zoom << " column " << v;
+      EXPECT_EQ(img.image().pixelColor(v, 5), kGrid) << c.zoom << " column " << v;
       EXPECT_EQ(img.image().pixelColor(5, v), kGrid) << c.zoom << " row " << v;
     }
     for (int v : c.none) {
-      EXPECT_EQ(img.image().pixelColor(v, 5), kBack)
-          << c.zoom << " column " << v;
+      EXPECT_EQ(img.image().pixelColor(v, 5), kBack) << c.zoom << " column " << v;
       EXPECT_EQ(img.image().pixelColor(5, v), kBack) << c.zoom << " row " << v;
     }
     EXPECT_EQ(img.image().pixelColor(198, 5), kAxes);
@@ -324,7 +296,7 @@ TEST(PlotZoom, PresetsFineFactorsAndThePopupMark) {
   EXPECT_EQ(zoom::PresetText(false, false), "20");
 
   const struct {
-    const char *answer;
+    const char* answer;
     std::optional<double> factor;
   } fine[] = {{"7.5", 7.5},
               {"5abc", 5},
@@ -336,28 +308,25 @@ TEST(PlotZoom, PresetsFineFactorsAndThePopupMark) {
               {"200", std::nullopt},
               {"4.99", std::nullopt},
               {"100.5", std::nullopt}};
-  for (const auto &c : fine)
-    EXPECT_EQ(zoom::FineFactor(c.answer), c.factor) << c.answer;
+  for (const auto& c : fine) EXPECT_EQ(zoom::FineFactor(c.answer), c.factor) << c.answer;
 
   const struct {
-    const char *text;
-    const char *item;
+    const char* text;
+    const char* item;
   } marks[] = {{"20", "mnudef2"},
                {"10", "mnuzout2"},
                {"40", "mnuzin2"},
                {"7.5", "mnifinezoom2"},
                {"40.0", "mnifinezoom2"}};
-  for (const auto &c : marks)
-    EXPECT_EQ(zoom::PopupItem(c.text), c.item) << c.text;
+  for (const auto& c : marks) EXPECT_EQ(zoom::PopupItem(c.text), c.item) << c.text;
 }
 
 TEST(PlotZoom, ZoomScalesTheCurve) {
-  Lambdas curve([](double, int &) { return 1.5; });
+  Lambdas curve([](double, int&) { return 1.5; });
   Recorder r = draw(curve, nullptr, 40);
   EXPECT_EQ(curve.ks.size(), 396u);
   EXPECT_DOUBLE_EQ(curve.ks.front(), -4.95);
-  for (int x = 0; x < 396; ++x)
-    ASSERT_TRUE(isPen(r.image(), x, 138)) << x;
+  for (int x = 0; x < 396; ++x) ASSERT_TRUE(isPen(r.image(), x, 138)) << x;
 }
 
 // ---- the evaluator's formulas
@@ -365,10 +334,10 @@ TEST(PlotZoom, ZoomScalesTheCurve) {
 
 TEST(PlotFormulas, TemplatesKeepFunctionNames) {
   const struct {
-    const char *formula;
-    const char *letters;
+    const char* formula;
+    const char* letters;
     double k, y;
-    const char *text;
+    const char* text;
   } cases[] = {
       {"SinK", "K", -9.9, 0, "SIN(-9.9)"},
       {"k*K", "K", 2, 0, "(2)*(2)"},
@@ -378,9 +347,8 @@ TEST(PlotFormulas, TemplatesKeepFunctionNames) {
       {"Year(Y)+DayY", "KY", 1, 2, "YEAR((2))+DAY(2)"},
   };
   rt::setDecimalSign(QLatin1Char('.'));
-  for (const auto &c : cases) {
-    FormulaTemplate t(QString::fromLatin1(c.formula),
-                      QString::fromLatin1(c.letters));
+  for (const auto& c : cases) {
+    FormulaTemplate t(QString::fromLatin1(c.formula), QString::fromLatin1(c.letters));
     EXPECT_EQ(t.fill(c.k, c.y), c.text) << c.formula;
   }
   rt::setDecimalSign(QChar());
@@ -392,14 +360,12 @@ TEST(PlotFormulas, EvaluatedCurves) {
   {
     EvaluatorCurve c(ev, "1.5", "K");
     Recorder r = draw(c);
-    for (int x = 0; x < 396; ++x)
-      ASSERT_TRUE(isPen(r.image(), x, 168)) << x;
+    for (int x = 0; x < 396; ++x) ASSERT_TRUE(isPen(r.image(), x, 168)) << x;
   }
   {
     EvaluatorCurve c(ev, "K", "K");
     Recorder r = draw(c);
-    for (int x = 1; x < 396; ++x)
-      ASSERT_TRUE(isPen(r.image(), x, 396 - x)) << x;
+    for (int x = 1; x < 396; ++x) ASSERT_TRUE(isPen(r.image(), x, 396 - x)) << x;
   }
   {
     EvaluatorCurve c(ev, "k*k", "K");
@@ -412,9 +378,8 @@ TEST(PlotFormulas, EvaluatedCurves) {
     EvaluatorCurve c(ev, "SqrK", "K");
     Recorder r = draw(c);
     ASSERT_TRUE(std::holds_alternative<Move>(r.events[0]));
-    for (int y = 0; y < 396; ++y)
-      ASSERT_FALSE(isPen(r.image(), 196, y));
-    EXPECT_TRUE(isPen(r.image(), 218, 178)); // sqrt(1) = 1
+    for (int y = 0; y < 396; ++y) ASSERT_FALSE(isPen(r.image(), 196, y));
+    EXPECT_TRUE(isPen(r.image(), 218, 178));  // sqrt(1) = 1
   }
   {
     // A circle of radius 5 drawn as a parametric curve (Y in the X formula).
@@ -423,7 +388,7 @@ TEST(PlotFormulas, EvaluatedCurves) {
     Recorder r = draw(c, &step);
     EXPECT_EQ(step, PlotRun::Step::Done);
     EXPECT_TRUE(isPen(r.image(), 298, 198));
-    EXPECT_TRUE(isPen(r.image(), 286, 150)); // K = 0.5
+    EXPECT_TRUE(isPen(r.image(), 286, 150));  // K = 0.5
   }
 }
 
@@ -436,8 +401,7 @@ TEST(PlotFormulas, UndefinedStretchesStayEmpty) {
   PlotRun run(PlotScale{}, c, kPen);
   EXPECT_EQ(run.runToEnd(r), PlotRun::Step::Done);
   // The two branches are not joined: the x axis keeps its colour between them.
-  for (int x = 180; x <= 216; ++x)
-    EXPECT_EQ(r.image().pixelColor(x, 198), kAxes) << x;
+  for (int x = 180; x <= 216; ++x) EXPECT_EQ(r.image().pixelColor(x, 198), kAxes) << x;
   EXPECT_TRUE(isPen(r.image(), 178, 198));
   EXPECT_TRUE(isPen(r.image(), 218, 198));
 }
@@ -449,8 +413,7 @@ TEST(PlotFormulas, SteepCurveFinishesNormally) {
   Recorder r = draw(c, &step);
   EXPECT_EQ(step, PlotRun::Step::Done);
   bool top = false;
-  for (int x = 198; x < 210; ++x)
-    top |= isPen(r.image(), x, 0);
+  for (int x = 198; x < 210; ++x) top |= isPen(r.image(), x, 0);
   EXPECT_TRUE(top) << "the curve leaves through the top row";
   // An input error stops: the Y formula's and the X formula's.
   EvaluatorCurve badY(ev, "Sin(K", "K");
@@ -465,8 +428,7 @@ TEST(PlotFormulas, SteepCurveFinishesNormally) {
 }
 
 TEST(PlotFormulas, DrawCaption) {
-  EXPECT_EQ(DrawCaption({"SinK", "K", "", "1", "1", "OK"}),
-            "Graph Mode  Y = SinK for X = K");
+  EXPECT_EQ(DrawCaption({"SinK", "K", "", "1", "1", "OK"}), "Graph Mode  Y = SinK for X = K");
 }
 
-} // namespace
+}  // namespace
