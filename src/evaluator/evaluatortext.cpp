@@ -26,6 +26,21 @@ QString replaceNotCalled(const QString& text, const QString& what, const QString
 }
 
 QString replaceLetter(const QString& text, QChar letter, const QString& with) {
+  QString out;
+  out.reserve(text.size());
+  qsizetype from = 0;
+  for (const qsizetype p : VariablePlaces(text, letter)) {
+    out += QStringView(text).sliced(from, p - from);
+    out += with;
+    from = p + 1;
+  }
+  out += QStringView(text).sliced(from);
+  return out;
+}
+
+}  // namespace
+
+std::vector<qsizetype> VariablePlaces(const QString& text, QChar letter) {
   // Mark the letters that belong to a function name.
   std::vector<bool> inName(static_cast<size_t>(text.size()), false);
   for (const QString& name : Evaluator::functionNames()) {
@@ -34,16 +49,11 @@ QString replaceLetter(const QString& text, QChar letter, const QString& with) {
          p = text.indexOf(name, p + 1, Qt::CaseInsensitive))
       for (qsizetype k = p; k < p + name.size(); ++k) inName[static_cast<size_t>(k)] = true;
   }
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == letter && !inName[static_cast<size_t>(i)]) out += with;
-    else out += text[i];
-  }
-  return out;
+  std::vector<qsizetype> places;
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i] == letter && !inName[static_cast<size_t>(i)]) places.push_back(i);
+  return places;
 }
-
-}  // namespace
 
 QString RewriteConstants(const QString& text) {
   const QString pi = QStringLiteral("3.14159265358979");

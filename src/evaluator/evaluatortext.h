@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 namespace evaltext {
 
 // A standalone "pi" or "Pi" (not followed by "(") becomes 3.14159265358979,
@@ -15,6 +17,10 @@ QString RewriteConstants(const QString& text);
 // Puts "(value)" in place of every K, k, X and x, in this order, except where
 // the letter belongs to a function name (EXP, FIX, WEEKDAY in any case).
 QString ReplaceArgument(const QString& text, const QString& value);
+
+// Where the letter stands in the text as a variable: every place of it
+// (compared exactly) that is not part of a function name of the evaluator.
+std::vector<qsizetype> VariablePlaces(const QString& text, QChar letter);
 
 // The selected text read as a number of degrees, in radians rounded to 5
 // decimals, and its text in plain decimal notation (never exponent form).

@@ -236,7 +236,7 @@ void frmTast::Form_Load() {
     lblImenilac->setText(g.lblImenilac->text());
     lblY3->setText(g.lblY3->text());
   }
-  boxC1->addItems(FunctionsList());
+  AddSortedItems(boxC1, FunctionsList());
   boxC1->setCurrentIndex(-1);
   boxC1->setEditText(QStringLiteral("Functions "));
   paintGradient();

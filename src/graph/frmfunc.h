@@ -1,21 +1,113 @@
-// Graph Mode. Until the plotter itself is built this window carries what the
-// other windows use of it: the formula boxes, the exponent-fraction fields
-// and the pen-colour hooks.
+// Graph Mode: the plotting window. A borderless window with a menu bar of
+// labels, the plot pDraw (a persistent picture of 396 x 396 pixels inside a
+// sunken border), the buttons beside it and the function entry: the Y and X
+// formula fields, the Functions list and the keypad. Hidden fields hold the
+// keypad's state and the exponent-fraction context that the evaluator reads.
+//
+// A draw runs in short timer slices, so the window stays live; while a draw
+// exists (DrawBusy) the commands that would change its ground do nothing.
 #pragma once
 
+#include <QColor>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "evaluator/evaluator.h"
+#include "graph/functionentry.h"
+#include "graph/plotengine.h"
 #include "shell/skin.h"
 
-#include <QColor>
-
-class QLineEdit;
+class QComboBox;
+class QFrame;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class QTimer;
+class EvaluatorCurve;
+
+// The plot box: shows the persistent picture inside its border.
+class PlotBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  PlotBox(const QString& name, QWidget* parent);
+  PlotImage picture;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
 
 class frmFunc : public SkinnedWindow {
   Q_OBJECT
 
  public:
   frmFunc();
+  ~frmFunc() override;
   void Form_Load() override;
+  void Form_Unload(bool& Cancel) override;
+
+  // ---- the plot ----
+  void cmdDraw_Click();
+  void cepaj() { cmdDraw_Click(); }
+  // The Y formula at K and the X formula at K and Y, from the last draw's copies.
+  double F(double K);
+  double F2(double K, double Y);
+  int evaluationError() const { return PlotEvaluator.error(); }
+  void DrawLines();
+  void cmdDrawCage_Click();
+  void Redraw() { cmdDrawCage_Click(); }
+  void cmdClear_Click();
+  void Clearwith();
+  void Zum();
+  void Zumiraj();
+  // The zoom presets and fine zoom of the Graph menus.
+  void mnuzoomin_Click();
+  void mnuzoomout_Click();
+  void mnudef_Click();
+  void mnufinzoom_Click();
+  // Appends the drawn formulas to the function history.
+  void funcSave();
+
+  bool DrawBusy() const { return run_ != nullptr; }
+  bool GraphDrawn() const { return graphDrawn_; }
+  double ZoomFactor() const { return scale_.zoom; }
+  // The persistent picture of the plot.
+  const QImage& picture() const;
+  // Runs the current draw to its end at once (tests, print and save copies).
+  void finishDraw();
+  // Stops a running draw; nothing of it is recorded.
+  void stopDraw();
+
+  // ---- function entry ----
+  void cmdSymbol_Click(int Index);
+  void cmdStepen_Click();
+  void C1_Click();
+  void cmdbrisi_Click();
+  void optAlign_Click(int Index);
+  void cmdEval_Click();
+  void cmdrad_Click();
+  // Selects the Y entry of the keypad.
+  void digniga();
+  // Contracts the powers of K in txtYs.
+  void Zamenisve();
+  static QString ReplaceAll(const QString& SourceString, const QString& ReplaceThis,
+                            const QString& WithThis);
+  const FunctionEntry& entry() const { return entry_; }
+
+  // ---- frame ----
+  void imclose_Click();
+  void immini_Click();
+  void imhelp_Click();
+  void Label1_Click();
+  void Label4_Click();
+  void Label5_Click();
+  void Label6_Click();
+  void Command2_Click();
+  void Command1_Click();
+  void Analiza();
 
   // Pen colour hooks: the colour the plot draws the curve in becomes the axes
   // colour (Boje2) or the graph colour of the swatch lblBoja (Boje3).
@@ -23,30 +115,96 @@ class frmFunc : public SkinnedWindow {
   void Boje3();
   QColor penColor() const { return penColor_; }
 
-  // Selects the Y entry of the function-entry keypad.
-  void digniga();
-
   // Captions of the fraction flag and the keypad's fraction label. Set them
-  // through these: like the fraction text boxes, every change is copied into
-  // the Evaluator window's fields of the same names.
+  // through these: like the fraction text boxes, every change runs the entry's
+  // change steps and is copied into the Evaluator window's fields.
   void setLblY3(const QString& caption);
   void setLblImenilac(const QString& caption);
 
   // Formula boxes.
   QLineEdit* txtY = nullptr;
   QLineEdit* txtX = nullptr;
-  // Exponent-fraction context: numerator, numerator for a negative exponent,
-  // denominator and the "OK" flag, and the keypad's fraction label.
+  QLineEdit* txtYs = nullptr;
+  // Exponent-fraction context and the keypad's state labels.
   QLineEdit* txtY3 = nullptr;
   QLineEdit* txtY2 = nullptr;
   QLineEdit* txtImenilac = nullptr;
   QLabel* lblY3 = nullptr;
   QLabel* lblImenilac = nullptr;
-  // Graph colour swatch and the keypad's entry label ("Y" or "X").
-  QLabel* lblBoja = nullptr;
   QLabel* lblxy = nullptr;
+  QLabel* lblstepen = nullptr;
+  QLabel* lblZagrada = nullptr;
+  QLabel* lblconv = nullptr;
+  QLabel* lblzm = nullptr;
+  // Colour holders: graph, grid, axes, tangent.
+  QLabel* lblBoja = nullptr;
+  QLabel* lblgrid = nullptr;
+  QLabel* lblosa = nullptr;
+  QLabel* lblBoja2 = nullptr;
   QColor axesColor{0, 0, 0};
 
+  PlotBox* pDraw = nullptr;
+  QLabel* lblcap = nullptr;
+  QLabel* lblPerCent = nullptr;
+  QLabel* LblChart = nullptr;
+  QComboBox* C1 = nullptr;
+  QLineEdit* Text1 = nullptr;
+  QTextEdit* rtb = nullptr;
+  QFrame* Line1 = nullptr;
+  QPushButton* cmdDraw = nullptr;
+  QPushButton* cmdZoom = nullptr;
+  QPushButton* cmdClear = nullptr;
+  QPushButton* cmdDrawCage = nullptr;
+  QRadioButton* optAlign[2] = {};
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void bodyPopup(QPoint globalPos) override;
+
  private:
-  QColor penColor_;
+  void buildFrame();
+  void buildPlot();
+  void buildEntry();
+  void buildHidden();
+  void connectMenus();
+  void installEndGuard();
+  void Form_Activate();
+  QLineEdit* targetField() const;
+  void focusTarget();
+  void syncSelection();
+  void keypadWrite(const std::function<void()>& write);
+  void showField(FunctionEntry::Field f, const QString& text);
+  void HideFrameLines();
+  void clearPicture();
+  void setZoomText(const QString& text);
+  void lblzm_Change();
+  void setZoomMarks(const char* preset);
+  void drawSlice();
+  void endDraw(bool normal);
+  void popupAt(const char* menuName, int leftTwips, int topTwips);
+  QLabel* hiddenLabel(const char* name, const QString& text);
+  QLineEdit* hiddenText(const char* name, const QString& text);
+
+  Evaluator PlotEvaluator;
+  FunctionEntry entry_;
+  PlotScale scale_;
+  QColor gridColor_, penColor_;
+  QColor backColor_;
+  bool graphDrawn_ = false;
+  QString yFormula_, xFormula_;
+  DrawFields drawn_;
+  std::unique_ptr<EvaluatorCurve> curve_;
+  std::unique_ptr<PlotRun> run_;
+  QTimer* drawTimer_ = nullptr;
+  QString pendingCaption_;
+  QFrame* frameLines_[4] = {};
+  QLabel* Label1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  Image* imcapt = nullptr;
+  Image* imform = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QComboBox>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -145,6 +146,14 @@ QPixmap drawEdgeStrip(QSize size) {
   g.setColorAt(1, QColor(20, 0, 60));
   p.fillRect(pm.rect(), g);
   return pm;
+}
+
+void AddSortedItems(QComboBox* box, const QStringList& items) {
+  for (const QString& item : items) {
+    int at = 0;
+    while (at < box->count() && box->itemText(at).compare(item, Qt::CaseInsensitive) <= 0) ++at;
+    box->insertItem(at, item);
+  }
 }
 
 // ---- window manager ---------------------------------------------------------

@@ -65,6 +65,11 @@ QPixmap drawKeyFace(const QString& caption, FaceStyle style, QSize size, const Q
 // An edge strip of the skin (horizontal when width > height).
 QPixmap drawEdgeStrip(QSize size);
 
+// Adds items to a combo box that keeps its list sorted alphabetically, letter
+// case ignored, whatever the order of adding.
+class QComboBox;
+void AddSortedItems(QComboBox* box, const QStringList& items);
+
 // Window-manager calls the skin needs.
 namespace wm {
 // Lets the window manager move the window, as if its caption had been grabbed;

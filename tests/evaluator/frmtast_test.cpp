@@ -49,9 +49,13 @@ TEST_F(EvaluatorWindow, LoadStep) {
   EXPECT_EQ(t.windowTitle(), "Evaluator");
   EXPECT_EQ(t.lblGot->text(), "GOT");
   ASSERT_EQ(t.boxC1->count(), 45);
-  EXPECT_EQ(t.boxC1->itemText(0), "Zarn");
-  EXPECT_EQ(t.boxC1->itemText(1), "n!");
-  EXPECT_EQ(t.boxC1->itemText(44), "e(1)");
+  // Sorted alphabetically, letter case ignored.
+  EXPECT_EQ(t.boxC1->itemText(0), "Abs");
+  EXPECT_EQ(t.boxC1->itemText(1), "Arccos");
+  EXPECT_EQ(t.boxC1->itemText(44), "Zarn");
+  EXPECT_LT(t.boxC1->findText("e(1)"), t.boxC1->findText("Exp"));
+  EXPECT_LT(t.boxC1->findText("Log"), t.boxC1->findText("n!"));
+  EXPECT_LT(t.boxC1->findText("n!"), t.boxC1->findText("Nil"));
   EXPECT_EQ(t.boxC1->currentText(), "Functions ");
   EXPECT_FALSE(t.persistentImage().isNull()) << "gradient painted";
   EXPECT_EQ(t.persistentImage().pixelColor(2, 0), QColor(50, 0, 0));
@@ -74,11 +78,11 @@ TEST_F(EvaluatorWindow, LoadStep) {
 
 TEST_F(EvaluatorWindow, LoadCopiesTheVisibleGraphWindowsFraction) {
   frmFunc& g = Forms::show<frmFunc>();
-  g.txtY3->setText("2");  // mirrored at once, which loads the window
+  g.setLblY3("");         // mirrored at once, which loads the window
+  g.txtY2->setText("5");  // its change step empties txtY3: the flag is off
+  g.txtY3->setText("2");
   Forms::unload<frmTast>();
-  g.txtY2->setText("5");
   g.lblImenilac->setText("/");
-  g.lblY3->setText("");
   g.txtImenilac->setText("3");
   Forms::unload<frmTast>();
   frmTast& t = Forms::get<frmTast>();
