@@ -9,7 +9,7 @@
 
 #include "common/runtime.h"
 #include "evaluator/evaluator.h"
-#include "support/testsupport.h"
+#include "support/msgboxanswerer.h"
 #include "valuetable/fakecontrol.h"
 
 namespace valuetable {
