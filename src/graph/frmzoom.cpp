@@ -1,6 +1,7 @@
 #include "graph/frmzoom.h"
 
 #include "evaluator/frmtast.h"
+#include "integral/integralmenus.h"
 #include "shell/modrecent.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 frmZoom::frmZoom() : Form(QStringLiteral("frmZoom")) {
   buildPasteMenu();
   buildRecentMenus();
+  integralmenus::buildCopyMenu(this);
 }
 
 QMenu* frmZoom::menu(const QString& name) const { return findChild<QMenu*>(name); }
