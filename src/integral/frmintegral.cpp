@@ -415,8 +415,7 @@ void frmIntegral::Form_Load() {
 
 void frmIntegral::Form_Unload(bool& Cancel) { (void)Cancel; }
 
-// ---- calculations
-// -----------------------------------------------------------------
+// ---- calculations ----------------------------------------------------------
 
 void frmIntegral::setBusy(bool busy) {
   if (busy == busy_) return;
@@ -495,23 +494,11 @@ void frmIntegral::Evaluator1_PreviewPoint(double x, double y) {
     setBusy(false);
     return;
   }
-  // One pixel column from the curve towards the axis, the axis pixel itself
-  // left out; what lies beyond the window is not drawn.
-  const int col = static_cast<int>(std::floor(stroke->x1() + 0.5));
-  if (col < 0 || col >= preview_.width()) return;
-  const double from = std::floor(stroke->y1() + 0.5), to = std::floor(stroke->y2() + 0.5);
-  const int step = from <= to ? 1 : -1;
-  const double first = std::clamp(from, -1.0, static_cast<double>(preview_.height()));
-  const int start = static_cast<int>(first), end = static_cast<int>(to);
-  const QRgb ink = qRgb(0, 0, 0);
-  for (int row = start; row != end; row += step)
-    if (row >= 0 && row < preview_.height())
-      reinterpret_cast<QRgb*>(preview_.scanLine(row))[col] = ink;
-  update(col, std::min(start, end), 1, std::abs(end - start) + 1);
+  const QRect touched = integral::DrawStroke(preview_, *stroke, qRgb(0, 0, 0));
+  if (!touched.isEmpty()) update(touched);
 }
 
-// ---- tangent-line service
-// ----------------------------------------------------------
+// ---- tangent-line service --------------------------------------------------
 
 void frmIntegral::ktox() { Command4_Click(); }
 void frmIntegral::zam() { NormalizeFormula(); }
@@ -555,8 +542,7 @@ void frmIntegral::cmdtangenta_Click() {
   if (!t->drawable) Text9->clear();  // the caller draws only with a value
 }
 
-// ---- inputs
-// ------------------------------------------------------------------------
+// ---- inputs ----------------------------------------------------------------
 
 void frmIntegral::C1_Click() {
   auto insertInto = [this](QLineEdit* box, Selection& kept) {
@@ -602,8 +588,7 @@ void frmIntegral::Form_MouseMove() {
   showNormalFace(imdiff);
 }
 
-// ---- Copy menu
-// ---------------------------------------------------------------------
+// ---- Copy menu -------------------------------------------------------------
 
 void frmIntegral::connectCopyMenu() {
   frmZoom& holder = Forms::get<frmZoom>();
@@ -631,8 +616,7 @@ void frmIntegral::copyResult(QLineEdit* box) {
 void frmIntegral::mhucopy1_Click() { copyResult(Text10); }
 void frmIntegral::mnucopy2_Click() { copyResult(Text11); }
 
-// ---- events
-// ------------------------------------------------------------------------
+// ---- events ----------------------------------------------------------------
 
 void frmIntegral::paintEvent(QPaintEvent* e) {
   (void)e;

@@ -1,5 +1,6 @@
 #include "integral/integralcalc.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -127,6 +128,24 @@ std::optional<QLineF> PreviewStroke(double x, double y) {
   if (!fits(px) || !fits(py)) return std::nullopt;
   const float fx = static_cast<float>(px), fy = static_cast<float>(py);
   return QLineF(fx, fy, fx, 351.0f);
+}
+
+QRect DrawStroke(QImage& picture, const QLineF& stroke, QRgb ink) {
+  const int col = static_cast<int>(std::floor(stroke.x1() + 0.5));
+  if (col < 0 || col >= picture.width()) return QRect();
+  const double h = picture.height();
+  // Rows beyond the picture are clamped, so a huge value costs no more than a tall one.
+  const double from = std::clamp(std::floor(stroke.y1() + 0.5), -1.0, h);
+  const double to = std::clamp(std::floor(stroke.y2() + 0.5), -1.0, h);
+  const int start = static_cast<int>(from), end = static_cast<int>(to);
+  const int step = start <= end ? 1 : -1;
+  QRect touched;
+  for (int row = start; row != end; row += step) {
+    if (row < 0 || row >= picture.height()) continue;
+    reinterpret_cast<QRgb*>(picture.scanLine(row))[col] = ink;
+    touched |= QRect(col, row, 1, 1);
+  }
+  return touched;
 }
 
 QString SubstitutePoint(const QString& formula, const QString& point) {

@@ -3,7 +3,9 @@
 // texts, the preview strokes and the tangent line that Graph Mode asks for.
 #pragma once
 
+#include <QImage>
 #include <QLineF>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -65,6 +67,10 @@ Answer Value(orveval::FormulaControl& control, const QString& formula);
 // pixels to a unit of x and 30 to a unit of y, origin at (200, 351). Nothing
 // when a coordinate leaves the single-precision range.
 std::optional<QLineF> PreviewStroke(double x, double y);
+// Draws a stroke into the preview picture in one pixel column, from its first
+// point towards its second, the second left out; what lies outside the picture
+// is not drawn. Returns the pixels touched (empty when none).
+QRect DrawStroke(QImage& picture, const QLineF& stroke, QRgb ink);
 
 // Every "x" of a formula replaced by the point in brackets.
 QString SubstitutePoint(const QString& formula, const QString& point);
