@@ -169,6 +169,7 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   Label5 = new QLabel(QStringLiteral("Integral Preview"), this);
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setGeometry(place(360, 3240, 1185, 195));
+  Label5->resize(std::max(Label5->width(), Label5->sizeHint().width()), Label5->height());
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto axis = [this](const char* name, QRect r) {
     auto* l = new QFrame(this);
