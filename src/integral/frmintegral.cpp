@@ -549,7 +549,10 @@ void frmIntegral::C1_Click() {
   auto insertInto = [this](QLineEdit* box, Selection& kept) {
     const Selection sel = kept;
     box->setFocus();
-    if (sel.start >= 0) box->setSelection(sel.start, sel.length);
+    if (sel.start >= 0 && sel.start + sel.length <= box->text().size()) {
+      if (sel.length > 0) box->setSelection(sel.start, sel.length);
+      else box->setCursorPosition(sel.start);
+    }
     box->insert(C1->currentText());
     box->setFocus();
   };

@@ -72,7 +72,9 @@ TEST_F(IntegralWindow, LoadsWithItsControls) {
   for (const char* name : {"Text13", "Text3", "Text9", "Text12", "Text14", "Text19", "txtX", "txtk",
                            "Text15", "Text16"}) {
     auto* box = control<QLineEdit>(&w, name);
-    if (box) EXPECT_TRUE(box->isHidden()) << name;
+    if (box) {
+      EXPECT_TRUE(box->isHidden()) << name;
+    }
   }
   EXPECT_EQ(w.txtX->text(), "x");
   EXPECT_EQ(w.txtk->text(), "K");
