@@ -1,5 +1,6 @@
 #include "graph/frmzoom.h"
 
+#include "integral/integralmenus.h"
 #include "shell/modrecent.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@ frmZoom::frmZoom() : Form(QStringLiteral("frmZoom")) {
   buildGraphMenus();
   buildPasteMenu();
   buildRecentMenus();
+  integralmenus::buildCopyMenu(this);
 }
 
 QMenu* frmZoom::menu(const QString& name) const { return findChild<QMenu*>(name); }
