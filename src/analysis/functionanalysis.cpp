@@ -1,6 +1,7 @@
 #include "analysis/functionanalysis.h"
 
 #include "common/runtime.h"
+#include "evaluator/evaluatortext.h"
 #include "platform/msgbox.h"
 #include "valuetable/normalizeformula.h"
 
@@ -175,7 +176,10 @@ std::optional<QString> FunctionAnalysis::reduceBound(const QString& text) {
   Evaluator& ev = *bounds();
   const double v = ev.Evaluate(rewriteBoundConstants(text), false);
   if (ev.error() != 0 || ev.undefined() || !std::isfinite(v)) return std::nullopt;
-  return NumberText(v);
+  // Plain decimals, so that the next reduction reads the box back unchanged.
+  QString t = evaltext::PlainNumberText(v);
+  t.replace(rt::decimalSign(), QLatin1Char('.'));
+  return t;
 }
 
 bool FunctionAnalysis::ReduceBounds() {

@@ -64,7 +64,7 @@ class FunctionAnalysis {
 
   // The range bounds: for Xmax and then Xmin, a standalone "pi" or "Pi"
   // becomes pi and a standalone "e" becomes e(1); the text is evaluated (with
-  // the Evaluator's messages) and the bound box gets the text of its value.
+  // the Evaluator's messages) and the bound box gets its value in plain decimals.
   // A bound that fails to evaluate stops the command: false, and both boxes
   // keep what was typed.
   bool ReduceBounds();
