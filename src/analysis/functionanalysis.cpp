@@ -20,27 +20,6 @@ FunctionAnalysis::ControlFactory& factory() {
   return f;
 }
 
-// The control of a scan; a missing one fails the step like a refused text.
-orveval::FormulaControl& use(orveval::FormulaControl* c) {
-  if (!c) throw orveval::ControlError(5, "no evaluator control");
-  return *c;
-}
-
-// v rounded to n decimals (halves to even) is 0. Values clearly away from 0
-// are told apart without rounding; a value that is not finite never is 0.
-bool roundsToZero(double v, int decimals) {
-  const double limit = decimals == 3 ? 1e-3 : std::pow(10.0, -decimals);
-  if (!(std::fabs(v) <= limit)) return false;
-  return rt::RoundHalfEven(v, decimals) == 0;
-}
-
-// a and b are equal once rounded to 2 decimals; both must be finite.
-bool equalTo2Decimals(double a, double b) {
-  if (!std::isfinite(a) || !std::isfinite(b)) return false;
-  if (!(std::fabs(a - b) <= 0.02)) return false;
-  return rt::RoundHalfEven(a, 2) == rt::RoundHalfEven(b, 2);
-}
-
 bool isLetter(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 
 // Standalone constants of a range bound: "pi" and "Pi" that are no part of a
@@ -71,75 +50,6 @@ QString rewriteBoundConstants(const QString& text) {
 }
 
 }  // namespace
-
-// ---- per-step tests ---------------------------------------------------------------
-
-// Roots: Function 1 at x rounds to 0 at 3 decimals.
-class FunctionAnalysis::RootTest : public StepTest {
- public:
-  RootTest(orveval::FormulaControl* c, const FormulaTemplate& f) : c_(c), f_(f) {}
-  bool test(double, std::string_view xText) override {
-    f_.fill(buf_, xText);
-    use(c_).setFormula(buf_);
-    return roundsToZero(use(c_).value(), 3);
-  }
-  const FormulaTemplate& formula() const { return f_; }
-
- private:
-  orveval::FormulaControl* c_;
-  FormulaTemplate f_;
-  std::string buf_;
-};
-
-// Critical points: the derivative of Function 1 at x rounds to 0 at 3
-// decimals. The derivative's text is the same at every step.
-class FunctionAnalysis::CriticalTest : public StepTest {
- public:
-  CriticalTest(orveval::FormulaControl* c, const QString& formula)
-      : c_(c), diff_(QStringLiteral("diff(%1)").arg(formula).toStdString()) {
-    push_.reserve(kNumberTextSize + 8);
-  }
-  bool test(double, std::string_view xText) override {
-    push_.assign("Push(");
-    push_.append(xText);
-    push_.push_back(')');
-    use(c_).setFormula(push_);
-    use(c_).setFormula(diff_);
-    last = use(c_).value();
-    return roundsToZero(last, 3);
-  }
-  double last = 0;
-
- private:
-  orveval::FormulaControl* c_;
-  std::string diff_, push_;
-};
-
-// Intersections: both functions have finite values at x that are equal to 2
-// decimals.
-class FunctionAnalysis::IntersectionTest : public StepTest {
- public:
-  IntersectionTest(orveval::FormulaControl* c1, orveval::FormulaControl* c2, const FormulaTemplate& f1,
-                   const FormulaTemplate& f2)
-      : c1_(c1), c2_(c2), f1_(f1), f2_(f2) {}
-  bool test(double, std::string_view xText) override {
-    f1_.fill(buf1_, xText);
-    f2_.fill(buf2_, xText);
-    use(c1_).setFormula(buf1_);
-    use(c2_).setFormula(buf2_);
-    last1 = use(c1_).value();
-    last2 = use(c2_).value();
-    return equalTo2Decimals(last1, last2);
-  }
-  const FormulaTemplate& formula1() const { return f1_; }
-  const FormulaTemplate& formula2() const { return f2_; }
-  double last1 = 0, last2 = 0;
-
- private:
-  orveval::FormulaControl *c1_, *c2_;
-  FormulaTemplate f1_, f2_;
-  std::string buf1_, buf2_;
-};
 
 // ---- FunctionAnalysis ---------------------------------------------------------------
 
@@ -252,11 +162,11 @@ bool FunctionAnalysis::start(Scan scan) {
   scan_ = scan;
   switch (scan) {
     case Scan::Roots:
-      test_ = std::make_unique<RootTest>(control(0), FormulaTemplate(f.Text3, f.txtX));
+      test_ = std::make_unique<RootStep>(control(0), FormulaTemplate(f.Text3, f.txtX));
       break;
-    case Scan::Critical: test_ = std::make_unique<CriticalTest>(control(0), f.Text3); break;
+    case Scan::Critical: test_ = std::make_unique<CriticalStep>(control(0), f.Text3); break;
     case Scan::Intersection:
-      test_ = std::make_unique<IntersectionTest>(control(0), control(1), FormulaTemplate(f.Text3, f.txtX),
+      test_ = std::make_unique<IntersectionStep>(control(0), control(1), FormulaTemplate(f.Text3, f.txtX),
                                                  FormulaTemplate(f.Text3a, f.txtX));
       break;
   }
@@ -295,13 +205,13 @@ void FunctionAnalysis::finish() {
   if (engine->anyStep()) f.txtnula = engine->xText();
   switch (scan_) {
     case Scan::Roots:
-      f.Text3 = hit ? static_cast<RootTest*>(test.get())->formula().substituted(f.txtnula) : f.txtformula2;
+      f.Text3 = hit ? static_cast<RootStep*>(test.get())->formula().substituted(f.txtnula) : f.txtformula2;
       break;
     case Scan::Critical:
-      if (engine->anyStep()) f.Text9 = NumberText(static_cast<CriticalTest*>(test.get())->last);
+      if (engine->anyStep()) f.Text9 = NumberText(static_cast<CriticalStep*>(test.get())->last);
       break;
     case Scan::Intersection: {
-      auto* t = static_cast<IntersectionTest*>(test.get());
+      auto* t = static_cast<IntersectionStep*>(test.get());
       if (engine->anyStep()) {
         f.Text9 = NumberText(t->last1);
         f.Text9a = NumberText(t->last2);
@@ -350,19 +260,19 @@ void FunctionAnalysis::finishCritical(double x) {
   f.lblroot = P;
   // Function 1 at the point and 0.1 to either side, on three controls.
   f.Text3 = FormulaTemplate(f.Text3, f.txtX).substituted(f.txtnula);
-  use(control(0)).setFormula(f.Text3.toStdString());
-  const double y = use(control(0)).value();
+  UseControl(control(0)).setFormula(f.Text3.toStdString());
+  const double y = UseControl(control(0)).value();
   f.txtrez = NumberText(rt::RoundHalfEven(y, 6));
   f.txtrez2 = NumberText(y);
   f.nlevo = NumberText(x - 0.1);
   f.Text1 = FormulaTemplate(f.Text1, f.txtX).substituted(f.nlevo);
-  use(control(1)).setFormula(f.Text1.toStdString());
-  const double l = use(control(1)).value();
+  UseControl(control(1)).setFormula(f.Text1.toStdString());
+  const double l = UseControl(control(1)).value();
   f.txtlevo = NumberText(l);
   f.ndesno = NumberText(x + 0.1);
   f.Text2 = FormulaTemplate(f.Text2, f.txtX).substituted(f.ndesno);
-  use(control(2)).setFormula(f.Text2.toStdString());
-  const double r = use(control(2)).value();
+  UseControl(control(2)).setFormula(f.Text2.toStdString());
+  const double r = UseControl(control(2)).value();
   f.txtdesno = NumberText(r);
   // Plain comparisons of y with its neighbours, as the texts read back.
   QString label = QStringLiteral("Critical point: y = ");
@@ -402,8 +312,8 @@ void FunctionAnalysis::cmdypresek_Click() {
     Command1_Click();
     NormalizeFormula();
     f.Text3 = FormulaTemplate(f.Text3, f.txtX).substituted(f.txtnulao);
-    use(control(3)).setFormula(f.Text3.toStdString());
-    f.Text9 = NumberText(use(control(3)).value());
+    UseControl(control(3)).setFormula(f.Text3.toStdString());
+    f.Text9 = NumberText(UseControl(control(3)).value());
   } catch (...) {
     message(notDefined, vbOKOnly | vbExclamation);
     appendLine(QStringLiteral("NOTFOUND"));

@@ -95,10 +95,6 @@ class FunctionAnalysis {
   orveval::FormulaControl* control(int i) const { return controls_[static_cast<std::size_t>(i)].get(); }
 
  private:
-  class RootTest;
-  class CriticalTest;
-  class IntersectionTest;
-
   void message(const QString& prompt, int style, const QString& title = QString());
   void appendLine(const QString& line);
   void finishRoots();

@@ -1,10 +1,32 @@
 #include "analysis/scanengine.h"
 
+#include "common/runtime.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 namespace analysis {
+
+namespace {
+
+// v rounded to n decimals (halves to even) is 0. Values clearly away from 0
+// are told apart without rounding; a value that is not finite never is 0.
+bool roundsToZero(double v, int decimals) {
+  const double limit = decimals == 3 ? 1e-3 : std::pow(10.0, -decimals);
+  if (!(std::fabs(v) <= limit)) return false;
+  return rt::RoundHalfEven(v, decimals) == 0;
+}
+
+// a and b are equal once rounded to 2 decimals; both must be finite.
+bool equalTo2Decimals(double a, double b) {
+  if (!std::isfinite(a) || !std::isfinite(b)) return false;
+  if (!(std::fabs(a - b) <= 0.02)) return false;
+  return rt::RoundHalfEven(a, 2) == rt::RoundHalfEven(b, 2);
+}
+
+
+}  // namespace
 
 std::size_t WriteNumberText(double v, char* buf) {
   auto put = [buf](const char* s) {
@@ -114,6 +136,44 @@ ScanEngine::State ScanEngine::runSteps(long long maxSteps) {
     x_ = next;
   }
   return state_;
+}
+
+// ---- per-step tests ---------------------------------------------------------------
+
+orveval::FormulaControl& UseControl(orveval::FormulaControl* c) {
+  if (!c) throw orveval::ControlError(5, "no evaluator control");
+  return *c;
+}
+
+bool RootStep::test(double, std::string_view xText) {
+  f_.fill(buf_, xText);
+  UseControl(c_).setFormula(buf_);
+  return roundsToZero(c_->value(), 3);
+}
+
+CriticalStep::CriticalStep(orveval::FormulaControl* c, const QString& formula)
+    : c_(c), diff_(QStringLiteral("diff(%1)").arg(formula).toStdString()) {
+  push_.reserve(kNumberTextSize + 8);
+}
+
+bool CriticalStep::test(double, std::string_view xText) {
+  push_.assign("Push(");
+  push_.append(xText);
+  push_.push_back(')');
+  UseControl(c_).setFormula(push_);
+  c_->setFormula(diff_);
+  last = c_->value();
+  return roundsToZero(last, 3);
+}
+
+bool IntersectionStep::test(double, std::string_view xText) {
+  f1_.fill(buf1_, xText);
+  f2_.fill(buf2_, xText);
+  UseControl(c1_).setFormula(buf1_);
+  UseControl(c2_).setFormula(buf2_);
+  last1 = c1_->value();
+  last2 = c2_->value();
+  return equalTo2Decimals(last1, last2);
 }
 
 }  // namespace analysis

@@ -8,6 +8,8 @@
 // the step's text is assembled into one reused buffer.
 #pragma once
 
+#include "orveval/formulacontrol.h"
+
 #include <QString>
 
 #include <chrono>
@@ -100,6 +102,52 @@ class ScanEngine {
   long long steps_ = 0;
   char xText_[kNumberTextSize] = {};
   std::size_t xLen_ = 0;
+};
+
+// The control a step uses; a missing control fails like a refused text.
+orveval::FormulaControl& UseControl(orveval::FormulaControl* c);
+
+// Roots: the formula at x rounds to 0 at 3 decimals (halves to even).
+class RootStep : public StepTest {
+ public:
+  RootStep(orveval::FormulaControl* c, FormulaTemplate f) : c_(c), f_(std::move(f)) {}
+  bool test(double x, std::string_view xText) override;
+  const FormulaTemplate& formula() const { return f_; }
+
+ private:
+  orveval::FormulaControl* c_;
+  FormulaTemplate f_;
+  std::string buf_;
+};
+
+// Critical points: after "Push(" x ")", the value of "diff(" formula ")"
+// rounds to 0 at 3 decimals. The derivative's text is the same at every step.
+class CriticalStep : public StepTest {
+ public:
+  CriticalStep(orveval::FormulaControl* c, const QString& formula);
+  bool test(double x, std::string_view xText) override;
+  double last = 0;  // the last derivative read
+
+ private:
+  orveval::FormulaControl* c_;
+  std::string diff_, push_;
+};
+
+// Intersections: both formulas have finite values at x that are equal once
+// rounded to 2 decimals.
+class IntersectionStep : public StepTest {
+ public:
+  IntersectionStep(orveval::FormulaControl* c1, orveval::FormulaControl* c2, FormulaTemplate f1, FormulaTemplate f2)
+      : c1_(c1), c2_(c2), f1_(std::move(f1)), f2_(std::move(f2)) {}
+  bool test(double x, std::string_view xText) override;
+  const FormulaTemplate& formula1() const { return f1_; }
+  const FormulaTemplate& formula2() const { return f2_; }
+  double last1 = 0, last2 = 0;  // the last values read
+
+ private:
+  orveval::FormulaControl *c1_, *c2_;
+  FormulaTemplate f1_, f2_;
+  std::string buf1_, buf2_;
 };
 
 }  // namespace analysis
