@@ -29,7 +29,8 @@ void run(benchmark::State& state, analysis::StepTest& test, const Formula& f) {
   long long steps = 0;
   for (auto _ : state) {
     analysis::ScanEngine e(f.xmin, f.xmax, kStep, test);
-    if (e.runToEnd() != analysis::ScanEngine::State::NotFound) state.SkipWithError("the scan ended early");
+    if (e.runToEnd() != analysis::ScanEngine::State::NotFound)
+      state.SkipWithError("the scan ended early");
     steps += e.steps();
   }
   state.SetItemsProcessed(steps);
@@ -37,7 +38,8 @@ void run(benchmark::State& state, analysis::StepTest& test, const Formula& f) {
 
 void BM_RootScan(benchmark::State& state, Formula f) {
   auto c = orveval::makeControl();
-  analysis::RootStep test(c.get(), analysis::FormulaTemplate(QString::fromLatin1(f.rewritten), QStringLiteral("x")));
+  analysis::RootStep test(
+      c.get(), analysis::FormulaTemplate(QString::fromLatin1(f.rewritten), QStringLiteral("x")));
   run(state, test, f);
 }
 
@@ -88,7 +90,8 @@ class NullControl : public orveval::FormulaControl {
 
 void BM_RootScanOwnCost(benchmark::State& state) {
   NullControl c;
-  analysis::RootStep test(&c, analysis::FormulaTemplate(QString::fromLatin1(kSinRoot.rewritten), QStringLiteral("x")));
+  analysis::RootStep test(
+      &c, analysis::FormulaTemplate(QString::fromLatin1(kSinRoot.rewritten), QStringLiteral("x")));
   run(state, test, kSinRoot);
 }
 
@@ -107,7 +110,8 @@ BENCHMARK_CAPTURE(BM_RootScanReference, SinKxKminus1, kSinRoot)->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_RootScan, LnKoverK, kLnRoot)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RootScanReference, LnKoverK, kLnRoot)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CriticalScan, SinKxKminus1, kSinCritical)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CriticalScanReference, SinKxKminus1, kSinCritical)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CriticalScanReference, SinKxKminus1, kSinCritical)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CriticalScan, LnKoverK, kLnCritical)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CriticalScanReference, LnKoverK, kLnCritical)->Unit(benchmark::kMillisecond);
 

@@ -29,7 +29,8 @@ using analysis::FunctionAnalysis;
 namespace {
 
 QRect place(int left, int top, int width, int height) {
-  return QRect(rt::TwipsToPx(left), rt::TwipsToPx(top), rt::TwipsToPx(width), rt::TwipsToPx(height));
+  return QRect(rt::TwipsToPx(left), rt::TwipsToPx(top), rt::TwipsToPx(width),
+               rt::TwipsToPx(height));
 }
 
 const QColor kAccent(40, 90, 160);
@@ -73,7 +74,8 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   Label16 = new QLabel(QStringLiteral(" Function Analyze"), this);
   Label16->setObjectName(QStringLiteral("Label16"));
   Label16->setGeometry(place(120, 0, 5055, 255));
-  Label16->setStyleSheet(QStringLiteral("color: white; background: transparent; font-weight: bold;"));
+  Label16->setStyleSheet(
+      QStringLiteral("color: white; background: transparent; font-weight: bold;"));
   Label16->setCursor(Qt::PointingHandCursor);
   makeCaptionLabel(Label16);
 
@@ -100,8 +102,10 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   };
   immini = hotSpot("immini", QStringLiteral(" Minimize "), place(5280, 0, 200, 255));
   Image7 = hotSpot("Image7", QStringLiteral(" Close "), place(5520, 0, 195, 255));
-  connect(immini, &Image::mouseDown, this, [this, imcmin](int) { imc->setPicture(imcmin->Picture()); });
-  connect(Image7, &Image::mouseDown, this, [this, imclose](int) { imc->setPicture(imclose->Picture()); });
+  connect(immini, &Image::mouseDown, this,
+          [this, imcmin](int) { imc->setPicture(imcmin->Picture()); });
+  connect(Image7, &Image::mouseDown, this,
+          [this, imclose](int) { imc->setPicture(imclose->Picture()); });
   for (Image* spot : {immini, Image7})
     connect(spot, &Image::mouseUp, this, [this, imcm](int) { imc->setPicture(imcm->Picture()); });
   connect(immini, &Image::clicked, this, [this] { immini_Click(); });
@@ -131,11 +135,13 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     c->setChecked(ticked);
     return c;
   };
-  Label1 = label("Label1", QStringLiteral("Function 1: Calculate Root, Y-Intersection or Critical point"),
+  Label1 = label("Label1",
+                 QStringLiteral("Function 1: Calculate Root, Y-Intersection or Critical point"),
                  place(120, 240, 4155, 195));
   Check1 = checkBox("Check1", place(120, 644, 255, 195), true);
   txtformula = lineEdit("txtformula", place(495, 600, 4935, 285));
-  Label15 = label("Label15", QStringLiteral("Function 2: Calculate Intersection of Function 1 and Function 2"),
+  Label15 = label("Label15",
+                  QStringLiteral("Function 2: Calculate Intersection of Function 1 and Function 2"),
                   place(120, 960, 4455, 195));
   Check2 = checkBox("Check2", place(120, 1320, 255, 255), false);
   txtfunc2 = lineEdit("txtfunc2", place(480, 1320, 4935, 285));
@@ -147,9 +153,12 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   Label5 = label("Label5", QStringLiteral("with Step"), place(3600, 2070, 660, 195));
   for (QLabel* l : {Label1, Label15, Label2, Label3, Label4, Label5}) {
     QFont f = l->font();
-    f.setPixelSize(11);
+    f.setPixelSize(10);
     l->setFont(f);
   }
+  // The long captions may run on where nothing stands to their right.
+  for (QLabel* l : {Label1, Label15, Label2})
+    l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
   Combo1 = new QComboBox(Frame1);
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEditable(true);
@@ -173,8 +182,8 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     f->hide();
     return f;
   };
-  auto imageButton = [this, &face](const char* name, const QString& tip, int left, int top, const char* normal,
-                                   const char* pressed, const QString& glyph) {
+  auto imageButton = [this, &face](const char* name, const QString& tip, int left, int top,
+                                   const char* normal, const char* pressed, const QString& glyph) {
     Image* n = face(normal, glyph, FaceStyle::Normal);
     Image* p = face(pressed, glyph, FaceStyle::Pressed);
     auto* i = new Image(QString::fromLatin1(name), Frame1);
@@ -184,20 +193,20 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     attachFaces(i, n, p);
     return i;
   };
-  Image1 = imageButton("Image1", QStringLiteral(" Calculate Roots "), 1680, 2520, "imrootg", "imrootd",
-                       QStringLiteral("f=0"));
-  Image2 = imageButton("Image2", QStringLiteral(" Calculate Minimum and Maximum "), 2205, 2520, "immaxg", "immaxd",
-                       QStringLiteral("m/M"));
-  Image4 = imageButton("Image4", QStringLiteral(" Calculate Y-Intersection "), 2760, 2520, "imyintg", "imyintd",
-                       QStringLiteral("Y0"));
-  Image5 = imageButton("Image5", QStringLiteral(" Calculate F1/F2 Intersection"), 3285, 2520, "iminsg", "iminsd",
-                       QStringLiteral("\u2229"));
+  Image1 = imageButton("Image1", QStringLiteral(" Calculate Roots "), 1680, 2520, "imrootg",
+                       "imrootd", QStringLiteral("f=0"));
+  Image2 = imageButton("Image2", QStringLiteral(" Calculate Minimum and Maximum "), 2205, 2520,
+                       "immaxg", "immaxd", QStringLiteral("m/M"));
+  Image4 = imageButton("Image4", QStringLiteral(" Calculate Y-Intersection "), 2760, 2520,
+                       "imyintg", "imyintd", QStringLiteral("Y0"));
+  Image5 = imageButton("Image5", QStringLiteral(" Calculate F1/F2 Intersection"), 3285, 2520,
+                       "iminsg", "iminsd", QStringLiteral("\u2229"));
   Image10 = imageButton("Image10", QStringLiteral("Clear Analyze"), 3870, 2505, "Image8", "Image9",
                         QStringLiteral("C"));
-  Image3 = imageButton("Image3", QStringLiteral(" Save current Function Analyze "), 4410, 2505, "imsaveg",
-                       "imsaved", QStringLiteral("S"));
-  Image6 = imageButton("Image6", QStringLiteral(" Calculate Integral, Derivative and Avarage "), 4920, 2505,
-                       "imintg", "imintd", QStringLiteral("\u222B"));
+  Image3 = imageButton("Image3", QStringLiteral(" Save current Function Analyze "), 4410, 2505,
+                       "imsaveg", "imsaved", QStringLiteral("S"));
+  Image6 = imageButton("Image6", QStringLiteral(" Calculate Integral, Derivative and Avarage "),
+                       4920, 2505, "imintg", "imintd", QStringLiteral("\u222B"));
   connect(Image1, &Image::clicked, this, [this] { Image1_Click(); });
   connect(Image2, &Image::clicked, this, [this] { Image2_Click(); });
   connect(Image4, &Image::clicked, this, [this] { Image4_Click(); });
@@ -263,7 +272,8 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   hide(lblroot, "lblroot");
   rtfroot = new QTextEdit(this);
   hide(rtfroot, "rtfroot");
-  auto hiddenButton = [this, &hide](const char* name, const QString& caption, void (frmAnaliza::*proc)()) {
+  auto hiddenButton = [this, &hide](const char* name, const QString& caption,
+                                    void (frmAnaliza::*proc)()) {
     auto* b = new QPushButton(caption, this);
     hide(b, name);
     connect(b, &QPushButton::clicked, this, [this, proc] { (this->*proc)(); });
@@ -272,7 +282,8 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   cmdNula = hiddenButton("cmdNula", QStringLiteral("Root"), &frmAnaliza::cmdNula_Click);
   Command3 = hiddenButton("Command3", QStringLiteral("MinMax"), &frmAnaliza::Command3_Click);
   cmdinters = hiddenButton("cmdinters", QStringLiteral("y1y2"), &frmAnaliza::cmdinters_Click);
-  cmdypresek = hiddenButton("cmdypresek", QStringLiteral("Y-Inters"), &frmAnaliza::cmdypresek_Click);
+  cmdypresek =
+      hiddenButton("cmdypresek", QStringLiteral("Y-Inters"), &frmAnaliza::cmdypresek_Click);
   cmdprint = hiddenButton("cmdprint", QStringLiteral("Save"), &frmAnaliza::cmdprint_Click);
   Command1 = hiddenButton("Command1", QStringLiteral("Copy"), &frmAnaliza::Command1_Click);
 
@@ -289,23 +300,26 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   connect(scanTimer_, &QTimer::timeout, this, [this] { scanSlice(); });
 
   // Opens centred on the screen.
-  if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+  if (QScreen* s = QGuiApplication::primaryScreen())
+    move(s->availableGeometry().center() - rect().center());
 }
 
 frmAnaliza::~frmAnaliza() { setBusy(false); }
 
 void frmAnaliza::Form_Load() {
   static const char* const kNames[] = {
-      "Exp",    "Ln",       "Log",      "Sqr",   "Cbr",    "Qvr",    "Pbr",     "Cub",     "Bin",
-      "Qvd",    "Pnt",      "Nil",      "Sin",   "Cos",    "Tan",    "Cotan",   "Atn",     "Abs",
-      "Fix",    "Rnd",      "Sgn",      "Int",   "Arcsin", "Arccos", "Arcsec",  "Arccosec", "Arccotan",
-      "Sec",    "Cosec",    "HSin",     "HCos",  "HTan",   "HSec",   "HCosec",  "HCotan",  "HArcsin",
-      "HArccos", "HArctan", "HArcsec", "HArccosec", "HArccotan", "Pi(1)", "e(1)"};
+      "Exp",       "Ln",       "Log",      "Sqr",     "Cbr",     "Qvr",     "Pbr",     "Cub",
+      "Bin",       "Qvd",      "Pnt",      "Nil",     "Sin",     "Cos",     "Tan",     "Cotan",
+      "Atn",       "Abs",      "Fix",      "Rnd",     "Sgn",     "Int",     "Arcsin",  "Arccos",
+      "Arcsec",    "Arccosec", "Arccotan", "Sec",     "Cosec",   "HSin",    "HCos",    "HTan",
+      "HSec",      "HCosec",   "HCotan",   "HArcsin", "HArccos", "HArctan", "HArcsec", "HArccosec",
+      "HArccotan", "Pi(1)",    "e(1)"};
   // A sorted list: alphabetical order, case ignored.
   QStringList names;
   for (const char* n : kNames) names << QString::fromLatin1(n);
-  std::stable_sort(names.begin(), names.end(),
-                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
   C1->addItems(names);
   C1->setCurrentIndex(-1);
   C1->setEditText(QStringLiteral("Functions"));
@@ -324,7 +338,8 @@ void frmAnaliza::Form_Unload(bool& Cancel) {
   setBusy(false);
 }
 
-QString frmAnaliza::ReplaceAll(const QString& SourceString, const QString& ReplaceThis, const QString& WithThis) {
+QString frmAnaliza::ReplaceAll(const QString& SourceString, const QString& ReplaceThis,
+                               const QString& WithThis) {
   return rt::ReplaceAll(SourceString, ReplaceThis, WithThis);
 }
 
@@ -333,9 +348,12 @@ QString frmAnaliza::ReplaceAll(const QString& SourceString, const QString& Repla
 void frmAnaliza::pullFields() {
   analysis::Fields& f = model_->f;
   const std::pair<QLineEdit*, QString analysis::Fields::*> boxes[] = {
-      {txtformula, &analysis::Fields::txtformula}, {txtfunc2, &analysis::Fields::txtfunc2},
-      {txtdole, &analysis::Fields::txtdole},       {txtgore, &analysis::Fields::txtgore},
-      {txtX, &analysis::Fields::txtX},             {txtnulao, &analysis::Fields::txtnulao},
+      {txtformula, &analysis::Fields::txtformula},
+      {txtfunc2, &analysis::Fields::txtfunc2},
+      {txtdole, &analysis::Fields::txtdole},
+      {txtgore, &analysis::Fields::txtgore},
+      {txtX, &analysis::Fields::txtX},
+      {txtnulao, &analysis::Fields::txtnulao},
   };
   for (const auto& [box, field] : boxes) f.*field = box->text();
   f.Combo1 = Combo1->currentText();
@@ -348,14 +366,14 @@ void frmAnaliza::pullFields() {
 void frmAnaliza::pushFields() {
   const analysis::Fields& f = model_->f;
   const std::pair<QLineEdit*, QString analysis::Fields::*> boxes[] = {
-      {txtdole, &analysis::Fields::txtdole},   {txtgore, &analysis::Fields::txtgore},
-      {txtnula, &analysis::Fields::txtnula},   {Text3, &analysis::Fields::Text3},
-      {Text3a, &analysis::Fields::Text3a},     {txtformula2, &analysis::Fields::txtformula2},
+      {txtdole, &analysis::Fields::txtdole},     {txtgore, &analysis::Fields::txtgore},
+      {txtnula, &analysis::Fields::txtnula},     {Text3, &analysis::Fields::Text3},
+      {Text3a, &analysis::Fields::Text3a},       {txtformula2, &analysis::Fields::txtformula2},
       {txtfunc2a, &analysis::Fields::txtfunc2a}, {Text1, &analysis::Fields::Text1},
-      {Text2, &analysis::Fields::Text2},       {Text9, &analysis::Fields::Text9},
-      {Text9a, &analysis::Fields::Text9a},     {txtrez, &analysis::Fields::txtrez},
-      {txtrez2, &analysis::Fields::txtrez2},   {nlevo, &analysis::Fields::nlevo},
-      {ndesno, &analysis::Fields::ndesno},     {txtlevo, &analysis::Fields::txtlevo},
+      {Text2, &analysis::Fields::Text2},         {Text9, &analysis::Fields::Text9},
+      {Text9a, &analysis::Fields::Text9a},       {txtrez, &analysis::Fields::txtrez},
+      {txtrez2, &analysis::Fields::txtrez2},     {nlevo, &analysis::Fields::nlevo},
+      {ndesno, &analysis::Fields::ndesno},       {txtlevo, &analysis::Fields::txtlevo},
       {txtdesno, &analysis::Fields::txtdesno},
   };
   for (const auto& [box, field] : boxes) setText(box, f.*field);
@@ -456,14 +474,16 @@ void frmAnaliza::Command1_Click() {
 
 bool frmAnaliza::WriteLogFile(const QString& path, const QString& text) {
   QString crlf = text;
-  crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   QSaveFile file(path);
   if (file.open(QIODevice::WriteOnly)) {
     file.write(crlf.toUtf8());
     if (file.commit()) return true;
   }
-  MsgBox(QStringLiteral("Cannot write the file") + QLatin1Char('\n') + QDir::toNativeSeparators(path),
-         vbOKOnly | vbExclamation);
+  MsgBox(
+      QStringLiteral("Cannot write the file") + QLatin1Char('\n') + QDir::toNativeSeparators(path),
+      vbOKOnly | vbExclamation);
   return false;
 }
 
@@ -477,9 +497,10 @@ void frmAnaliza::cmdprint_Click() {
                         txtformula->text() + txtroot->toPlainText());
   cd1FileName = QDir(App::path()).filePath(QStringLiteral("FuncAnal.txt"));
   if (!WriteLogFile(cd1FileName, rtfroot->toPlainText())) return;
-  const int answer = MsgBox(QStringLiteral("Current Function Analyze will be opened with MathPad.") +
-                                QLatin1Char('\n') + QStringLiteral("There you can edit it, save or print."),
-                            vbYesNo | vbInformation | vbDefaultButton2);
+  const int answer =
+      MsgBox(QStringLiteral("Current Function Analyze will be opened with MathPad.") +
+                 QLatin1Char('\n') + QStringLiteral("There you can edit it, save or print."),
+             vbYesNo | vbInformation | vbDefaultButton2);
   if (answer != vbYes) return;
   MathPad& pad = Forms::show<MathPad>();
   pad.ReceiveFile(cd1FileName);
@@ -488,8 +509,8 @@ void frmAnaliza::cmdprint_Click() {
 void frmAnaliza::Image10_Click() {
   if (scanning()) return;
   if (!txtroot->toPlainText().isEmpty()) {
-    const int answer = MsgBox(QStringLiteral("This will clear current analyze log.") + QLatin1Char('\n') +
-                                  QStringLiteral("Continue?"),
+    const int answer = MsgBox(QStringLiteral("This will clear current analyze log.") +
+                                  QLatin1Char('\n') + QStringLiteral("Continue?"),
                               vbYesNo, QStringLiteral("Clear Analyze"));
     if (answer == vbNo) return;
   }
@@ -560,14 +581,17 @@ void frmAnaliza::paintEvent(QPaintEvent*) {
 
 bool frmAnaliza::eventFilter(QObject* watched, QEvent* e) {
   // While a scan runs every key press of the program passes here: Esc stops it.
-  if (busy_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+  if (busy_ && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
     if (model_) model_->stop();
     return true;
   }
   if (watched == Label16) return SkinnedWindow::eventFilter(watched, e);
   if (e->type() == QEvent::MouseButtonPress) {
-    if (watched == txtformula) txtformula_Click();
-    else if (watched == txtfunc2) txtfunc2_Click();
+    if (watched == txtformula)
+      txtformula_Click();
+    else if (watched == txtfunc2)
+      txtfunc2_Click();
   } else if (e->type() == QEvent::MouseMove && watched == txtroot->viewport()) {
     for (Image* i : {Image1, Image5, Image2, Image3, Image6, Image4}) showNormalFace(i);
   }

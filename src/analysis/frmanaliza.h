@@ -56,7 +56,8 @@ class frmAnaliza : public SkinnedWindow {
   void Image7_Click();
 
   // The shared text replacement.
-  static QString ReplaceAll(const QString& SourceString, const QString& ReplaceThis, const QString& WithThis);
+  static QString ReplaceAll(const QString& SourceString, const QString& ReplaceThis,
+                            const QString& WithThis);
 
   // True while a scan walks its range.
   bool scanning() const;
@@ -65,23 +66,24 @@ class frmAnaliza : public SkinnedWindow {
 
   // Controls.
   QFrame* Frame1 = nullptr;
-  QLabel *Label16 = nullptr, *Label1 = nullptr, *Label15 = nullptr, *Label2 = nullptr, *Label3 = nullptr,
-         *Label4 = nullptr, *Label5 = nullptr, *lblroot = nullptr;
+  QLabel *Label16 = nullptr, *Label1 = nullptr, *Label15 = nullptr, *Label2 = nullptr,
+         *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr, *lblroot = nullptr;
   Image *immini = nullptr, *Image7 = nullptr, *imc = nullptr;
   QCheckBox *Check1 = nullptr, *Check2 = nullptr;
   QLineEdit *txtformula = nullptr, *txtfunc2 = nullptr, *txtdole = nullptr, *txtgore = nullptr;
   QComboBox *Combo1 = nullptr, *C1 = nullptr;
-  Image *Image1 = nullptr, *Image2 = nullptr, *Image4 = nullptr, *Image5 = nullptr, *Image10 = nullptr,
-        *Image3 = nullptr, *Image6 = nullptr;
+  Image *Image1 = nullptr, *Image2 = nullptr, *Image4 = nullptr, *Image5 = nullptr,
+        *Image10 = nullptr, *Image3 = nullptr, *Image6 = nullptr;
   QPlainTextEdit* txtroot = nullptr;
   QProgressBar* pb1 = nullptr;
   QTextEdit* rtfroot = nullptr;
   QPushButton *cmdNula = nullptr, *Command3 = nullptr, *cmdinters = nullptr, *cmdypresek = nullptr,
               *cmdprint = nullptr, *Command1 = nullptr;
-  QLineEdit *txtX = nullptr, *txtnula = nullptr, *txtnulao = nullptr, *Text3 = nullptr, *Text3a = nullptr,
-            *txtformula2 = nullptr, *txtfunc2a = nullptr, *Text1 = nullptr, *Text2 = nullptr, *Text9 = nullptr,
-            *Text9a = nullptr, *txtrez = nullptr, *txtrez2 = nullptr, *nlevo = nullptr, *ndesno = nullptr,
-            *txtlevo = nullptr, *txtdesno = nullptr, *Text15 = nullptr, *Text16 = nullptr;
+  QLineEdit *txtX = nullptr, *txtnula = nullptr, *txtnulao = nullptr, *Text3 = nullptr,
+            *Text3a = nullptr, *txtformula2 = nullptr, *txtfunc2a = nullptr, *Text1 = nullptr,
+            *Text2 = nullptr, *Text9 = nullptr, *Text9a = nullptr, *txtrez = nullptr,
+            *txtrez2 = nullptr, *nlevo = nullptr, *ndesno = nullptr, *txtlevo = nullptr,
+            *txtdesno = nullptr, *Text15 = nullptr, *Text16 = nullptr;
   // The log's file name between building it and saving.
   QString cd1FileName;
 

@@ -118,39 +118,45 @@ void FunctionAnalysis::NormalizeFormula() {
 
 bool FunctionAnalysis::start(Scan scan) {
   if (running()) return false;
-  // S1, S2: the checks.
+  // The checks: range first, then the functions.
   if (f.txtgore.isEmpty() || f.txtdole.isEmpty()) {
     message(texts::kRangeNotDefined, vbOKOnly | vbInformation);
     return false;
   }
-  if (scan == Scan::Intersection ? f.txtformula.isEmpty() || f.txtfunc2.isEmpty() : f.txtformula.isEmpty()) {
-    message(scan == Scan::Roots          ? QStringLiteral("Enter Function 1 first.")
-            : scan == Scan::Critical     ? QStringLiteral("Enter Function 1  first.")
-                                         : QStringLiteral("Enter Function 1 and Function 2 first."),
+  if (scan == Scan::Intersection ? f.txtformula.isEmpty() || f.txtfunc2.isEmpty()
+                                 : f.txtformula.isEmpty()) {
+    message(scan == Scan::Roots      ? QStringLiteral("Enter Function 1 first.")
+            : scan == Scan::Critical ? QStringLiteral("Enter Function 1  first.")
+                                     : QStringLiteral("Enter Function 1 and Function 2 first."),
             vbOKOnly | vbInformation);
     return false;
   }
-  // S3, S4.
+  // The bounds as their leading numbers; the step stays text until the walk.
   const double xmax = rt::ReadNumber(f.txtgore);
   const double xmin = rt::ReadNumber(f.txtdole);
   const QString stepText = f.Combo1;
   f.lblroot.clear();
-  // S5: the header line.
+  // The header line.
   QString title;
   switch (scan) {
-    case Scan::Roots: title = QStringLiteral("Root(s) for y = ") + f.txtformula; break;
-    case Scan::Critical: title = QStringLiteral("Critical point for y = ") + f.txtformula; break;
+    case Scan::Roots:
+      title = QStringLiteral("Root(s) for y = ") + f.txtformula;
+      break;
+    case Scan::Critical:
+      title = QStringLiteral("Critical point for y = ") + f.txtformula;
+      break;
     case Scan::Intersection:
-      title = QStringLiteral("Intersection for functions y1 = ") + f.txtformula + QStringLiteral(" and ") +
-              QStringLiteral(" y2 = ") + f.txtfunc2;
+      title = QStringLiteral("Intersection for functions y1 = ") + f.txtformula +
+              QStringLiteral(" and ") + QStringLiteral(" y2 = ") + f.txtfunc2;
       break;
   }
-  f.txtroot += kNl + kNl + title + QStringLiteral(" in range x = [") + f.txtdole + QLatin1Char(';') +
-               f.txtgore + QLatin1Char(']') + QStringLiteral(" with Step = ") + stepText;
-  // S6: the work copies, rewritten.
+  f.txtroot += kNl + kNl + title + QStringLiteral(" in range x = [") + f.txtdole +
+               QLatin1Char(';') + f.txtgore + QLatin1Char(']') + QStringLiteral(" with Step = ") +
+               stepText;
+  // The work copies, rewritten.
   Command1_Click();
   NormalizeFormula();
-  // S8: the step, read with "." as the decimal sign; a text that is not a
+  // The step, read with "." as the decimal sign; a text that is not a
   // number ends the scan without a word.
   bool ok = false;
   const double step = QLocale::c().toDouble(stepText.trimmed(), &ok);
@@ -164,9 +170,12 @@ bool FunctionAnalysis::start(Scan scan) {
     case Scan::Roots:
       test_ = std::make_unique<RootStep>(control(0), FormulaTemplate(f.Text3, f.txtX));
       break;
-    case Scan::Critical: test_ = std::make_unique<CriticalStep>(control(0), f.Text3); break;
+    case Scan::Critical:
+      test_ = std::make_unique<CriticalStep>(control(0), f.Text3);
+      break;
     case Scan::Intersection:
-      test_ = std::make_unique<IntersectionStep>(control(0), control(1), FormulaTemplate(f.Text3, f.txtX),
+      test_ = std::make_unique<IntersectionStep>(control(0), control(1),
+                                                 FormulaTemplate(f.Text3, f.txtX),
                                                  FormulaTemplate(f.Text3a, f.txtX));
       break;
   }
@@ -205,7 +214,8 @@ void FunctionAnalysis::finish() {
   if (engine->anyStep()) f.txtnula = engine->xText();
   switch (scan_) {
     case Scan::Roots:
-      f.Text3 = hit ? static_cast<RootStep*>(test.get())->formula().substituted(f.txtnula) : f.txtformula2;
+      f.Text3 = hit ? static_cast<RootStep*>(test.get())->formula().substituted(f.txtnula)
+                    : f.txtformula2;
       break;
     case Scan::Critical:
       if (engine->anyStep()) f.Text9 = NumberText(static_cast<CriticalStep*>(test.get())->last);
@@ -224,9 +234,12 @@ void FunctionAnalysis::finish() {
   switch (state) {
     case ScanEngine::State::Hit:
       try {
-        if (scan_ == Scan::Roots) finishRoots();
-        else if (scan_ == Scan::Critical) finishCritical(engine->x());
-        else finishIntersection();
+        if (scan_ == Scan::Roots)
+          finishRoots();
+        else if (scan_ == Scan::Critical)
+          finishCritical(engine->x());
+        else
+          finishIntersection();
       } catch (...) {
         // A value that could not be computed ends the report without a word.
       }
@@ -239,9 +252,12 @@ void FunctionAnalysis::finish() {
       f.pb1Visible = false;
       message(texts::kStepRefused, vbOKOnly | vbExclamation);
       return;
-    case ScanEngine::State::Stopped: f.pb1Visible = false; return;
+    case ScanEngine::State::Stopped:
+      f.pb1Visible = false;
+      return;
     case ScanEngine::State::Failed:
-    case ScanEngine::State::Running: return;
+    case ScanEngine::State::Running:
+      return;
   }
 }
 
@@ -249,8 +265,8 @@ void FunctionAnalysis::finishRoots() {
   const QString xr = NumberText(rt::RoundHalfEven(rt::ReadNumber(f.txtnula), 3));
   f.lblroot = xr;
   appendLine(QStringLiteral("x = ") + xr);
-  message(QStringLiteral("Function y = ") + f.txtformula + kNl + QStringLiteral("has root in x = ") + xr +
-              QLatin1Char('.'),
+  message(QStringLiteral("Function y = ") + f.txtformula + kNl +
+              QStringLiteral("has root in x = ") + xr + QLatin1Char('.'),
           vbOKOnly);
   f.pb1Visible = false;
 }
@@ -277,13 +293,16 @@ void FunctionAnalysis::finishCritical(double x) {
   // Plain comparisons of y with its neighbours, as the texts read back.
   QString label = QStringLiteral("Critical point: y = ");
   if (std::isfinite(y) && std::isfinite(l) && std::isfinite(r)) {
-    const double R = rt::ReadNumber(f.txtdesno), L = rt::ReadNumber(f.txtlevo), Y = rt::ReadNumber(f.txtrez2);
-    if (R > Y && L > Y) label = QStringLiteral(" Ymin = ");
-    else if (R < Y && L < Y) label = QStringLiteral(" Ymax = ");
+    const double R = rt::ReadNumber(f.txtdesno), L = rt::ReadNumber(f.txtlevo),
+                 Y = rt::ReadNumber(f.txtrez2);
+    if (R > Y && L > Y)
+      label = QStringLiteral(" Ymin = ");
+    else if (R < Y && L < Y)
+      label = QStringLiteral(" Ymax = ");
   }
   appendLine(label + f.txtrez + QStringLiteral(" for x = ") + P);
-  message(QStringLiteral("Function y = ") + f.txtformula + QStringLiteral(" has critical point") + kNl +
-              QStringLiteral("in x = ") + P + QLatin1Char('.'),
+  message(QStringLiteral("Function y = ") + f.txtformula + QStringLiteral(" has critical point") +
+              kNl + QStringLiteral("in x = ") + P + QLatin1Char('.'),
           vbOKOnly, QStringLiteral("Critical Point"));
   f.pb1Visible = false;
 }
@@ -292,12 +311,13 @@ void FunctionAnalysis::finishIntersection() {
   const QString Y = NumberText(rt::RoundHalfEven(rt::ReadNumber(f.Text9), 2));
   const QString X = NumberText(rt::RoundHalfEven(rt::ReadNumber(f.txtnula), 2));
   f.lblroot = Y;
-  message(QStringLiteral("Functions y1 = ") + f.txtformula + QStringLiteral(" and ") + QStringLiteral("y2 = ") +
-              f.txtfunc2 + QStringLiteral(" have intersection") + kNl + QStringLiteral("in [x ; y] = [") + X +
-              QStringLiteral(" ; ") + Y + QLatin1Char(']'),
+  message(QStringLiteral("Functions y1 = ") + f.txtformula + QStringLiteral(" and ") +
+              QStringLiteral("y2 = ") + f.txtfunc2 + QStringLiteral(" have intersection") + kNl +
+              QStringLiteral("in [x ; y] = [") + X + QStringLiteral(" ; ") + Y + QLatin1Char(']'),
           vbOKOnly, QStringLiteral("Intersection"));
   f.pb1Visible = false;
-  appendLine(QStringLiteral("found in [x ; y] = [") + X + QStringLiteral(" ; ") + Y + QLatin1Char(']'));
+  appendLine(QStringLiteral("found in [x ; y] = [") + X + QStringLiteral(" ; ") + Y +
+             QLatin1Char(']'));
 }
 
 void FunctionAnalysis::cmdypresek_Click() {

@@ -39,7 +39,8 @@ struct Fields {
 
 // Texts the analyses show.
 namespace texts {
-inline const QString kNotFound = QStringLiteral("NOT FOUND (Decrease both range and step and try again.)");
+inline const QString kNotFound =
+    QStringLiteral("NOT FOUND (Decrease both range and step and try again.)");
 inline const QString kRangeNotDefined = QStringLiteral("Range is not defined.");
 inline const QString kStepRefused = QStringLiteral("Step does not advance x.");
 }  // namespace texts
@@ -92,7 +93,9 @@ class FunctionAnalysis {
   void NormalizeFormula();
 
   // The four controls (0 to 3 for Evaluator1 to Evaluator4).
-  orveval::FormulaControl* control(int i) const { return controls_[static_cast<std::size_t>(i)].get(); }
+  orveval::FormulaControl* control(int i) const {
+    return controls_[static_cast<std::size_t>(i)].get();
+  }
 
  private:
   void message(const QString& prompt, int style, const QString& title = QString());

@@ -25,7 +25,6 @@ bool equalTo2Decimals(double a, double b) {
   return rt::RoundHalfEven(a, 2) == rt::RoundHalfEven(b, 2);
 }
 
-
 }  // namespace
 
 std::size_t WriteNumberText(double v, char* buf) {

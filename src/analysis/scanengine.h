@@ -137,7 +137,8 @@ class CriticalStep : public StepTest {
 // rounded to 2 decimals.
 class IntersectionStep : public StepTest {
  public:
-  IntersectionStep(orveval::FormulaControl* c1, orveval::FormulaControl* c2, FormulaTemplate f1, FormulaTemplate f2)
+  IntersectionStep(orveval::FormulaControl* c1, orveval::FormulaControl* c2, FormulaTemplate f1,
+                   FormulaTemplate f2)
       : c1_(c1), c2_(c2), f1_(std::move(f1)), f2_(std::move(f2)) {}
   bool test(double x, std::string_view xText) override;
   const FormulaTemplate& formula1() const { return f1_; }

@@ -10,6 +10,7 @@ QString NormalizeFormula(const QString& formula, NormalizeVariant variant) {
   };
   QString t = formula;
   for (const auto& r : kRules) t = rt::ReplaceAll(t, QLatin1String(r[0]), QLatin1String(r[1]));
-  if (variant != NormalizeVariant::Integral) t = rt::ReplaceAll(t, QStringLiteral("x"), QStringLiteral("(x)"));
+  if (variant != NormalizeVariant::Integral)
+    t = rt::ReplaceAll(t, QStringLiteral("x"), QStringLiteral("(x)"));
   return t;
 }

@@ -14,7 +14,7 @@ namespace {
 struct Case {
   Scan scan;
   QString f1, f2, xmin, xmax, step;
-  QString line;     // the line after the header
+  QString line;  // the line after the header
   QString lblroot;
 };
 
@@ -28,11 +28,13 @@ QString header(const Case& c) {
   const QString range = QStringLiteral(" in range x = [") + c.xmin + QLatin1Char(';') + c.xmax +
                         QStringLiteral("] with Step = ") + c.step;
   switch (c.scan) {
-    case Scan::Roots: return QStringLiteral("\n\nRoot(s) for y = ") + c.f1 + range;
-    case Scan::Critical: return QStringLiteral("\n\nCritical point for y = ") + c.f1 + range;
+    case Scan::Roots:
+      return QStringLiteral("\n\nRoot(s) for y = ") + c.f1 + range;
+    case Scan::Critical:
+      return QStringLiteral("\n\nCritical point for y = ") + c.f1 + range;
     case Scan::Intersection:
-      return QStringLiteral("\n\nIntersection for functions y1 = ") + c.f1 + QStringLiteral(" and  y2 = ") + c.f2 +
-             range;
+      return QStringLiteral("\n\nIntersection for functions y1 = ") + c.f1 +
+             QStringLiteral(" and  y2 = ") + c.f2 + range;
   }
   return QString();
 }
@@ -51,10 +53,12 @@ TEST_F(AnalysisWithControlTest, ScansFindTheFirstPointOfTypicalFunctions) {
       {Scan::Roots, QStringLiteral("K^2+1"), QString(), QStringLiteral("-1"), QStringLiteral("1"),
        QStringLiteral("0.1"), notFound, QString()},
       // A negative maximum: -x^2 - 1 has -1 at 0 and -1.01 on either side.
-      {Scan::Critical, QStringLiteral("-K^2-1"), QString(), QStringLiteral("-1"), QStringLiteral("1"),
-       QStringLiteral("0.001"), QStringLiteral(" Ymax = -1 for x = 0"), QStringLiteral("0")},
-      {Scan::Critical, QStringLiteral("K^2+1"), QString(), QStringLiteral("-1"), QStringLiteral("1"),
-       QStringLiteral("0.001"), QStringLiteral(" Ymin = 1 for x = 0"), QStringLiteral("0")},
+      {Scan::Critical, QStringLiteral("-K^2-1"), QString(), QStringLiteral("-1"),
+       QStringLiteral("1"), QStringLiteral("0.001"), QStringLiteral(" Ymax = -1 for x = 0"),
+       QStringLiteral("0")},
+      {Scan::Critical, QStringLiteral("K^2+1"), QString(), QStringLiteral("-1"),
+       QStringLiteral("1"), QStringLiteral("0.001"), QStringLiteral(" Ymin = 1 for x = 0"),
+       QStringLiteral("0")},
       // An inflection: 3x^2 first rounds to 0 at -0.012 (0.000432); -0.013
       // gives 0.000507. y = -0.000001728, between -0.0014 and 0.00068.
       {Scan::Critical, QStringLiteral("K^3"), QString(), QStringLiteral("-1"), QStringLiteral("1"),
@@ -63,10 +67,11 @@ TEST_F(AnalysisWithControlTest, ScansFindTheFirstPointOfTypicalFunctions) {
       {Scan::Critical, QStringLiteral("K"), QString(), QStringLiteral("0"), QStringLiteral("1"),
        QStringLiteral("0.1"), notFound, QString()},
       // x meets 2 - x at 1; at 0.99 the values are 0.99 and 1.01.
-      {Scan::Intersection, QStringLiteral("x"), QStringLiteral("2-x"), QStringLiteral("0"), QStringLiteral("2"),
-       QStringLiteral("0.01"), QStringLiteral("found in [x ; y] = [1 ; 1]"), QStringLiteral("1")},
-      {Scan::Intersection, QStringLiteral("x"), QStringLiteral("x+1"), QStringLiteral("0"), QStringLiteral("2"),
-       QStringLiteral("0.01"), notFound, QString()},
+      {Scan::Intersection, QStringLiteral("x"), QStringLiteral("2-x"), QStringLiteral("0"),
+       QStringLiteral("2"), QStringLiteral("0.01"), QStringLiteral("found in [x ; y] = [1 ; 1]"),
+       QStringLiteral("1")},
+      {Scan::Intersection, QStringLiteral("x"), QStringLiteral("x+1"), QStringLiteral("0"),
+       QStringLiteral("2"), QStringLiteral("0.01"), notFound, QString()},
   };
   for (const Case& c : cases) {
     FunctionAnalysis a;
@@ -97,7 +102,8 @@ TEST_F(AnalysisWithControlTest, YIntersection) {
     a.f.txtformula = c.f1;
     boxes.clear();
     a.cmdypresek_Click();
-    EXPECT_EQ(a.f.txtroot, QStringLiteral("\n\nY-Intersection for y = ") + c.f1 + QLatin1Char('\n') + c.line);
+    EXPECT_EQ(a.f.txtroot,
+              QStringLiteral("\n\nY-Intersection for y = ") + c.f1 + QLatin1Char('\n') + c.line);
     EXPECT_EQ(boxes.shown().empty() ? QString() : boxes.last().prompt, c.message);
   }
 }

@@ -35,7 +35,8 @@ class FakeControl : public orveval::FormulaControl {
   // The number after the first "(" of a text.
   static double arg(const std::string& text) {
     const auto open = text.find('(');
-    return rt::ReadNumber(QString::fromStdString(open == std::string::npos ? text : text.substr(open + 1)));
+    return rt::ReadNumber(
+        QString::fromStdString(open == std::string::npos ? text : text.substr(open + 1)));
   }
 
   std::vector<std::string> sent;

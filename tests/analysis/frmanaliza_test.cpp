@@ -52,14 +52,17 @@ TEST_F(FrmAnalizaTest, LoadsWithItsControlsByName) {
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Function Analize"));
   EXPECT_EQ(w->size(), QSize(389, 380));
   for (const char* name :
-       {"Label16", "immini", "Image7", "imc", "Frame1", "Label1", "Check1", "txtformula", "Label15", "Check2",
-        "txtfunc2", "Label2", "Label3", "txtdole", "Label4", "txtgore", "Label5", "Combo1", "C1", "Image1", "Image2",
-        "Image4", "Image5", "Image10", "Image3", "Image6", "txtroot", "pb1", "cmdNula", "Command3", "cmdinters",
-        "cmdypresek", "cmdprint", "Command1", "txtX", "txtnula", "txtnulao", "Text3", "Text3a", "txtformula2",
-        "txtfunc2a", "Text1", "Text2", "Text9", "Text9a", "txtrez", "txtrez2", "nlevo", "ndesno", "txtlevo",
-        "txtdesno", "Text15", "Text16", "lblroot", "rtfroot", "imrootd", "imrootg", "immaxd", "immaxg", "imyintd",
-        "imyintg", "iminsd", "iminsg", "Image8", "Image9", "imsaved", "imsaveg", "imintd", "imintg", "imcm", "imcmin",
-        "imclose"})
+       {"Label16",    "immini",   "Image7",    "imc",        "Frame1",      "Label1",    "Check1",
+        "txtformula", "Label15",  "Check2",    "txtfunc2",   "Label2",      "Label3",    "txtdole",
+        "Label4",     "txtgore",  "Label5",    "Combo1",     "C1",          "Image1",    "Image2",
+        "Image4",     "Image5",   "Image10",   "Image3",     "Image6",      "txtroot",   "pb1",
+        "cmdNula",    "Command3", "cmdinters", "cmdypresek", "cmdprint",    "Command1",  "txtX",
+        "txtnula",    "txtnulao", "Text3",     "Text3a",     "txtformula2", "txtfunc2a", "Text1",
+        "Text2",      "Text9",    "Text9a",    "txtrez",     "txtrez2",     "nlevo",     "ndesno",
+        "txtlevo",    "txtdesno", "Text15",    "Text16",     "lblroot",     "rtfroot",   "imrootd",
+        "imrootg",    "immaxd",   "immaxg",    "imyintd",    "imyintg",     "iminsd",    "iminsg",
+        "Image8",     "Image9",   "imsaved",   "imsaveg",    "imintd",      "imintg",    "imcm",
+        "imcmin",     "imclose"})
     control(w, QString::fromLatin1(name));
   EXPECT_EQ(w->txtX->text(), QStringLiteral("x"));
   EXPECT_EQ(w->txtnulao->text(), QStringLiteral("0"));
@@ -176,11 +179,13 @@ TEST_F(FrmAnalizaTest, SaveAppendsToTheLogAndWritesTheFile) {
 
   rootScan(QStringLiteral("x-1"));
   const QString block = QStringLiteral(
-      "\r\n\r\nAnalyzing Finction:\r\ny = x-1\r\n\r\nRoot(s) for y = x-1 in range x = [0;2] with Step = 0.5\r\nx = 1");
+      "\r\n\r\nAnalyzing Finction:\r\ny = x-1\r\n\r\nRoot(s) for y = x-1 in range x = [0;2] with "
+      "Step = 0.5\r\nx = 1");
   boxes_.queue(vbNo);
   QTest::mouseClick(w->Image3, Qt::LeftButton);
-  EXPECT_EQ(boxes_.last().prompt, QStringLiteral("Current Function Analyze will be opened with MathPad.\n"
-                                                 "There you can edit it, save or print."));
+  EXPECT_EQ(boxes_.last().prompt,
+            QStringLiteral("Current Function Analyze will be opened with MathPad.\n"
+                           "There you can edit it, save or print."));
   EXPECT_EQ(boxes_.last().style, vbYesNo | vbInformation | vbDefaultButton2);
   EXPECT_EQ(readLog(), block);
   EXPECT_FALSE(Forms::isLoaded<MathPad>());
@@ -190,9 +195,11 @@ TEST_F(FrmAnalizaTest, SaveAppendsToTheLogAndWritesTheFile) {
   type(w->txtformula, QStringLiteral("x-2"));
   boxes_.queue(vbYes);
   QTest::mouseClick(w->Image3, Qt::LeftButton);
-  EXPECT_EQ(readLog(), block + QString(block).replace(QStringLiteral("y = x-1\r\n"), QStringLiteral("y = x-2\r\n")));
+  EXPECT_EQ(readLog(), block + QString(block).replace(QStringLiteral("y = x-1\r\n"),
+                                                      QStringLiteral("y = x-2\r\n")));
   ASSERT_TRUE(Forms::isVisible<MathPad>());
-  EXPECT_EQ(Forms::get<MathPad>().rt1->toPlainText(), QString(readLog()).replace(QStringLiteral("\r\n"), "\n"));
+  EXPECT_EQ(Forms::get<MathPad>().rt1->toPlainText(),
+            QString(readLog()).replace(QStringLiteral("\r\n"), "\n"));
   EXPECT_TRUE(Forms::get<MathPad>().currentFile().isEmpty());
 
   // A new load starts a new log.
@@ -228,7 +235,8 @@ TEST_F(FrmAnalizaTest, ClearAsksFirstAndTouchesOnlyTheAnalysisText) {
   boxes_.clear();
   boxes_.queue(vbNo);
   QTest::mouseClick(w->Image10, Qt::LeftButton);
-  EXPECT_EQ(boxes_.last().prompt, QStringLiteral("This will clear current analyze log.\nContinue?"));
+  EXPECT_EQ(boxes_.last().prompt,
+            QStringLiteral("This will clear current analyze log.\nContinue?"));
   EXPECT_EQ(boxes_.last().style, vbYesNo);
   EXPECT_EQ(boxes_.last().title, QStringLiteral("Clear Analyze"));
   EXPECT_FALSE(w->txtroot->toPlainText().isEmpty());

@@ -42,7 +42,8 @@ TEST_F(FunctionAnalysisTest, RootScanSendsEachStepAndReportsTheFirstHit) {
   a.beforeMessage = [&] { textAtMessage = a.f.txtroot; };
   a.runScan(Scan::Roots);
   EXPECT_EQ(fakes[0].sent, (Strings{"(0)-1", "(0.5)-1", "(1)-1"}));
-  const QString expected = QStringLiteral("\n\nRoot(s) for y = K-1 in range x = [0;2] with Step = 0.5\nx = 1");
+  const QString expected =
+      QStringLiteral("\n\nRoot(s) for y = K-1 in range x = [0;2] with Step = 0.5\nx = 1");
   EXPECT_EQ(a.f.txtroot, expected);
   EXPECT_EQ(textAtMessage, expected);  // the line stands before the message
   EXPECT_EQ(a.f.lblroot, QStringLiteral("1"));
@@ -105,12 +106,14 @@ TEST_F(FunctionAnalysisTest, ChecksComeBeforeAnyText) {
     QString f1, xmin, xmax, f2, message;
   };
   const Case cases[] = {
-      {Scan::Roots, QStringLiteral("x"), QString(), QStringLiteral("1"), QString(), analysis::texts::kRangeNotDefined},
+      {Scan::Roots, QStringLiteral("x"), QString(), QStringLiteral("1"), QString(),
+       analysis::texts::kRangeNotDefined},
       {Scan::Roots, QString(), QStringLiteral("0"), QStringLiteral("1"), QString(),
        QStringLiteral("Enter Function 1 first.")},
       {Scan::Critical, QString(), QStringLiteral("0"), QStringLiteral("1"), QString(),
        QStringLiteral("Enter Function 1  first.")},
-      {Scan::Intersection, QString(), QString(), QString(), QString(), analysis::texts::kRangeNotDefined},
+      {Scan::Intersection, QString(), QString(), QString(), QString(),
+       analysis::texts::kRangeNotDefined},
       {Scan::Intersection, QStringLiteral("x"), QStringLiteral("0"), QStringLiteral("1"), QString(),
        QStringLiteral("Enter Function 1 and Function 2 first.")},
   };
@@ -135,9 +138,14 @@ TEST_F(FunctionAnalysisTest, CriticalScanPushesEachPointAndClassifiesTheHit) {
     const char* label;
   };
   const Case cases[] = {
-      {-1, -0.5, -0.5, " Ymin = "},  {-1, -2, -2, " Ymax = "},   {-1, 3, 3, " Ymin = "},
-      {0, 1, 1, " Ymin = "},         {0, -1, -1, " Ymax = "},    {2, 2, 2, "Critical point: y = "},
-      {1, 0.5, 2, "Critical point: y = "}, {1, kInf, 2, "Critical point: y = "},
+      {-1, -0.5, -0.5, " Ymin = "},
+      {-1, -2, -2, " Ymax = "},
+      {-1, 3, 3, " Ymin = "},
+      {0, 1, 1, " Ymin = "},
+      {0, -1, -1, " Ymax = "},
+      {2, 2, 2, "Critical point: y = "},
+      {1, 0.5, 2, "Critical point: y = "},
+      {1, kInf, 2, "Critical point: y = "},
       {-1, -2, -kInf, "Critical point: y = "},
   };
   for (const Case& c : cases) {
@@ -156,11 +164,14 @@ TEST_F(FunctionAnalysisTest, CriticalScanPushesEachPointAndClassifiesTheHit) {
     fakes[2].answer = [&c](const std::string&, double) { return c.right; };
     boxes.clear();
     b.runScan(Scan::Critical);
-    EXPECT_EQ(fakes[0].sent, (Strings{"Push(0)", "diff((x)^2)", "Push(0.5)", "diff((x)^2)", "(0.5)^2"}));
+    EXPECT_EQ(fakes[0].sent,
+              (Strings{"Push(0)", "diff((x)^2)", "Push(0.5)", "diff((x)^2)", "(0.5)^2"}));
     EXPECT_EQ(fakes[1].sent, Strings{"(0.4)^2"});
     EXPECT_EQ(fakes[2].sent, Strings{"(0.6)^2"});
-    EXPECT_EQ(b.f.txtroot, QStringLiteral("\n\nCritical point for y = x^2 in range x = [0;1] with Step = 0.5\n") +
-                               QLatin1String(c.label) + analysis::NumberText(c.y) + QStringLiteral(" for x = 0.5"))
+    EXPECT_EQ(
+        b.f.txtroot,
+        QStringLiteral("\n\nCritical point for y = x^2 in range x = [0;1] with Step = 0.5\n") +
+            QLatin1String(c.label) + analysis::NumberText(c.y) + QStringLiteral(" for x = 0.5"))
         << c.label << c.y << " " << c.left << " " << c.right;
     EXPECT_EQ(b.f.lblroot, QStringLiteral("0.5"));
     EXPECT_EQ(b.f.Text9, QStringLiteral("0.0004"));
@@ -168,7 +179,8 @@ TEST_F(FunctionAnalysisTest, CriticalScanPushesEachPointAndClassifiesTheHit) {
     EXPECT_EQ(b.f.ndesno, QStringLiteral("0.6"));
     EXPECT_EQ(b.f.Text3, QStringLiteral("(0.5)^2"));
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.last().prompt, QStringLiteral("Function y = x^2 has critical point\nin x = 0.5."));
+    EXPECT_EQ(boxes.last().prompt,
+              QStringLiteral("Function y = x^2 has critical point\nin x = 0.5."));
     EXPECT_EQ(boxes.last().title, QStringLiteral("Critical Point"));
   }
 }
@@ -188,11 +200,16 @@ TEST_F(FunctionAnalysisTest, CriticalScanRoundsTheDerivativeAndTheResult) {
   FunctionAnalysis b;
   b.f = a.f;
   b.f.txtroot.clear();
-  fakes[0].answer = [](const std::string& t, double) { return t.rfind("diff(", 0) == 0 ? 0.0 : 1.0; };
-  fakes[2].answer = [](const std::string&, double) -> double { throw orveval::ControlError(11, "division"); };
+  fakes[0].answer = [](const std::string& t, double) {
+    return t.rfind("diff(", 0) == 0 ? 0.0 : 1.0;
+  };
+  fakes[2].answer = [](const std::string&, double) -> double {
+    throw orveval::ControlError(11, "division");
+  };
   boxes.clear();
   b.runScan(Scan::Critical);
-  EXPECT_EQ(b.f.txtroot, QStringLiteral("\n\nCritical point for y = x in range x = [0;1] with Step = 0.25"));
+  EXPECT_EQ(b.f.txtroot,
+            QStringLiteral("\n\nCritical point for y = x in range x = [0;1] with Step = 0.25"));
   EXPECT_EQ(b.f.lblroot, QStringLiteral("0"));
   EXPECT_EQ(b.f.txtlevo, QStringLiteral("0"));
   EXPECT_TRUE(boxes.shown().empty());
@@ -215,12 +232,13 @@ TEST_F(FunctionAnalysisTest, IntersectionNeedsTwoFiniteValuesEqualTo2Decimals) {
   a.runScan(Scan::Intersection);
   EXPECT_EQ(fakes[0].sent, (Strings{"(0)", "(0.5)"}));
   EXPECT_EQ(fakes[1].sent, (Strings{"(0)+0.004", "(0.5)+0.004"}));
-  const QString header =
-      QStringLiteral("\n\nIntersection for functions y1 = x and  y2 = x+0.004 in range x = [0;2] with Step = 0.5");
+  const QString header = QStringLiteral(
+      "\n\nIntersection for functions y1 = x and  y2 = x+0.004 in range x = [0;2] with Step = 0.5");
   EXPECT_EQ(textAtMessage, header);  // the line follows the message
   EXPECT_EQ(a.f.txtroot, header + QStringLiteral("\nfound in [x ; y] = [0.5 ; 0.5]"));
   EXPECT_EQ(boxes.last().prompt,
-            QStringLiteral("Functions y1 = x and y2 = x+0.004 have intersection\nin [x ; y] = [0.5 ; 0.5]"));
+            QStringLiteral(
+                "Functions y1 = x and y2 = x+0.004 have intersection\nin [x ; y] = [0.5 ; 0.5]"));
   EXPECT_EQ(boxes.last().title, QStringLiteral("Intersection"));
   EXPECT_EQ(a.f.lblroot, QStringLiteral("0.5"));
   EXPECT_EQ(a.f.Text9a, QStringLiteral("0.504"));
@@ -299,14 +317,17 @@ TEST_F(FunctionAnalysisTest, BoundsBecomeNumbersOrStopTheCommand) {
        QStringLiteral("3.14159265358979")},
       {QStringLiteral("e"), QStringLiteral("2*Pi"), true, QStringLiteral("2.71828182845905"),
        QStringLiteral("6.28318530717958")},
-      {QStringLiteral("Exp(1)"), QStringLiteral("Pi(1)/2"), true, QStringLiteral("2.71828182845905"),
-       QStringLiteral("1.5707963267949")},
+      {QStringLiteral("Exp(1)"), QStringLiteral("Pi(1)/2"), true,
+       QStringLiteral("2.71828182845905"), QStringLiteral("1.5707963267949")},
       // Written back in plain decimals, which read back the same.
-      {QStringLiteral("0.00001"), QStringLiteral("10*10"), true, QStringLiteral("0.00001"), QStringLiteral("100")},
-      {QStringLiteral("-1000000000000000*1000"), QStringLiteral("1"), true, QStringLiteral("-1000000000000000000"),
+      {QStringLiteral("0.00001"), QStringLiteral("10*10"), true, QStringLiteral("0.00001"),
+       QStringLiteral("100")},
+      {QStringLiteral("-1000000000000000*1000"), QStringLiteral("1"), true,
+       QStringLiteral("-1000000000000000000"), QStringLiteral("1")},
+      {QStringLiteral("0"), QStringLiteral("2pi"), false, QStringLiteral("0"),
+       QStringLiteral("2pi")},
+      {QStringLiteral("1/0"), QStringLiteral("1"), false, QStringLiteral("1/0"),
        QStringLiteral("1")},
-      {QStringLiteral("0"), QStringLiteral("2pi"), false, QStringLiteral("0"), QStringLiteral("2pi")},
-      {QStringLiteral("1/0"), QStringLiteral("1"), false, QStringLiteral("1/0"), QStringLiteral("1")},
   };
   for (const Case& c : cases) {
     a.f.txtdole = c.xmin;

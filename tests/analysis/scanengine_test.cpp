@@ -15,9 +15,24 @@ using analysis::ScanEngine;
 
 TEST(NumberText, WritesTheGeneralFormWithAPoint) {
   rt::setDecimalSign(QLatin1Char(','));
-  const double values[] = {0,      -0.0,    1,           -1,       0.1,        1.0 / 3,   0.999000000000001,
-                           1e-5,   -1.5e-5, 0.0001,      1e15,     1.5e15,     123456789012345.0,
-                           1e300,  -2e-300, 6.28318530717959, 1e-100, 0.30000000000000004};
+  const double values[] = {0,
+                           -0.0,
+                           1,
+                           -1,
+                           0.1,
+                           1.0 / 3,
+                           0.999000000000001,
+                           1e-5,
+                           -1.5e-5,
+                           0.0001,
+                           1e15,
+                           1.5e15,
+                           123456789012345.0,
+                           1e300,
+                           -2e-300,
+                           6.28318530717959,
+                           1e-100,
+                           0.30000000000000004};
   for (double v : values) {
     QString expected = rt::NumText(v);
     expected.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -34,8 +49,9 @@ TEST(NumberText, WritesTheGeneralFormWithAPoint) {
 }
 
 TEST(FormulaTemplate, PutsTheNumberWhereReplaceAllWould) {
-  const QString formulas[] = {QStringLiteral("sin((x))*Sin(2*(x))"), QStringLiteral("x"), QStringLiteral("2+3"),
-                              QStringLiteral(""), QStringLiteral("xx-(x)^3x")};
+  const QString formulas[] = {QStringLiteral("sin((x))*Sin(2*(x))"), QStringLiteral("x"),
+                              QStringLiteral("2+3"), QStringLiteral(""),
+                              QStringLiteral("xx-(x)^3x")};
   std::string out = "old";
   for (const QString& f : formulas) {
     const FormulaTemplate t(f, QStringLiteral("x"));
@@ -87,11 +103,11 @@ TEST(ScanEngine, EndsEveryWay) {
   const Case cases[] = {
       {0, 1, 0.25, 3, -1, ScanEngine::State::Hit, 3},
       {0, 1, 0.25, -1, 2, ScanEngine::State::Failed, 2},
-      {2, 1, 0.25, -1, -1, ScanEngine::State::NotFound, 0},    // no pass runs
+      {2, 1, 0.25, -1, -1, ScanEngine::State::NotFound, 0},  // no pass runs
       {1, 2, -0.25, -1, -1, ScanEngine::State::NotFound, 0},
-      {2, 1, -0.25, -1, -1, ScanEngine::State::NotFound, 5},   // walks downwards
-      {1, 1, 0.25, -1, -1, ScanEngine::State::Failed, 0},      // no width to divide
-      {1e20, 2e20, 1, -1, -1, ScanEngine::State::Refused, 1},  // x + step == x
+      {2, 1, -0.25, -1, -1, ScanEngine::State::NotFound, 5},          // walks downwards
+      {1, 1, 0.25, -1, -1, ScanEngine::State::Failed, 0},             // no width to divide
+      {1e20, 2e20, 1, -1, -1, ScanEngine::State::Refused, 1},         // x + step == x
       {1e308, 1.7e308, 1e308, -1, -1, ScanEngine::State::Failed, 1},  // x overflows
   };
   for (const Case& c : cases) {
