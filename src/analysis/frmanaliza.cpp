@@ -581,7 +581,7 @@ void frmAnaliza::paintEvent(QPaintEvent*) {
 
 bool frmAnaliza::eventFilter(QObject* watched, QEvent* e) {
   // While a scan runs every key press of the program passes here: Esc stops it.
-  if (busy_ && e->type() == QEvent::KeyPress &&
+  if (busy_ && scanning() && e->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
     if (model_) model_->stop();
     return true;

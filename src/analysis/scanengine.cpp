@@ -13,7 +13,8 @@ namespace {
 // v rounded to n decimals (halves to even) is 0. Values clearly away from 0
 // are told apart without rounding; a value that is not finite never is 0.
 bool roundsToZero(double v, int decimals) {
-  const double limit = decimals == 3 ? 1e-3 : std::pow(10.0, -decimals);
+  static constexpr double kLimits[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6};
+  const double limit = kLimits[decimals];
   if (!(std::fabs(v) <= limit)) return false;
   return rt::RoundHalfEven(v, decimals) == 0;
 }
