@@ -1,0 +1,269 @@
+#include "analysis/frmanaliza.h"
+#include "fakecontrol.h"
+#include "integral/frmintegral.h"
+#include "notepad/mathpad.h"
+#include "platform/application.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrmAnalizaTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    w = &Forms::get<frmAnaliza>();
+    // Function 1 is x - 1 wherever a number stands for x.
+    fakes[0].answer = [](const std::string& t, double) { return FakeControl::arg(t) - 1; };
+  }
+  void type(QLineEdit* box, const QString& text) { box->setText(text); }
+  QString readLog() {
+    QFile f(dir_.filePath(QStringLiteral("FuncAnal.txt")));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<missing>");
+    return QString::fromUtf8(f.readAll());
+  }
+  void rootScan(const QString& f1) {
+    type(w->txtformula, f1);
+    type(w->txtdole, QStringLiteral("0"));
+    type(w->txtgore, QStringLiteral("2"));
+    w->Combo1->setEditText(QStringLiteral("0.5"));
+    QTest::mouseClick(w->Image1, Qt::LeftButton);
+    w->finishScanNow();
+  }
+
+  FakeControls fakes;
+  frmAnaliza* w = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FrmAnalizaTest, LoadsWithItsControlsByName) {
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Function Analize"));
+  EXPECT_EQ(w->size(), QSize(389, 380));
+  for (const char* name :
+       {"Label16",    "immini",   "Image7",    "imc",        "Frame1",      "Label1",    "Check1",
+        "txtformula", "Label15",  "Check2",    "txtfunc2",   "Label2",      "Label3",    "txtdole",
+        "Label4",     "txtgore",  "Label5",    "Combo1",     "C1",          "Image1",    "Image2",
+        "Image4",     "Image5",   "Image10",   "Image3",     "Image6",      "txtroot",   "pb1",
+        "cmdNula",    "Command3", "cmdinters", "cmdypresek", "cmdprint",    "Command1",  "txtX",
+        "txtnula",    "txtnulao", "Text3",     "Text3a",     "txtformula2", "txtfunc2a", "Text1",
+        "Text2",      "Text9",    "Text9a",    "txtrez",     "txtrez2",     "nlevo",     "ndesno",
+        "txtlevo",    "txtdesno", "Text15",    "Text16",     "lblroot",     "rtfroot",   "imrootd",
+        "imrootg",    "immaxd",   "immaxg",    "imyintd",    "imyintg",     "iminsd",    "iminsg",
+        "Image8",     "Image9",   "imsaved",   "imsaveg",    "imintd",      "imintg",    "imcm",
+        "imcmin",     "imclose"})
+    control(w, QString::fromLatin1(name));
+  EXPECT_EQ(w->txtX->text(), QStringLiteral("x"));
+  EXPECT_EQ(w->txtnulao->text(), QStringLiteral("0"));
+  EXPECT_TRUE(w->Check1->isChecked());
+  EXPECT_FALSE(w->Check2->isChecked());
+  EXPECT_TRUE(w->pb1->isHidden());
+  EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("0.001"));
+  EXPECT_EQ(w->Combo1->count(), 5);
+  EXPECT_EQ(w->Combo1->itemText(4), QStringLiteral("0.00001"));
+  EXPECT_EQ(w->C1->currentText(), QStringLiteral("Functions"));
+  ASSERT_EQ(w->C1->count(), 43);
+  EXPECT_EQ(w->C1->itemText(0), QStringLiteral("Abs"));
+  EXPECT_EQ(w->C1->itemText(42), QStringLiteral("Tan"));
+  for (int i = 1; i < 43; ++i)
+    EXPECT_LE(w->C1->itemText(i - 1).compare(w->C1->itemText(i), Qt::CaseInsensitive), 0);
+}
+
+TEST_F(FrmAnalizaTest, FunctionsListInsertsIntoTheTickedBox) {
+  type(w->txtdole, QStringLiteral("-1"));
+  type(w->txtgore, QStringLiteral("1"));
+  w->Combo1->setEditText(QStringLiteral("0.1"));
+  const int sin = w->C1->findText(QStringLiteral("Sin"));
+  w->C1->setCurrentIndex(sin);
+  w->C1_Click();
+  EXPECT_EQ(w->txtformula->text(), QStringLiteral("Sin"));
+  // Function 1 changed: range emptied, step back to 0.001.
+  EXPECT_EQ(w->txtdole->text(), QString());
+  EXPECT_EQ(w->txtgore->text(), QString());
+  EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("0.001"));
+
+  type(w->txtdole, QStringLiteral("-1"));
+  QTest::mouseClick(w->txtfunc2, Qt::LeftButton);
+  EXPECT_TRUE(w->Check2->isChecked());
+  EXPECT_FALSE(w->Check1->isChecked());
+  w->C1_Click();
+  EXPECT_EQ(w->txtfunc2->text(), QStringLiteral("Sin"));
+  EXPECT_EQ(w->txtdole->text(), QStringLiteral("-1"));
+
+  // Unticking the ticked box leaves both unticked: names then go nowhere.
+  w->Check2->setChecked(false);
+  w->C1_Click();
+  EXPECT_EQ(w->txtformula->text(), QStringLiteral("Sin"));
+  EXPECT_EQ(w->txtfunc2->text(), QStringLiteral("Sin"));
+  w->Check1->setChecked(true);
+  w->Check2->setChecked(true);
+  EXPECT_FALSE(w->Check1->isChecked());
+}
+
+TEST_F(FrmAnalizaTest, RootButtonReducesTheBoundsAndScans) {
+  type(w->txtformula, QStringLiteral("K-1"));
+  type(w->txtdole, QStringLiteral("0*pi"));
+  type(w->txtgore, QStringLiteral("2"));
+  w->Combo1->setEditText(QStringLiteral("0.5"));
+  QTest::mouseClick(w->Image1, Qt::LeftButton);
+  EXPECT_TRUE(w->scanning());
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(w->Frame1->isEnabled());
+  w->finishScanNow();
+  EXPECT_FALSE(w->scanning());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(w->Frame1->isEnabled());
+  EXPECT_EQ(w->txtdole->text(), QStringLiteral("0"));
+  EXPECT_EQ(w->txtroot->toPlainText(),
+            QStringLiteral("\n\nRoot(s) for y = K-1 in range x = [0;2] with Step = 0.5\nx = 1"));
+  EXPECT_EQ(w->lblroot->text(), QStringLiteral("1"));
+  EXPECT_EQ(w->Text3->text(), QStringLiteral("(1)-1"));
+  EXPECT_EQ(w->txtformula2->text(), QStringLiteral("(x)-1"));
+  EXPECT_EQ(w->txtnula->text(), QStringLiteral("1"));
+  EXPECT_TRUE(w->pb1->isHidden());
+  EXPECT_EQ(boxes_.last().prompt, QStringLiteral("Function y = K-1\nhas root in x = 1."));
+
+  // A bound that cannot be evaluated stops the command and keeps the text.
+  type(w->txtgore, QStringLiteral("2+"));
+  boxes_.clear();
+  QTest::mouseClick(w->Image2, Qt::LeftButton);
+  EXPECT_FALSE(w->scanning());
+  EXPECT_EQ(w->txtgore->text(), QStringLiteral("2+"));
+  EXPECT_EQ(boxes_.last().title, QStringLiteral("Error"));
+  EXPECT_EQ(boxes_.shown().size(), 1u);
+}
+
+TEST_F(FrmAnalizaTest, EscStopsALongScanAndTheWindowStaysResponsive) {
+  fakes[0].answer = [](const std::string&, double) { return 1.0; };
+  type(w->txtformula, QStringLiteral("x"));
+  type(w->txtdole, QStringLiteral("0"));
+  type(w->txtgore, QStringLiteral("1000000000"));
+  w->Combo1->setEditText(QStringLiteral("0.001"));
+  w->show();
+  QTest::mouseClick(w->Image1, Qt::LeftButton);
+  ASSERT_TRUE(w->scanning());
+  // Events run between slices: the progress bar shows.
+  QTest::qWait(50);
+  EXPECT_TRUE(w->scanning());
+  EXPECT_TRUE(w->pb1->isVisible());
+  QTest::keyClick(w->txtroot, Qt::Key_Escape);
+  QTRY_VERIFY(!w->scanning());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(w->pb1->isHidden());
+  EXPECT_TRUE(w->txtroot->toPlainText().endsWith(QStringLiteral("with Step = 0.001")));
+  EXPECT_TRUE(w->lblroot->text().isEmpty());
+  // Closing the window during a scan ends the scan.
+  QTest::mouseClick(w->Image1, Qt::LeftButton);
+  ASSERT_TRUE(w->scanning());
+  w->Image7_Click();
+  EXPECT_FALSE(Forms::isLoaded<frmAnaliza>());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FrmAnalizaTest, SaveAppendsToTheLogAndWritesTheFile) {
+  QTest::mouseClick(w->Image3, Qt::LeftButton);
+  EXPECT_EQ(boxes_.last().prompt, QStringLiteral("Function Analyze log is empty."));
+  EXPECT_EQ(boxes_.last().style, vbOKOnly | vbInformation);
+  EXPECT_EQ(readLog(), QStringLiteral("<missing>"));
+
+  rootScan(QStringLiteral("x-1"));
+  const QString block = QStringLiteral(
+      "\r\n\r\nAnalyzing Finction:\r\ny = x-1\r\n\r\nRoot(s) for y = x-1 in range x = [0;2] with "
+      "Step = 0.5\r\nx = 1");
+  boxes_.queue(vbNo);
+  QTest::mouseClick(w->Image3, Qt::LeftButton);
+  EXPECT_EQ(boxes_.last().prompt,
+            QStringLiteral("Current Function Analyze will be opened with MathPad.\n"
+                           "There you can edit it, save or print."));
+  EXPECT_EQ(boxes_.last().style, vbYesNo | vbInformation | vbDefaultButton2);
+  EXPECT_EQ(readLog(), block);
+  EXPECT_FALSE(Forms::isLoaded<MathPad>());
+  EXPECT_EQ(w->txtroot->toPlainText().size(), 62);  // the analysis stays
+
+  // Saving again logs the analysis again; Yes hands the file to the notepad.
+  type(w->txtformula, QStringLiteral("x-2"));
+  boxes_.queue(vbYes);
+  QTest::mouseClick(w->Image3, Qt::LeftButton);
+  EXPECT_EQ(readLog(), block + QString(block).replace(QStringLiteral("y = x-1\r\n"),
+                                                      QStringLiteral("y = x-2\r\n")));
+  ASSERT_TRUE(Forms::isVisible<MathPad>());
+  EXPECT_EQ(Forms::get<MathPad>().rt1->toPlainText(),
+            QString(readLog()).replace(QStringLiteral("\r\n"), "\n"));
+  EXPECT_TRUE(Forms::get<MathPad>().currentFile().isEmpty());
+
+  // A new load starts a new log.
+  Forms::unload<frmAnaliza>();
+  w = &Forms::get<frmAnaliza>();
+  fakes[0].answer = [](const std::string& t, double) { return FakeControl::arg(t) - 1; };
+  rootScan(QStringLiteral("x-1"));
+  boxes_.queue(vbNo);
+  w->cmdprint_Click();
+  EXPECT_EQ(readLog(), block);
+}
+
+TEST_F(FrmAnalizaTest, AFailedWriteIsToldAndTheLogKept) {
+  rootScan(QStringLiteral("x-1"));
+  const QString missing = dir_.filePath(QStringLiteral("no/such/folder"));
+  App::setPathForTesting(missing);
+  boxes_.clear();
+  w->cmdprint_Click();
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_TRUE(boxes_.last().prompt.contains(QStringLiteral("FuncAnal.txt")));
+  EXPECT_EQ(boxes_.last().style, vbOKOnly | vbExclamation);
+  EXPECT_FALSE(Forms::isLoaded<MathPad>());
+  App::setPathForTesting(dir_.path());
+  boxes_.queue(vbNo);
+  w->cmdprint_Click();
+  EXPECT_EQ(readLog().count(QStringLiteral("Analyzing Finction:")), 2);
+}
+
+TEST_F(FrmAnalizaTest, ClearAsksFirstAndTouchesOnlyTheAnalysisText) {
+  w->Image10_Click();
+  EXPECT_TRUE(boxes_.shown().empty());  // nothing to clear: no question
+  rootScan(QStringLiteral("x-1"));
+  boxes_.clear();
+  boxes_.queue(vbNo);
+  QTest::mouseClick(w->Image10, Qt::LeftButton);
+  EXPECT_EQ(boxes_.last().prompt,
+            QStringLiteral("This will clear current analyze log.\nContinue?"));
+  EXPECT_EQ(boxes_.last().style, vbYesNo);
+  EXPECT_EQ(boxes_.last().title, QStringLiteral("Clear Analyze"));
+  EXPECT_FALSE(w->txtroot->toPlainText().isEmpty());
+  QTest::mouseClick(w->Image10, Qt::LeftButton);
+  EXPECT_TRUE(w->txtroot->toPlainText().isEmpty());
+  EXPECT_EQ(w->lblroot->text(), QStringLiteral("1"));
+  EXPECT_EQ(w->txtdole->text(), QStringLiteral("0"));
+  boxes_.clear();
+  w->cmdprint_Click();
+  EXPECT_EQ(boxes_.last().prompt, QStringLiteral("Function Analyze log is empty."));
+}
+
+TEST_F(FrmAnalizaTest, ImageButtonsRunTheirCommands) {
+  type(w->txtformula, QStringLiteral("x+3"));
+  fakes[3].answer = [](const std::string& t, double) { return FakeControl::arg(t) + 3; };
+  QTest::mouseClick(w->Image4, Qt::LeftButton);
+  EXPECT_EQ(w->txtroot->toPlainText(), QStringLiteral("\n\nY-Intersection for y = x+3\ny = 3"));
+  EXPECT_EQ(w->Text3->text(), QStringLiteral("(0)+3"));
+
+  QTest::mouseClick(w->Image5, Qt::LeftButton);
+  EXPECT_EQ(boxes_.last().prompt, QStringLiteral("Range is not defined."));
+
+  QTest::mouseClick(w->Image6, Qt::LeftButton);
+  EXPECT_TRUE(Forms::isVisible<frmIntegral>());
+  EXPECT_TRUE(Forms::isLoaded<frmAnaliza>());
+
+  QTest::mouseClick(w->immini, Qt::LeftButton);
+  QTest::mouseClick(w->Image7, Qt::LeftButton);
+  EXPECT_FALSE(Forms::isLoaded<frmAnaliza>());
+}

@@ -1,0 +1,138 @@
+#include "analysis/scanengine.h"
+#include "common/runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using analysis::FormulaTemplate;
+using analysis::NumberText;
+using analysis::ScanEngine;
+
+TEST(NumberText, WritesTheGeneralFormWithAPoint) {
+  rt::setDecimalSign(QLatin1Char(','));
+  const double values[] = {0,
+                           -0.0,
+                           1,
+                           -1,
+                           0.1,
+                           1.0 / 3,
+                           0.999000000000001,
+                           1e-5,
+                           -1.5e-5,
+                           0.0001,
+                           1e15,
+                           1.5e15,
+                           123456789012345.0,
+                           1e300,
+                           -2e-300,
+                           6.28318530717959,
+                           1e-100,
+                           0.30000000000000004};
+  for (double v : values) {
+    QString expected = rt::NumText(v);
+    expected.replace(QLatin1Char(','), QLatin1Char('.'));
+    EXPECT_EQ(NumberText(v), expected) << v;
+  }
+  rt::setDecimalSign(QChar());
+  EXPECT_EQ(NumberText(1e-5), QStringLiteral("1E-05"));
+  EXPECT_EQ(NumberText(-0.0), QStringLiteral("0"));
+  EXPECT_EQ(NumberText(std::numeric_limits<double>::infinity()), QStringLiteral("1.#INF"));
+  EXPECT_EQ(NumberText(-std::numeric_limits<double>::infinity()), QStringLiteral("-1.#INF"));
+  EXPECT_EQ(NumberText(std::nan("")), QStringLiteral("-1.#IND"));
+  EXPECT_TRUE(analysis::IsUndefinedText(QStringLiteral("1.#QNAN")));
+  EXPECT_FALSE(analysis::IsUndefinedText(QStringLiteral("1.#INFX")));
+}
+
+TEST(FormulaTemplate, PutsTheNumberWhereReplaceAllWould) {
+  const QString formulas[] = {QStringLiteral("sin((x))*Sin(2*(x))"), QStringLiteral("x"),
+                              QStringLiteral("2+3"), QStringLiteral(""),
+                              QStringLiteral("xx-(x)^3x")};
+  std::string out = "old";
+  for (const QString& f : formulas) {
+    const FormulaTemplate t(f, QStringLiteral("x"));
+    const QString expected = rt::ReplaceAll(f, QStringLiteral("x"), QStringLiteral("-0.25"));
+    t.fill(out, "-0.25");
+    EXPECT_EQ(QString::fromStdString(out), expected);
+    EXPECT_EQ(t.substituted(QStringLiteral("-0.25")), expected);
+  }
+}
+
+namespace {
+// Records the x texts it sees; hits at a chosen step or throws at one.
+struct Recorder : analysis::StepTest {
+  std::vector<std::string> xs;
+  int hitAt = -1, throwAt = -1;
+  bool test(double, std::string_view xText) override {
+    xs.emplace_back(xText);
+    const int n = static_cast<int>(xs.size());
+    if (n == throwAt) throw std::runtime_error("refused");
+    return n == hitAt;
+  }
+};
+}  // namespace
+
+TEST(ScanEngine, WalksByRepeatedAdditionToTheEnd) {
+  Recorder r;
+  ScanEngine e(-1, 1, 0.1, r);
+  EXPECT_EQ(e.runToEnd(), ScanEngine::State::NotFound);
+  ASSERT_GE(r.xs.size(), 11u);
+  EXPECT_EQ(r.xs[0], "-1");
+  // The eleventh sample has drifted from 0.
+  EXPECT_NE(r.xs[10], "0");
+  EXPECT_LT(std::fabs(std::stod(r.xs[10])), 1e-15);
+  // 0 to 1 by 0.3: the last sample falls short of the end; progress stays at 90.
+  Recorder s;
+  ScanEngine e2(0, 1, 0.3, s);
+  EXPECT_EQ(e2.runToEnd(), ScanEngine::State::NotFound);
+  EXPECT_EQ(s.xs.size(), 4u);
+  EXPECT_EQ(e2.progress(), 90);
+}
+
+TEST(ScanEngine, EndsEveryWay) {
+  struct Case {
+    double xmin, xmax, step;
+    int hitAt, throwAt;
+    ScanEngine::State state;
+    size_t steps;
+  };
+  const Case cases[] = {
+      {0, 1, 0.25, 3, -1, ScanEngine::State::Hit, 3},
+      {0, 1, 0.25, -1, 2, ScanEngine::State::Failed, 2},
+      {2, 1, 0.25, -1, -1, ScanEngine::State::NotFound, 0},  // no pass runs
+      {1, 2, -0.25, -1, -1, ScanEngine::State::NotFound, 0},
+      {2, 1, -0.25, -1, -1, ScanEngine::State::NotFound, 5},          // walks downwards
+      {1, 1, 0.25, -1, -1, ScanEngine::State::Failed, 0},             // no width to divide
+      {1e20, 2e20, 1, -1, -1, ScanEngine::State::Refused, 1},         // x + step == x
+      {1e308, 1.7e308, 1e308, -1, -1, ScanEngine::State::Failed, 1},  // x overflows
+  };
+  for (const Case& c : cases) {
+    Recorder r;
+    r.hitAt = c.hitAt;
+    r.throwAt = c.throwAt;
+    ScanEngine e(c.xmin, c.xmax, c.step, r);
+    EXPECT_EQ(e.runToEnd(), c.state) << c.xmin << " " << c.xmax << " " << c.step;
+    EXPECT_EQ(r.xs.size(), c.steps) << c.xmin << " " << c.xmax << " " << c.step;
+  }
+  Recorder down;
+  ScanEngine e(2, 1, -0.25, down);
+  e.runToEnd();
+  EXPECT_EQ(e.progress(), 100);
+  EXPECT_EQ(down.xs.back(), "1");
+}
+
+TEST(ScanEngine, StopsBeforeTheNextStepAndRunsInSlices) {
+  Recorder r;
+  ScanEngine e(0, 1e9, 1, r);
+  EXPECT_EQ(e.run(std::chrono::milliseconds(1)), ScanEngine::State::Running);
+  const size_t after = r.xs.size();
+  EXPECT_GT(after, 0u);
+  EXPECT_EQ(e.xText().toStdString(), r.xs.back());
+  e.stop();
+  EXPECT_EQ(e.runToEnd(), ScanEngine::State::Stopped);
+  EXPECT_EQ(r.xs.size(), after);
+}
