@@ -154,7 +154,7 @@ TEST_F(FunctionAnalysisTest, CriticalScanPushesEachPointAndClassifiesTheHit) {
     b.f.txtdole = QStringLiteral("0");
     b.f.txtgore = QStringLiteral("1");
     b.f.Combo1 = QStringLiteral("0.5");
-    // The derivative is 0.0004 at the second point; the function's values at
+    // The rewriting brackets the power: x^2 becomes ((x)^2). The derivative is 0.0004 at the second point; the function's values at
     // the point and 0.1 to either side are scripted.
     fakes[0].answer = [&c](const std::string& t, double pushed) {
       if (t.rfind("diff(", 0) == 0) return pushed == 0.5 ? 0.0004 : 0.0006;
@@ -165,9 +165,9 @@ TEST_F(FunctionAnalysisTest, CriticalScanPushesEachPointAndClassifiesTheHit) {
     boxes.clear();
     b.runScan(Scan::Critical);
     EXPECT_EQ(fakes[0].sent,
-              (Strings{"Push(0)", "diff((x)^2)", "Push(0.5)", "diff((x)^2)", "(0.5)^2"}));
-    EXPECT_EQ(fakes[1].sent, Strings{"(0.4)^2"});
-    EXPECT_EQ(fakes[2].sent, Strings{"(0.6)^2"});
+              (Strings{"Push(0)", "diff(((x)^2))", "Push(0.5)", "diff(((x)^2))", "((0.5)^2)"}));
+    EXPECT_EQ(fakes[1].sent, Strings{"((0.4)^2)"});
+    EXPECT_EQ(fakes[2].sent, Strings{"((0.6)^2)"});
     EXPECT_EQ(
         b.f.txtroot,
         QStringLiteral("\n\nCritical point for y = x^2 in range x = [0;1] with Step = 0.5\n") +
@@ -177,7 +177,7 @@ TEST_F(FunctionAnalysisTest, CriticalScanPushesEachPointAndClassifiesTheHit) {
     EXPECT_EQ(b.f.Text9, QStringLiteral("0.0004"));
     EXPECT_EQ(b.f.nlevo, QStringLiteral("0.4"));
     EXPECT_EQ(b.f.ndesno, QStringLiteral("0.6"));
-    EXPECT_EQ(b.f.Text3, QStringLiteral("(0.5)^2"));
+    EXPECT_EQ(b.f.Text3, QStringLiteral("((0.5)^2)"));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().prompt,
               QStringLiteral("Function y = x^2 has critical point\nin x = 0.5."));
