@@ -27,8 +27,11 @@
 // A sampled value that is not finite, a divergent integral or one that does
 // not meet its target is error 6.
 //
+// A long formula gets fewer points (kWorkPerIntegral), so no integral runs
+// long. A text written from inside the preview handler is refused (5).
+//
 // A plain formula may not contain x; where it is undefined it gives a
-// non-finite value and no error.
+// non-finite value and no error. After a failed text the answer is NaN.
 #include "orveval/formulacontrol.h"
 
 #include <algorithm>

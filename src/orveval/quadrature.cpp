@@ -81,8 +81,11 @@ bool tanhSinh(const Integrand& f, const Panel& w, double wanted, Panel& out, int
   double err = 0, l1 = 0;
   double v = 0;
   try {
+    // The form that also passes the distance to the nearer end: it places
+    // its points without the end-point checks of the one-argument form, and
+    // a point that rounds onto an end simply fails this attempt.
     v = rule.integrate(
-        [&](double x) {
+        [&](double x, double) {
           if (++evaluations > maxEvaluations) throw NonFinite{};
           const double y = f(x);
           if (!std::isfinite(y)) throw NonFinite{};

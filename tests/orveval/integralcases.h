@@ -36,6 +36,10 @@ inline const IntegralCase kIntegrals[] = {
     {"1/sqr(1-x^2)", "0", "1", std::numbers::pi / 2},
     {"1/sqr(abs(x))", "-1", "2", 2 + 2 * std::sqrt(2.0)},
     {"(x)^(-0.99)", "0", "1", 100},
+    // A long range whose end panel goes to tanh-sinh although nothing is singular.
+    {"atn(x)", "-1", "99992",
+     99992 * std::atan(99992.0) - 0.5 * std::log1p(99992.0 * 99992.0) -
+         (std::numbers::pi / 4 - 0.5 * std::log(2.0))},
 };
 
 }  // namespace orveval
