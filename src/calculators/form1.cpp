@@ -25,6 +25,7 @@ namespace {
 using keypad::Trig;
 
 constexpr int px(int twips) { return rt::TwipsToPx(twips); }
+constexpr auto twips = &rt::TwipsRect;
 
 // Colours of the indicator "M": it blinks between yellow and dark blue.
 constexpr std::int64_t kYellow = 0xFFFF;
@@ -116,7 +117,7 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
   // The display and the memory indicator on it.
   Label4 = new QLabel(this);
   Label4->setObjectName(QStringLiteral("Label4"));
-  Label4->setGeometry(rt::TwipsRect(120, 120, 2895, 330));
+  Label4->setGeometry(twips(120, 120, 2895, 330));
   Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label4->setAutoFillBackground(true);
   {
@@ -132,7 +133,7 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
   }
   Label2 = new QLabel(QStringLiteral("M"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setGeometry(rt::TwipsRect(240, 177, 165, 195));
+  Label2->setGeometry(twips(240, 177, 165, 195));
   {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(8.25);
@@ -161,7 +162,7 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
   const int cols[] = {120, 600, 1080};
   const int rows[] = {2520, 2040, 1560, 1080};  // digit 0 row, then 1-3, 4-6, 7-9
   for (int d = 0; d <= 9; ++d) {
-    const QRect r = d == 0 ? rt::TwipsRect(120, 2520, 400, 400) : rt::TwipsRect(cols[(d - 1) % 3], rows[(d - 1) / 3 + 1], 400, 400);
+    const QRect r = d == 0 ? twips(120, 2520, 400, 400) : twips(cols[(d - 1) % 3], rows[(d - 1) / 3 + 1], 400, 400);
     Number[static_cast<size_t>(d)] = key(indexed("Number", d), QString::number(d), Family::Digit, r);
     Label1[static_cast<size_t>(d)] = tableLabel(this, indexed("Label1", d), QString::number(d));
     connect(Number[static_cast<size_t>(d)], &QAbstractButton::clicked, this, [this, d] { Number_Click(d); });
@@ -185,20 +186,20 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
   for (int i = 0; i < 9; ++i) {
     const OperatorKey& o = ops[i];
     auto* b = key(indexed("Operator", i), QString::fromUtf8(o.face), Family::Operator,
-                  rt::TwipsRect(o.left, o.top, 400, 400), o.tip ? QString::fromLatin1(o.tip) : QString());
+                  twips(o.left, o.top, 400, 400), o.tip ? QString::fromLatin1(o.tip) : QString());
     Operator[static_cast<size_t>(i)] = b;
     Label3[static_cast<size_t>(i)] = tableLabel(this, indexed("Label3", i), keypad::operatorSymbol(i));
     connect(b, &QAbstractButton::clicked, this, [this, i] { Operator_Click(i); });
   }
-  Decimal = key(QStringLiteral("Decimal"), QString(rt::decimalSign()), Family::Digit, rt::TwipsRect(600, 2505, 400, 400));
+  Decimal = key(QStringLiteral("Decimal"), QString(rt::decimalSign()), Family::Digit, twips(600, 2505, 400, 400));
   cmdPlusMinus = key(QStringLiteral("cmdPlusMinus"), QStringLiteral("\u00B1"), Family::Digit,
-                     rt::TwipsRect(1080, 2520, 400, 400));
-  CancelEntry = key(QStringLiteral("CancelEntry"), QStringLiteral("CE"), Family::Clear, rt::TwipsRect(2640, 1080, 400, 400),
+                     twips(1080, 2520, 400, 400));
+  CancelEntry = key(QStringLiteral("CancelEntry"), QStringLiteral("CE"), Family::Clear, twips(2640, 1080, 400, 400),
                     QStringLiteral(" Clear last entry "));
-  cmdClearAll = key(QStringLiteral("cmdClearAll"), QStringLiteral("C"), Family::Clear, rt::TwipsRect(2160, 1080, 400, 400),
+  cmdClearAll = key(QStringLiteral("cmdClearAll"), QStringLiteral("C"), Family::Clear, twips(2160, 1080, 400, 400),
                     QStringLiteral(" Clear All "));
-  cmdOver = key(QStringLiteral("cmdOver"), QStringLiteral("1/x"), Family::Function, rt::TwipsRect(1680, 2520, 400, 400));
-  pi = key(QStringLiteral("pi"), QStringLiteral("\u03C0"), Family::Function, rt::TwipsRect(120, 3000, 400, 400));
+  cmdOver = key(QStringLiteral("cmdOver"), QStringLiteral("1/x"), Family::Function, twips(1680, 2520, 400, 400));
+  pi = key(QStringLiteral("pi"), QStringLiteral("\u03C0"), Family::Function, twips(120, 3000, 400, 400));
   connect(Decimal, &QAbstractButton::clicked, this, [this] { Decimal_Click(); });
   connect(cmdPlusMinus, &QAbstractButton::clicked, this, [this] { cmdPlusMinus_Click(); });
   connect(CancelEntry, &QAbstractButton::clicked, this, [this] { CancelEntry_Click(); });
@@ -226,7 +227,7 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
   };
   for (const auto& t : trig) {
     *t.button = key(QString::fromLatin1(t.name), QString::fromLatin1(t.face), Family::Function,
-                    rt::TwipsRect(2640, t.top, 400, 400));
+                    twips(2640, t.top, 400, 400));
     connect(*t.button, &QAbstractButton::clicked, this, t.handler);
   }
   // The cotangent keys are plain buttons beyond the right edge.
@@ -244,16 +245,16 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
     *c.button = new QPushButton(this);
     (*c.button)->setObjectName(QString::fromLatin1(c.name));
     (*c.button)->setFocusPolicy(Qt::NoFocus);
-    (*c.button)->setGeometry(rt::TwipsRect(c.left, 3000, 400, 400));
+    (*c.button)->setGeometry(twips(c.left, 3000, 400, 400));
     connect(*c.button, &QAbstractButton::clicked, this, c.handler);
   }
-  cmdlog = key(QStringLiteral("cmdlog"), QStringLiteral("log"), Family::Function, rt::TwipsRect(2160, 3000, 400, 400),
+  cmdlog = key(QStringLiteral("cmdlog"), QStringLiteral("log"), Family::Function, twips(2160, 3000, 400, 400),
                QStringLiteral(" Logarithm to the base 10 "));
-  Command3 = key(QStringLiteral("Command3"), QStringLiteral("ln"), Family::Function, rt::TwipsRect(2640, 3000, 400, 400),
+  Command3 = key(QStringLiteral("Command3"), QStringLiteral("ln"), Family::Function, twips(2640, 3000, 400, 400),
                  QStringLiteral(" Logarithm to the base e "));
   cmdfaktor = key(QStringLiteral("cmdfaktor"), QStringLiteral("n!"), Family::Function,
-                  rt::TwipsRect(1680, 3480, 400, 400), QStringLiteral(" Factorial "));
-  cmdconv = key(QStringLiteral("cmdconv"), QStringLiteral("\u2194"), Family::Function, rt::TwipsRect(600, 3000, 400, 400),
+                  twips(1680, 3480, 400, 400), QStringLiteral(" Factorial "));
+  cmdconv = key(QStringLiteral("cmdconv"), QStringLiteral("\u2194"), Family::Function, twips(600, 3000, 400, 400),
                 QStringLiteral("Convert Deg to Rad and viceversa"));
   connect(cmdlog, &QAbstractButton::clicked, this, [this] { cmdlog_Click(); });
   connect(Command3, &QAbstractButton::clicked, this, [this] { Command3_Click(); });
@@ -261,15 +262,19 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
   connect(cmdconv, &QAbstractButton::clicked, this, [this] { cmdconv_Click(); });
 
   // Mode switches and their faces.
-  const QSize modeSize = rt::TwipsRect(0, 0, 600, 320).size();
-  Image1 = faceHolder(this, QStringLiteral("Image1"), keyFace(QStringLiteral("Rad"), Family::Mode, modeSize));
-  Image2 = faceHolder(this, QStringLiteral("Image2"), keyFace(QStringLiteral("Deg"), Family::Mode, modeSize));
-  Image5 = faceHolder(this, QStringLiteral("Image5"), keyFace(QStringLiteral("Inv"), Family::ModeOn, modeSize));
-  Image6 = faceHolder(this, QStringLiteral("Image6"), keyFace(QStringLiteral("Inv"), Family::Mode, modeSize));
-  cmddeg = key(QStringLiteral("cmddeg"), QString(), Family::Mode, rt::TwipsRect(1680, 690, 600, 320),
+  const QSize modeSize = twips(0, 0, 600, 320).size();
+  Image1 = faceHolder(this, QStringLiteral("Image1"),
+                      keyFace(QStringLiteral("Rad"), Family::Mode, modeSize));
+  Image2 = faceHolder(this, QStringLiteral("Image2"),
+                      keyFace(QStringLiteral("Deg"), Family::Mode, modeSize));
+  Image5 = faceHolder(this, QStringLiteral("Image5"),
+                      keyFace(QStringLiteral("Inv"), Family::ModeOn, modeSize));
+  Image6 = faceHolder(this, QStringLiteral("Image6"),
+                      keyFace(QStringLiteral("Inv"), Family::Mode, modeSize));
+  cmddeg = key(QStringLiteral("cmddeg"), QString(), Family::Mode, twips(1680, 690, 600, 320),
                QStringLiteral(" Switch between Deg/Rad Mode "));
   cmddeg->setPicture(Image2->Picture());
-  cmdinv = key(QStringLiteral("cmdinv"), QString(), Family::Mode, rt::TwipsRect(2450, 690, 600, 320),
+  cmdinv = key(QStringLiteral("cmdinv"), QString(), Family::Mode, twips(2450, 690, 600, 320),
                QStringLiteral(" Inverse Mode "));
   cmdinv->setPicture(Image6->Picture());
   connect(cmddeg, &QAbstractButton::clicked, this, [this] { cmddeg_Click(); });
@@ -285,23 +290,25 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
   }
 
   // Memory row.
-  const QSize memSize = rt::TwipsRect(0, 0, 400, 320).size();
-  Image3 = faceHolder(this, QStringLiteral("Image3"), keyFace(QStringLiteral("MS"), Family::MemoryInUse, memSize));
-  Image4 = faceHolder(this, QStringLiteral("Image4"), keyFace(QStringLiteral("MS"), Family::Memory, memSize));
-  cmdMemory1 = key(QStringLiteral("cmdMemory1"), QString(), Family::Memory, rt::TwipsRect(120, 690, 400, 320),
+  const QSize memSize = twips(0, 0, 400, 320).size();
+  Image3 = faceHolder(this, QStringLiteral("Image3"),
+                      keyFace(QStringLiteral("MS"), Family::MemoryInUse, memSize));
+  Image4 = faceHolder(this, QStringLiteral("Image4"),
+                      keyFace(QStringLiteral("MS"), Family::Memory, memSize));
+  cmdMemory1 = key(QStringLiteral("cmdMemory1"), QString(), Family::Memory, twips(120, 690, 400, 320),
                    QStringLiteral(" Add to memory "));
   cmdMemory1->setPicture(Image4->Picture());
-  cmdMemory2 = key(QStringLiteral("cmdMemory2"), QStringLiteral("MR"), Family::Memory, rt::TwipsRect(600, 690, 400, 320),
+  cmdMemory2 = key(QStringLiteral("cmdMemory2"), QStringLiteral("MR"), Family::Memory, twips(600, 690, 400, 320),
                    QStringLiteral(" Recall memory "));
-  cmdMemory3 = key(QStringLiteral("cmdMemory3"), QStringLiteral("MC"), Family::Memory, rt::TwipsRect(1080, 690, 400, 320),
+  cmdMemory3 = key(QStringLiteral("cmdMemory3"), QStringLiteral("MC"), Family::Memory, twips(1080, 690, 400, 320),
                    QStringLiteral(" Clear memory "));
   connect(cmdMemory1, &QAbstractButton::clicked, this, [this] { cmdMemory1_Click(); });
   connect(cmdMemory2, &QAbstractButton::clicked, this, [this] { cmdMemory2_Click(); });
   connect(cmdMemory3, &QAbstractButton::clicked, this, [this] { cmdMemory3_Click(); });
 
-  cmdcopy = key(QStringLiteral("cmdcopy"), QStringLiteral("Copy"), Family::Tool, rt::TwipsRect(1680, 1080, 400, 400),
+  cmdcopy = key(QStringLiteral("cmdcopy"), QStringLiteral("Copy"), Family::Tool, twips(1680, 1080, 400, 400),
                 QStringLiteral("Copy  Result "));
-  cmdExit = key(QStringLiteral("cmdExit"), QStringLiteral("Exit"), Family::Exit, rt::TwipsRect(1080, 3480, 400, 400),
+  cmdExit = key(QStringLiteral("cmdExit"), QStringLiteral("Exit"), Family::Exit, twips(1080, 3480, 400, 400),
                 QStringLiteral(" Exit "));
   connect(cmdcopy, &QAbstractButton::clicked, this, [this] { cmdcopy_Click(); });
   connect(cmdExit, &QAbstractButton::clicked, this, [this] { cmdExit_Click(); });
@@ -317,9 +324,9 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
     const char* tip;
     void (Form1::*handler)();
   } modes[] = {
-      {&img, "img", "im1g", "im1gd", nullptr, rt::TwipsRect(120, 3495, 420, 375), " Graph Mode ", &Form1::img_Click},
-      {&imc, "imc", "im1c", "im1cd", "a+ib", rt::TwipsRect(600, 3510, 420, 165), " Complex Mode ", &Form1::imc_Click},
-      {&imev, "imev", "im1ev", "im1evd", "f(x)", rt::TwipsRect(600, 3720, 420, 165), " Evaluator ", &Form1::imev_Click},
+      {&img, "img", "im1g", "im1gd", nullptr, twips(120, 3495, 420, 375), " Graph Mode ", &Form1::img_Click},
+      {&imc, "imc", "im1c", "im1cd", "a+ib", twips(600, 3510, 420, 165), " Complex Mode ", &Form1::imc_Click},
+      {&imev, "imev", "im1ev", "im1evd", "f(x)", twips(600, 3720, 420, 165), " Evaluator ", &Form1::imev_Click},
   };
   for (const auto& m : modes) {
     const auto face = [&m](FaceStyle s) {

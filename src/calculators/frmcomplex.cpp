@@ -25,6 +25,10 @@
 
 namespace {
 
+// Places of the window design in twips (left, top, width, height) as pixels.
+constexpr auto twips = &rt::TwipsRect;
+constexpr auto keyFace = &drawKeyFace;
+
 const QColor kDisplayColor = rt::ColorFromBgr(0x94BC9D);
 const QColor kYellow = rt::ColorFromBgr(0xFFFF);
 const QColor kDarkBlue = rt::ColorFromBgr(0xC00000);
@@ -65,10 +69,10 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   const struct {
     const char* name;
     QRect place;
-  } strips[] = {{"Image7", rt::TwipsRect(0, 0, 4470, 555)},
-                {"Image9", rt::TwipsRect(-120, 4200, 4470, 555)},
-                {"Image10", rt::TwipsRect(-120, 120, 555, 4470)},
-                {"Image8", rt::TwipsRect(3840, 195, 555, 4470)}};
+  } strips[] = {{"Image7", twips(0, 0, 4470, 555)},
+                {"Image9", twips(-120, 4200, 4470, 555)},
+                {"Image10", twips(-120, 120, 555, 4470)},
+                {"Image8", twips(3840, 195, 555, 4470)}};
   for (const auto& s : strips) {
     auto* strip = new Image(QString::fromUtf8(s.name), this);
     strip->setGeometry(s.place);
@@ -78,7 +82,7 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
 
   LabelRezultat = new QLabel(this);
   LabelRezultat->setObjectName(QStringLiteral("LabelRezultat"));
-  LabelRezultat->setGeometry(rt::TwipsRect(120, 120, 4050, 285));
+  LabelRezultat->setGeometry(twips(120, 120, 4050, 285));
   LabelRezultat->setAlignment(Qt::AlignCenter);
   LabelRezultat->setToolTip(QStringLiteral(" Result "));
   LabelRezultat->setMouseTracking(true);
@@ -88,7 +92,7 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
 
   Label4 = new QLabel(QStringLiteral("M"), this);
   Label4->setObjectName(QStringLiteral("Label4"));
-  Label4->setGeometry(rt::TwipsRect(240, 177, 165, 195));
+  Label4->setGeometry(twips(240, 177, 165, 195));
   Label4->setMouseTracking(true);
   QFont bold = Label4->font();
   bold.setBold(true);
@@ -96,12 +100,12 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   Label4->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(kDarkBlue.name()));
   Label4->hide();
 
-  Label1c = makeBox(this, "Label1c", rt::TwipsRect(120, 720, 1995, 285), kDisplayColor);
-  Label2c = makeBox(this, "Label2c", rt::TwipsRect(2100, 720, 2080, 285), kDisplayColor);
-  txtCa = makeBox(this, "txtCa", rt::TwipsRect(120, 1080, 1065, 285), kDisplayColor);
-  txtCb = makeBox(this, "txtCb", rt::TwipsRect(1080, 1080, 1065, 285), kDisplayColor);
-  txtCc = makeBox(this, "txtCc", rt::TwipsRect(2100, 1080, 1065, 285), kDisplayColor);
-  txtCd = makeBox(this, "txtCd", rt::TwipsRect(3120, 1080, 1065, 285), kDisplayColor);
+  Label1c = makeBox(this, "Label1c", twips(120, 720, 1995, 285), kDisplayColor);
+  Label2c = makeBox(this, "Label2c", twips(2100, 720, 2080, 285), kDisplayColor);
+  txtCa = makeBox(this, "txtCa", twips(120, 1080, 1065, 285), kDisplayColor);
+  txtCb = makeBox(this, "txtCb", twips(1080, 1080, 1065, 285), kDisplayColor);
+  txtCc = makeBox(this, "txtCc", twips(2100, 1080, 1065, 285), kDisplayColor);
+  txtCd = makeBox(this, "txtCd", twips(3120, 1080, 1065, 285), kDisplayColor);
   Label1c->setFocusPolicy(Qt::NoFocus);
   Label2c->setFocusPolicy(Qt::NoFocus);
   boxes_ = {txtCa, txtCb, txtCc, txtCd};
@@ -126,7 +130,7 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
     auto* b = new PictureButton(QString::fromUtf8(name), this);
     b->setFocusPolicy(Qt::TabFocus);
     b->setGeometry(place);
-    b->setPicture(drawKeyFace(caption, FaceStyle::Normal, place.size(), accent));
+    b->setPicture(keyFace(caption, FaceStyle::Normal, place.size(), accent));
     if (tip) b->setToolTip(QString::fromUtf8(tip));
     return b;
   };
@@ -137,9 +141,9 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
     connect(b, &PictureButton::mouseDown, this, [this, handler](int button) { (this->*handler)(button); });
   };
 
-  cmdMemory1 = key("cmdMemory1", rt::TwipsRect(360, 1560, 400, 320), QStringLiteral("M+"), kMemoryAccent);
-  cmdMemory2 = key("cmdMemory2", rt::TwipsRect(840, 1560, 400, 320), QStringLiteral("MR"), kMemoryAccent);
-  cmdMemory3 = key("cmdMemory3", rt::TwipsRect(1320, 1560, 400, 320), QStringLiteral("MC"), kMemoryAccent);
+  cmdMemory1 = key("cmdMemory1", twips(360, 1560, 400, 320), QStringLiteral("M+"), kMemoryAccent);
+  cmdMemory2 = key("cmdMemory2", twips(840, 1560, 400, 320), QStringLiteral("MR"), kMemoryAccent);
+  cmdMemory3 = key("cmdMemory3", twips(1320, 1560, 400, 320), QStringLiteral("MC"), kMemoryAccent);
   click(cmdMemory1, &frmComplex::cmdMemory1_Click);
   mouseDown(cmdMemory2, &frmComplex::cmdMemory2_MouseDown);
   click(cmdMemory3, &frmComplex::cmdMemory3_Click);
@@ -147,16 +151,18 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   const char* selectorNames[] = {"cmda", "cmdb", "cmdc", "cmdd"};
   const char* selectorTips[] = {" Real of Complex 1 ", " Imaginary of Complex1 ", "  Real of Complex 2  ",
                                 "  Imaginary of Complex 2  "};
-  const QRect selectorPlaces[] = {rt::TwipsRect(2040, 1575, 400, 320), rt::TwipsRect(2520, 1560, 400, 320),
-                                  rt::TwipsRect(3000, 1560, 400, 320), rt::TwipsRect(3480, 1560, 400, 320)};
+  const QRect selectorPlaces[] = {twips(2040, 1575, 400, 320), twips(2520, 1560, 400, 320),
+                                  twips(3000, 1560, 400, 320), twips(3480, 1560, 400, 320)};
   const char* normalNames[] = {"Ima", "Imb", "Imc", "Imd"};
   const char* selectedNames[] = {"Imaa", "Imbb", "Imcc", "Imdd"};
   for (int i = 0; i < 4; ++i) {
     const QString letter(QChar(u'a' + i));
     const QSize sz = selectorPlaces[i].size();
-    normalFaces_[i] = faceHolder(this, QString::fromUtf8(normalNames[i]), drawKeyFace(letter, FaceStyle::Normal, sz, kSelectorAccent));
-    selectedFaces_[i] = faceHolder(this, QString::fromUtf8(selectedNames[i]),
-                                 drawKeyFace(letter, FaceStyle::Selected, sz, kSelectorAccent.lighter(130)));
+    normalFaces_[i] = faceHolder(this, QString::fromUtf8(normalNames[i]),
+                                 keyFace(letter, FaceStyle::Normal, sz, kSelectorAccent));
+    selectedFaces_[i] =
+        faceHolder(this, QString::fromUtf8(selectedNames[i]),
+                   keyFace(letter, FaceStyle::Selected, sz, kSelectorAccent.lighter(130)));
     selectors_[i] = key(selectorNames[i], selectorPlaces[i], letter, kSelectorAccent, selectorTips[i]);
     selectors_[i]->setPicture(selectedFaces_[i]->Picture());  // all carry their selected face in the design
   }
@@ -172,42 +178,42 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   for (int i = 0; i < 10; ++i) {
     const int row = i == 0 ? 3 : 2 - (i - 1) / 3, col = i == 0 ? 0 : (i - 1) % 3;
     Number[i] = key(QStringLiteral("Number_%1").arg(i).toUtf8().constData(),
-                    rt::TwipsRect(360 + 480 * col, 1920 + 480 * row, 400, 400), QString::number(i), kDigitAccent);
+                    twips(360 + 480 * col, 1920 + 480 * row, 400, 400), QString::number(i), kDigitAccent);
     connect(Number[i], &PictureButton::clicked, this, [this, i] { Number_Click(i); });
   }
-  Decimal = key("Decimal", rt::TwipsRect(840, 3360, 400, 400), QString(rt::decimalSign()), kDigitAccent);
-  cmdPlusMinus = key("cmdPlusMinus", rt::TwipsRect(1320, 3360, 400, 400), QStringLiteral("\u00B1"), kDigitAccent);
+  Decimal = key("Decimal", twips(840, 3360, 400, 400), QString(rt::decimalSign()), kDigitAccent);
+  cmdPlusMinus = key("cmdPlusMinus", twips(1320, 3360, 400, 400), QStringLiteral("\u00B1"), kDigitAccent);
   click(Decimal, &frmComplex::Decimal_Click);
   click(cmdPlusMinus, &frmComplex::cmdPlusMinus_Click);
 
-  cmdconv = key("cmdconv", rt::TwipsRect(2040, 1920, 400, 400), QStringLiteral("\u21C4"), kFunctionAccent, " Replace/Swap");
-  cmdcopy = key("cmdcopy", rt::TwipsRect(2520, 1920, 400, 400), QStringLiteral("Copy"), kFunctionAccent, "Copy  Result ");
-  cmdClearAll = key("cmdClearAll", rt::TwipsRect(3000, 1920, 400, 400), QStringLiteral("C"), kClearAccent, " Clear All ");
-  CancelEntry = key("CancelEntry", rt::TwipsRect(3480, 1920, 400, 400), QStringLiteral("CE"), kClearAccent,
+  cmdconv = key("cmdconv", twips(2040, 1920, 400, 400), QStringLiteral("\u21C4"), kFunctionAccent, " Replace/Swap");
+  cmdcopy = key("cmdcopy", twips(2520, 1920, 400, 400), QStringLiteral("Copy"), kFunctionAccent, "Copy  Result ");
+  cmdClearAll = key("cmdClearAll", twips(3000, 1920, 400, 400), QStringLiteral("C"), kClearAccent, " Clear All ");
+  CancelEntry = key("CancelEntry", twips(3480, 1920, 400, 400), QStringLiteral("CE"), kClearAccent,
                     " Clear Last Entry ");
   mouseDown(cmdconv, &frmComplex::cmdconv_MouseDown);
   click(cmdcopy, &frmComplex::cmdcopy_Click);
   click(cmdClearAll, &frmComplex::cmdClearAll_Click);
   click(CancelEntry, &frmComplex::CancelEntry_Click);
 
-  cmdzbir = key("cmdzbir", rt::TwipsRect(2040, 2400, 400, 400), QStringLiteral("+"), kOperatorAccent);
-  cmdrazlika = key("cmdrazlika", rt::TwipsRect(2520, 2400, 400, 400), QStringLiteral("\u2212"), kOperatorAccent);
-  cmdmnozenje = key("cmdmnozenje", rt::TwipsRect(3000, 2400, 400, 400), QStringLiteral("\u00D7"), kOperatorAccent);
-  cmddeljenje = key("cmddeljenje", rt::TwipsRect(3480, 2400, 400, 400), QStringLiteral("\u00F7"), kOperatorAccent);
+  cmdzbir = key("cmdzbir", twips(2040, 2400, 400, 400), QStringLiteral("+"), kOperatorAccent);
+  cmdrazlika = key("cmdrazlika", twips(2520, 2400, 400, 400), QStringLiteral("\u2212"), kOperatorAccent);
+  cmdmnozenje = key("cmdmnozenje", twips(3000, 2400, 400, 400), QStringLiteral("\u00D7"), kOperatorAccent);
+  cmddeljenje = key("cmddeljenje", twips(3480, 2400, 400, 400), QStringLiteral("\u00F7"), kOperatorAccent);
   click(cmdzbir, &frmComplex::cmdzbir_Click);
   click(cmdrazlika, &frmComplex::cmdrazlika_Click);
   click(cmdmnozenje, &frmComplex::cmdmnozenje_Click);
   click(cmddeljenje, &frmComplex::cmddeljenje_Click);
 
-  cmdOver = key("cmdOver", rt::TwipsRect(2040, 2880, 400, 400), QStringLiteral("1/z"), kFunctionAccent, " 1 / ( A + i B ) ");
-  cmdSin = key("cmdSin", rt::TwipsRect(2520, 2895, 400, 400), QStringLiteral("sin"), kFunctionAccent,
+  cmdOver = key("cmdOver", twips(2040, 2880, 400, 400), QStringLiteral("1/z"), kFunctionAccent, " 1 / ( A + i B ) ");
+  cmdSin = key("cmdSin", twips(2520, 2895, 400, 400), QStringLiteral("sin"), kFunctionAccent,
                " Sinus of Complex ( A + i B ) ");
-  cmdCos = key("cmdCos", rt::TwipsRect(3000, 2880, 400, 400), QStringLiteral("cos"), kFunctionAccent);
-  cmdtang = key("cmdtang", rt::TwipsRect(3480, 2880, 400, 400), QStringLiteral("tan"), kFunctionAccent);
-  pi = key("pi", rt::TwipsRect(2040, 3360, 400, 400), QStringLiteral("|z|"), kFunctionAccent, " Magnitude of ( A + i B ) ");
-  cmdSinh = key("cmdSinh", rt::TwipsRect(2520, 3360, 400, 400), QStringLiteral("sinh"), kFunctionAccent);
-  cmdCosh = key("cmdCosh", rt::TwipsRect(3000, 3360, 400, 400), QStringLiteral("cosh"), kFunctionAccent);
-  cmdTanh = key("cmdTanh", rt::TwipsRect(3480, 3360, 400, 400), QStringLiteral("tanh"), kFunctionAccent);
+  cmdCos = key("cmdCos", twips(3000, 2880, 400, 400), QStringLiteral("cos"), kFunctionAccent);
+  cmdtang = key("cmdtang", twips(3480, 2880, 400, 400), QStringLiteral("tan"), kFunctionAccent);
+  pi = key("pi", twips(2040, 3360, 400, 400), QStringLiteral("|z|"), kFunctionAccent, " Magnitude of ( A + i B ) ");
+  cmdSinh = key("cmdSinh", twips(2520, 3360, 400, 400), QStringLiteral("sinh"), kFunctionAccent);
+  cmdCosh = key("cmdCosh", twips(3000, 3360, 400, 400), QStringLiteral("cosh"), kFunctionAccent);
+  cmdTanh = key("cmdTanh", twips(3480, 3360, 400, 400), QStringLiteral("tanh"), kFunctionAccent);
   click(cmdOver, &frmComplex::cmdOver_Click);
   click(cmdSin, &frmComplex::cmdSin_Click);
   click(cmdCos, &frmComplex::cmdCos_Click);
@@ -217,13 +223,13 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   click(cmdCosh, &frmComplex::cmdCosh_Click);
   click(cmdTanh, &frmComplex::cmdTanh_Click);
 
-  cmdExit = key("cmdExit", rt::TwipsRect(1320, 3840, 400, 400), QStringLiteral("Off"), kClearAccent.darker(120), " Exit ");
-  cmdExp = key("cmdExp", rt::TwipsRect(2040, 3855, 400, 400), QStringLiteral("z^w"), kOperatorAccent,
+  cmdExit = key("cmdExit", twips(1320, 3840, 400, 400), QStringLiteral("Off"), kClearAccent.darker(120), " Exit ");
+  cmdExp = key("cmdExp", twips(2040, 3855, 400, 400), QStringLiteral("z^w"), kOperatorAccent,
                " ( A + i B )^( C + i D ) ");
-  cmde = key("cmde", rt::TwipsRect(2520, 3840, 400, 400), QStringLiteral("e^z"), kFunctionAccent, " e^( A + i B ) ");
-  cmdlog = key("cmdlog", rt::TwipsRect(3015, 3840, 400, 400), QStringLiteral("log"), kFunctionAccent,
+  cmde = key("cmde", twips(2520, 3840, 400, 400), QStringLiteral("e^z"), kFunctionAccent, " e^( A + i B ) ");
+  cmdlog = key("cmdlog", twips(3015, 3840, 400, 400), QStringLiteral("log"), kFunctionAccent,
                " Log (A+iB) to the base e or (C+iD) ");
-  Command1 = key("Command1", rt::TwipsRect(3480, 3840, 400, 400), QStringLiteral("arg"), kFunctionAccent,
+  Command1 = key("Command1", twips(3480, 3840, 400, 400), QStringLiteral("arg"), kFunctionAccent,
                  " Argument of (A + i B)");
   click(cmdExit, &frmComplex::cmdExit_Click);
   click(cmdExp, &frmComplex::cmdExp_Click);
@@ -237,16 +243,18 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
     auto* im = new Image(QString::fromUtf8(name), this);
     im->setGeometry(place);
     im->setToolTip(QString::fromUtf8(tip));
-    Image* normal = faceHolder(this, QString::fromUtf8(normalName), drawKeyFace(caption, FaceStyle::Normal, place.size(), kModeAccent));
-    Image* pressed = faceHolder(this, QString::fromUtf8(pressedName), drawKeyFace(caption, FaceStyle::Pressed, place.size(), kModeAccent));
+    Image* normal = faceHolder(this, QString::fromUtf8(normalName),
+                               keyFace(caption, FaceStyle::Normal, place.size(), kModeAccent));
+    Image* pressed = faceHolder(this, QString::fromUtf8(pressedName),
+                                keyFace(caption, FaceStyle::Pressed, place.size(), kModeAccent));
     im->setPicture(normal->Picture());
     attachFaces(im, normal, pressed);
     return im;
   };
-  img = modeButton("img", rt::TwipsRect(360, 3840, 420, 375), " Graph Mode ", QStringLiteral("f(x)"), "im1gg", "im1gd");
-  Image11 = modeButton("Image11", rt::TwipsRect(840, 3840, 420, 165), " Advanced Mode ", QStringLiteral("ADV"), "im1cg",
+  img = modeButton("img", twips(360, 3840, 420, 375), " Graph Mode ", QStringLiteral("f(x)"), "im1gg", "im1gd");
+  Image11 = modeButton("Image11", twips(840, 3840, 420, 165), " Advanced Mode ", QStringLiteral("ADV"), "im1cg",
                        "im1cd");
-  imev = modeButton("imev", rt::TwipsRect(840, 4050, 420, 165), " Evaluator ", QStringLiteral("EVAL"), "im1evg", "im1evd");
+  imev = modeButton("imev", twips(840, 4050, 420, 165), " Evaluator ", QStringLiteral("EVAL"), "im1evg", "im1evd");
   connect(img, &Image::clicked, this, &frmComplex::img_Click);
   connect(Image11, &Image::clicked, this, &frmComplex::Image11_Click);
   connect(imev, &Image::clicked, this, &frmComplex::imev_Click);
@@ -273,19 +281,24 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   connect(Timer1, &QTimer::timeout, this, &frmComplex::Timer1_Timer);
 
   ComboFunction = hiddenControl(new QComboBox(this), QStringLiteral("ComboFunction"));
-  CommandCalculate =
-      hiddenControl(new QPushButton(QStringLiteral("CALCULATE !"), this), QStringLiteral("CommandCalculate"));
+  CommandCalculate = hiddenControl(new QPushButton(QStringLiteral("CALCULATE !"), this),
+                                   QStringLiteral("CommandCalculate"));
   connect(CommandCalculate, &QPushButton::clicked, this, &frmComplex::CommandCalculate_Click);
-  TextResultReal = hiddenControl(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("TextResultReal"));
-  TextResultImaginary = hiddenControl(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("TextResultImaginary"));
+  TextResultReal =
+      hiddenControl(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("TextResultReal"));
+  TextResultImaginary = hiddenControl(new QLineEdit(QStringLiteral("0"), this),
+                                      QStringLiteral("TextResultImaginary"));
   cmdLn = new PictureButton(QStringLiteral("cmdLn"), this);
   cmdLn->setToolTip(QStringLiteral(" log ( A + i B ) "));
   cmdLn->hide();
   click(cmdLn, &frmComplex::cmdLn_Click);
 
   const QSize memorySize = cmdMemory1->size();
-  Image3 = faceHolder(this, QStringLiteral("Image3"), drawKeyFace(QStringLiteral("M+"), FaceStyle::Selected, memorySize, kMemoryAccent));
-  Image4 = faceHolder(this, QStringLiteral("Image4"), drawKeyFace(QStringLiteral("M+"), FaceStyle::Normal, memorySize, kMemoryAccent));
+  Image3 =
+      faceHolder(this, QStringLiteral("Image3"),
+                 keyFace(QStringLiteral("M+"), FaceStyle::Selected, memorySize, kMemoryAccent));
+  Image4 = faceHolder(this, QStringLiteral("Image4"),
+                      keyFace(QStringLiteral("M+"), FaceStyle::Normal, memorySize, kMemoryAccent));
   cmdMemory1->setPicture(Image4->Picture());
 
   // The first operand box leads the focus order; the selector and the keys follow.
@@ -468,9 +481,12 @@ void frmComplex::showMemory() {
 
 void frmComplex::cmdMemory1_Click() {
   Timer1->start(900);
-  switch (memory.store(LabelRezultat->text(), TextResultReal->text(), TextResultImaginary->text())) {
+  const QString line = LabelRezultat->text();
+  switch (memory.store(line, TextResultReal->text(), TextResultImaginary->text())) {
     case ComplexMemory::Store::Stored: break;
-    case ComplexMemory::Store::NullResult: MsgBox(QStringLiteral("Can't add null result."), vbInformation); break;
+    case ComplexMemory::Store::NullResult:
+      MsgBox(QStringLiteral("Can't add null result."), vbInformation);
+      break;
     case ComplexMemory::Store::NoResult:
       MsgBox(QStringLiteral("Perform some calculations first."), vbInformation);
       break;
@@ -535,7 +551,8 @@ void frmComplex::cmdconv_MouseDown(int Button) {
 }
 
 void frmComplex::replaceInto(QLineEdit* realBox, QLineEdit* imaginaryBox) {
-  const std::optional<ComplexResult> r = RoundedResult(TextResultReal->text(), TextResultImaginary->text());
+  const std::optional<ComplexResult> r =
+      RoundedResult(TextResultReal->text(), TextResultImaginary->text());
   if (!r) return;
   realBox->setText(rt::NumText(r->re));
   imaginaryBox->setText(rt::NumText(r->im));

@@ -24,6 +24,9 @@
 
 namespace {
 
+// Places of the window design in twips (left, top, width, height) as pixels.
+constexpr auto place = &rt::TwipsRect;
+
 const QColor kCommandAccent(92, 62, 196);
 const QColor kModeAccent(28, 128, 152);
 const QColor kExitAccent(176, 44, 70);
@@ -75,7 +78,7 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
     return l;
   };
 
-  Label2 = label("Label2", QString(), rt::TwipsRect(135, 105, 3990, 330));
+  Label2 = label("Label2", QString(), place(135, 105, 3990, 330));
   Label2->setAutoFillBackground(true);
   {
     QPalette pal = Label2->palette();
@@ -84,14 +87,14 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
     Label2->setFrameShape(QFrame::Panel);
     Label2->setFrameShadow(QFrame::Sunken);
   }
-  lbrezultat = label("lbrezultat", QString(), rt::TwipsRect(180, 120, 3900, 240));
+  lbrezultat = label("lbrezultat", QString(), place(180, 120, 3900, 240));
   lbrezultat->setFont(tahoma(12, true));
   lbrezultat->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
   lbrezultat->setMouseTracking(true);
   lbrezultat->installEventFilter(this);
 
-  Label1 = label("Label1", QStringLiteral("Enter expression"), rt::TwipsRect(240, 600, 1215, 195));
-  Label3 = label("Label3", QStringLiteral("Value for X or K"), rt::TwipsRect(240, 1320, 1110, 195));
+  Label1 = label("Label1", QStringLiteral("Enter expression"), place(240, 600, 1215, 195));
+  Label3 = label("Label3", QStringLiteral("Value for X or K"), place(240, 1320, 1110, 195));
   for (QLabel* l : {Label1, Label3}) {
     l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     l->setFont(tahoma(8, false));
@@ -100,10 +103,10 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
 
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setGeometry(rt::TwipsRect(180, 866, 3855, 322));
+  Text1->setGeometry(place(180, 866, 3855, 322));
   Text2 = new QLineEdit(this);
   Text2->setObjectName(QStringLiteral("Text2"));
-  Text2->setGeometry(rt::TwipsRect(180, 1605, 1455, 315));
+  Text2->setGeometry(place(180, 1605, 1455, 315));
   for (QLineEdit* t : {Text1, Text2}) {
     t->setFont(tahoma(8.25, true));
     t->setMouseTracking(true);
@@ -116,7 +119,7 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   boxC1->setEditable(true);
   boxC1->setInsertPolicy(QComboBox::NoInsert);
   boxC1->setMaxVisibleItems(12);
-  boxC1->setGeometry(rt::TwipsRect(180, 2040, 1455, 315));
+  boxC1->setGeometry(place(180, 2040, 1455, 315));
   boxC1->setEditText(QStringLiteral("Functions "));
   boxC1->installEventFilter(this);
   boxC1->lineEdit()->installEventFilter(this);
@@ -179,8 +182,8 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
     attachFaces(i, normal, pressed);
     return i;
   };
-  const QRect rg = rt::TwipsRect(1800, 2040, 420, 375), rc = rt::TwipsRect(2250, 2040, 420, 165),
-              ra = rt::TwipsRect(2250, 2250, 420, 165);
+  const QRect rg = place(1800, 2040, 420, 375), rc = place(2250, 2040, 420, 165),
+              ra = place(2250, 2250, 420, 165);
   im1g = face("im1g", QStringLiteral("f(x)"), FaceStyle::Normal, rg.size());
   im1gd = face("im1gd", QStringLiteral("f(x)"), FaceStyle::Pressed, rg.size());
   im1cg = face("im1cg", QStringLiteral("a+bi"), FaceStyle::Normal, rc.size());

@@ -67,7 +67,9 @@ MathPad::MathPad() : Form(QStringLiteral("MathPad")) {
 
   CommonDialog1 = new CommonDialog(this);
 
-  auto hidden = [](auto* w, const char* name) { return hiddenControl(w, QString::fromLatin1(name)); };
+  auto hidden = [](auto* w, const char* name) {
+    return hiddenControl(w, QString::fromLatin1(name));
+  };
   Text1 = hidden(new QLineEdit(QStringLiteral("0"), this), "Text1");
   Text2 = hidden(new QLineEdit(QStringLiteral("0"), this), "Text2");
   Text3 = hidden(new QLineEdit(QStringLiteral("0"), this), "Text3");

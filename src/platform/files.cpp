@@ -13,7 +13,8 @@ namespace files {
 namespace {
 
 void tellNotWritten(const QString& path) {
-  MsgBox(QStringLiteral("The file could not be written:") + QLatin1Char('\n') + path, vbExclamation);
+  MsgBox(QStringLiteral("The file could not be written:") + QLatin1Char('\n') + path,
+         vbExclamation);
 }
 
 QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes) {

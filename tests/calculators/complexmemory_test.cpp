@@ -41,7 +41,8 @@ TEST_F(ComplexMemoryTest, StoreOutcomes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     ComplexMemory m;
-    EXPECT_EQ(m.store(QString::fromUtf8(c.line), QString::fromUtf8(c.re), QString::fromUtf8(c.im)), c.outcome);
+    EXPECT_EQ(m.store(QString::fromUtf8(c.line), QString::fromUtf8(c.re), QString::fromUtf8(c.im)),
+              c.outcome);
     EXPECT_EQ(m.isEmpty(), c.outcome != Store::Stored);
     EXPECT_EQ(m.realText(), QString::fromUtf8(c.storedRe));
     EXPECT_EQ(m.imaginaryText(), QString::fromUtf8(c.storedIm));

@@ -12,7 +12,8 @@
 
 TEST(SelectionCase, LengthChangesAndPicturesAreKept) {
   QTextDocument doc;
-  doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")), QImage(2, 2, QImage::Format_RGB32));
+  doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")),
+                  QImage(2, 2, QImage::Format_RGB32));
   QTextCursor c(&doc);
   c.insertText(QStringLiteral(u"straße "));
   QTextImageFormat img;
@@ -24,7 +25,8 @@ TEST(SelectionCase, LengthChangesAndPicturesAreKept) {
   c.setPosition(2);
   c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
   selfmt::changeCase(c, true);
-  EXPECT_EQ(doc.toPlainText(), QStringLiteral(u"stRASSE ") + QChar(QChar::ObjectReplacementCharacter) +
+  EXPECT_EQ(doc.toPlainText(), QStringLiteral(u"stRASSE ") +
+                                   QChar(QChar::ObjectReplacementCharacter) +
                                    QStringLiteral(" END"));
   EXPECT_EQ(c.selectionStart(), 2);
   EXPECT_EQ(c.selectionEnd(), doc.characterCount() - 1);

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace {
 
@@ -117,9 +117,14 @@ TEST_F(FilesTest, PlainTextByMarkThenUtf8ThenWindows1252) {
     QByteArray bytes;
     QString text;
   } cases[] = {
-      {"windows-1252", QByteArray("\x93hi\x94 \x80 caf\xe9"), QStringLiteral(u"\u201chi\u201d \u20ac café")},
-      {"1252 undefined bytes keep their value", QByteArray("a\x81\x9d"), QStringLiteral(u"a\u0081\u009d")},
-      {"utf-8 without a mark", QByteArray("x\xC2\xB2 \xE2\x88\x9A" "2"), QStringLiteral(u"x² √2")},
+      {"windows-1252", QByteArray("\x93hi\x94 \x80 caf\xe9"),
+       QStringLiteral(u"\u201chi\u201d \u20ac café")},
+      {"1252 undefined bytes keep their value", QByteArray("a\x81\x9d"),
+       QStringLiteral(u"a\u0081\u009d")},
+      {"utf-8 without a mark",
+       QByteArray("x\xC2\xB2 \xE2\x88\x9A"
+                  "2"),
+       QStringLiteral(u"x² √2")},
       {"utf-8 mark", QByteArray("\xEF\xBB\xBF\xE2\x82\xAC"), QStringLiteral(u"€")},
       {"utf-16 le mark", QByteArray("\xFF\xFE\xAC\x20h\0i\0", 8), QStringLiteral(u"€hi")},
       {"utf-16 be mark", QByteArray("\xFE\xFF\x20\xAC\0h\0i", 8), QStringLiteral(u"€hi")},
