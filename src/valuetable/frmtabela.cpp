@@ -265,8 +265,7 @@ void frmTabela::CalculateTable() {
   if (message.isEmpty()) return;
   if (r.end == valuetable::TableEnd::Unreadable)
     MsgBox(message, vbOKOnly | vbCritical, QStringLiteral("Error"));
-  else
-    MsgBox(message, vbOKOnly | vbInformation);
+  else MsgBox(message, vbOKOnly | vbInformation);
 }
 
 void frmTabela::Image10_Click() {
