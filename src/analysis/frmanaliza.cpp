@@ -28,10 +28,8 @@ using analysis::FunctionAnalysis;
 
 namespace {
 
-QRect place(int left, int top, int width, int height) {
-  return QRect(rt::TwipsToPx(left), rt::TwipsToPx(top), rt::TwipsToPx(width),
-               rt::TwipsToPx(height));
-}
+// Places of the window design, in twips.
+constexpr auto place = &rt::TwipsRect;
 
 const QColor kAccent(40, 90, 160);
 constexpr int kCaptionHeight = 17;  // the drawn caption strip, in pixels

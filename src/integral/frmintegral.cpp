@@ -33,11 +33,8 @@ frmIntegral::ControlFactory& controlFactory() {
   return f;
 }
 
-// Twips of the window design to pixels.
-QRect place(int left, int top, int width, int height) {
-  return QRect(rt::TwipsToPx(left), rt::TwipsToPx(top), rt::TwipsToPx(width),
-               rt::TwipsToPx(height));
-}
+// Places of the window design, in twips.
+constexpr auto place = &rt::TwipsRect;
 
 const QColor kBackColor = rt::ColorFromBgr(0x94BC9D);
 const QColor kAxisColor = rt::ColorFromBgr(0x37797B);

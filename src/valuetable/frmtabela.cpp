@@ -23,11 +23,8 @@ frmTabela::ControlFactory& controlFactory() {
   return f;
 }
 
-// Twips of the window design to pixels.
-QRect place(int left, int top, int width, int height) {
-  return QRect(rt::TwipsToPx(left), rt::TwipsToPx(top), rt::TwipsToPx(width),
-               rt::TwipsToPx(height));
-}
+// Places of the window design, in twips.
+constexpr auto place = &rt::TwipsRect;
 
 const QColor kCommandAccent(92, 62, 196);
 const QColor kBody(58, 20, 118);
