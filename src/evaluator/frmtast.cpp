@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <limits>
+
 // ---- the evaluator's host: the program's windows --------------------------------
 
 namespace {
@@ -142,6 +144,9 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   Text2->setObjectName(QStringLiteral("Text2"));
   Text2->setGeometry(place(180, 1605, 1455, 315));
   for (QLineEdit* t : {Text1, Text2}) {
+    // A box never shortens what is typed or pasted: the evaluator itself
+    // refuses a text longer than it takes, with its message.
+    t->setMaxLength(std::numeric_limits<int>::max());
     t->setFont(tahoma(8.25, true));
     t->setMouseTracking(true);
     t->installEventFilter(this);

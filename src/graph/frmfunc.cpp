@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <limits>
+
 namespace {
 // Hidden fields lie outside the client area, where they are never seen.
 template <class W>
@@ -29,6 +31,8 @@ frmFunc::frmFunc() : SkinnedWindow(QStringLiteral("frmFunc")) {
   txtX->setObjectName(QStringLiteral("txtX"));
   txtX->setText(QStringLiteral("K"));
   txtX->setGeometry(10, 40, 400, 24);
+  // Formulas are never shortened by their boxes; the evaluator refuses what is too long.
+  for (QLineEdit* box : {txtY, txtX}) box->setMaxLength(std::numeric_limits<int>::max());
   txtY3 = hiddenField<QLineEdit>(this, QStringLiteral("txtY3"), QStringLiteral("1"));
   txtY2 = hiddenField<QLineEdit>(this, QStringLiteral("txtY2"), QString());
   txtImenilac = hiddenField<QLineEdit>(this, QStringLiteral("txtImenilac"), QStringLiteral("1"));
