@@ -209,11 +209,12 @@ std::unique_ptr<QTextDocument> MathPad::readFile(const QString& path, bool quiet
   if (f.error() != QFileDevice::NoError) return nullptr;
   auto doc = newDocument();
   if (notepad::isRichTextPath(path)) {
-    QString error;
-    if (!rtf::read(data, doc.get(), &error)) {
+    QString error, warning;
+    if (!rtf::read(data, doc.get(), &error, &warning)) {
       if (!quiet) MsgBox(path + QLatin1Char('\n') + error, vbExclamation);
       return nullptr;
     }
+    if (!quiet && !warning.isEmpty()) MsgBox(path + QLatin1Char('\n') + warning, vbExclamation);
   } else {
     doc->setPlainText(decodePlainText(data));
   }

@@ -5,13 +5,14 @@
 #include "notepad/mathpad_icons.h"
 #include "notepad/notepadextras.h"
 #include "notepad/selformat.h"
+#include "platform/rtf.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
-#include <QImageReader>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -484,8 +485,10 @@ void MathPad::cmdInsert_Click() {
       QStringLiteral("Images (*.bmp;*.jpg;*.jpeg;*.gif;*.wmf)|*.bmp;*.jpg;*.jpeg;*.gif;*.wmf|All Files (*.*)|*.*");
   CommonDialog1->DialogTitle = QStringLiteral("Insert Image");
   if (!CommonDialog1->ShowOpen()) return;
-  QImageReader reader(CommonDialog1->FileName);
-  const QImage image = reader.read();
+  QFile file(CommonDialog1->FileName);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QByteArray data = file.readAll();
+  const QImage image = rtf::decodePicture(data, rtf::MaxPicturePixels);
   if (image.isNull()) return;
   imubaci->setPixmap(QPixmap::fromImage(image));
   QTextDocument* doc = rt1->document();
@@ -494,6 +497,9 @@ void MathPad::cmdInsert_Click() {
     name = QStringLiteral("mathpad-image-%1").arg(++imageCount_);
   } while (doc->resource(QTextDocument::ImageResource, QUrl(name)).isValid());
   doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+  // A PNG or JPEG goes into the file as it is.
+  if (rtf::isPng(data) || rtf::isJpeg(data))
+    doc->addResource(QTextDocument::ImageResource, rtf::originalPictureName(name), data);
   QTextImageFormat f;
   f.setName(name);
   f.setWidth(image.width());

@@ -1,6 +1,7 @@
 // Writing a QTextDocument as RTF.
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,8 +20,6 @@ namespace rtf {
 
 namespace {
 
-bool isPng(const QByteArray& b) { return b.startsWith("\x89PNG\r\n\x1a\n"); }
-bool isJpeg(const QByteArray& b) { return b.startsWith("\xff\xd8\xff"); }
 
 class Writer {
  public:
@@ -200,36 +199,43 @@ void Writer::text(QStringView s, QByteArray& out) {
 }
 
 void Writer::picture(const QTextImageFormat& f) {
-  const QVariant v = doc_->resource(QTextDocument::ImageResource, QUrl(f.name()));
-  QByteArray data;
+  const QUrl name(f.name());
+  // The picture's file data when the document keeps it: written back as it
+  // was, never decoded and encoded again.
+  QByteArray data = doc_->resource(QTextDocument::ImageResource, originalPictureName(f.name())).toByteArray();
+  const QVariant v = doc_->resource(QTextDocument::ImageResource, name);
+  if (data.isEmpty() && v.userType() == QMetaType::QByteArray) data = v.toByteArray();
+  if (!isPng(data) && !isJpeg(data)) data.clear();
   QImage image;
-  if (v.userType() == QMetaType::QByteArray) {
-    data = v.toByteArray();
-    image = QImage::fromData(data);
-    if (!isPng(data) && !isJpeg(data)) data.clear();
-  } else if (v.userType() == QMetaType::QImage) {
-    image = v.value<QImage>();
-  } else if (v.userType() == QMetaType::QPixmap) {
-    image = v.value<QPixmap>().toImage();
+  QSize pixels;
+  if (!data.isEmpty()) {
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    pixels = QImageReader(&buffer).size();
+    if (!pixels.isValid()) data.clear();
   }
-  if (image.isNull()) return;
   if (data.isEmpty()) {
+    if (v.userType() == QMetaType::QImage) image = v.value<QImage>();
+    else if (v.userType() == QMetaType::QPixmap) image = v.value<QPixmap>().toImage();
+    else if (v.userType() == QMetaType::QByteArray) image = QImage::fromData(v.toByteArray());
+    if (image.isNull()) return;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    pixels = image.size();
   }
   double w = f.width(), h = f.height();
   if (w <= 0 && h <= 0) {
-    w = image.width();
-    h = image.height();
+    w = pixels.width();
+    h = pixels.height();
   } else if (w <= 0) {
-    w = h * image.width() / image.height();
+    w = h * pixels.width() / pixels.height();
   } else if (h <= 0) {
-    h = w * image.height() / image.width();
+    h = w * pixels.height() / pixels.width();
   }
   out_ += isJpeg(data) ? "{\\pict\\jpegblip" : "{\\pict\\pngblip";
-  word("picw", image.width());
-  word("pich", image.height());
+  word("picw", pixels.width());
+  word("pich", pixels.height());
   word("picwgoal", int(std::lround(w * 15)));
   word("pichgoal", int(std::lround(h * 15)));
   const QByteArray hex = data.toHex();
