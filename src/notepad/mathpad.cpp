@@ -8,6 +8,7 @@
 #include "platform/desktop.h"
 #include "platform/msgbox.h"
 #include "platform/rtf.h"
+#include "platform/textblocks.h"
 #include "shell/modrecent.h"
 
 #include <QAction>
@@ -196,6 +197,25 @@ bool MathPad::askBeforeClosing() {
 
 // ---- Reading and writing ----------------------------------------------------
 
+// A paragraph mark typed or pasted into a long paragraph held as several
+// blocks starts a paragraph of its own: the block it makes does not continue
+// the one before, as the block it was cut from may.
+void MathPad::watchParagraphs(QTextDocument* doc) {
+  connect(doc, &QTextDocument::contentsChange, this, [doc](int position, int, int added) {
+    if (added <= 0) return;
+    for (QTextBlock b = doc->findBlock(position).next(); b.isValid() && b.position() <= position + added;
+         b = b.next()) {
+      if (!textblocks::continues(b)) continue;
+      QTextCursor c(b);
+      QTextBlockFormat f = b.blockFormat();
+      f.clearProperty(textblocks::ContinuationProperty);
+      c.joinPreviousEditBlock();
+      c.setBlockFormat(f);
+      c.endEditBlock();
+    }
+  });
+}
+
 std::unique_ptr<QTextDocument> MathPad::newDocument() {
   auto doc = std::make_unique<QTextDocument>();
   doc->setDefaultFont(rt1->font());
@@ -226,7 +246,7 @@ bool MathPad::writeFile(const QString& path) {
   if (notepad::isRichTextPath(path)) {
     data = rtf::write(rt1->document());
   } else {
-    QString text = rt1->document()->toPlainText();
+    QString text = textblocks::plainText(*rt1->document());
     text.remove(QChar::ObjectReplacementCharacter);  // pictures have no plain-text form
     data = text.toUtf8();
   }
@@ -234,10 +254,12 @@ bool MathPad::writeFile(const QString& path) {
 }
 
 void MathPad::replaceDocument(std::unique_ptr<QTextDocument> doc) {
+  textblocks::splitLongBlocks(doc.get());
   QTextDocument* old = rt1->document();
   const bool ours = old->parent() == rt1;  // the box deletes a document of its own itself
   doc->setParent(rt1);
-  rt1->setDocument(doc.release());
+  rt1->setDocument(doc.get());
+  watchParagraphs(doc.release());  // taking a document counts as a change of all of it
   if (ours) old->deleteLater();
   rt1->moveCursor(QTextCursor::Start);
   rt1_Change();

@@ -15,6 +15,7 @@
 
 #include "platform/rtf.h"
 #include "platform/rtfcodepage.h"
+#include "platform/textblocks.h"
 
 namespace rtf {
 
@@ -27,30 +28,43 @@ class Writer {
   QByteArray run();
 
  private:
-  void block(const QTextBlock& b);
-  void charProps(const QTextCharFormat& f);
+  void paragraph(const QTextBlock& b);
+  void blockText(const QTextBlock& b);
+  QByteArray props(const QTextCharFormat& f);
+  void setProps(const QByteArray& p);
   void text(QStringView s, QByteArray& out);
   void picture(const QTextImageFormat& f);
   QString family(const QTextCharFormat& f) const;
   double pointSize(const QTextCharFormat& f) const;
   int fontIndex(const QString& family);
   int colorIndex(const QColor& c);
-  void word(const char* name, int param) {
-    out_ += '\\';
-    out_ += name;
-    out_ += QByteArray::number(param);
+  static void word(QByteArray& out, const char* name, int param) {
+    out += '\\';
+    out += name;
+    out += QByteArray::number(param);
   }
 
   const QTextDocument* doc_;
   QByteArray out_;
   QStringList fonts_;
   QList<QRgb> colors_;
+  QByteArray current_;  // the character properties in force
+  QByteArray mark_;     // those of the paragraph's mark
 };
 
 QByteArray Writer::run() {
   for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
-    block(b);
-    out_ += "\\par\n";
+    // The blocks of one long paragraph make one paragraph of the file.
+    if (b == doc_->begin() || !textblocks::continues(b)) {
+      paragraph(b);
+      mark_ = props(b.charFormat());
+    }
+    blockText(b);
+    if (!b.next().isValid() || !textblocks::continues(b.next())) {
+      // The paragraph's own format holds for its mark (an empty line's height).
+      setProps(mark_);
+      out_ += "\\par\n";
+    }
   }
   QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
   if (fonts_.isEmpty()) fonts_ << family(QTextCharFormat());
@@ -67,16 +81,26 @@ QByteArray Writer::run() {
   return head + out_ + "}\n";
 }
 
-void Writer::block(const QTextBlock& b) {
+void Writer::paragraph(const QTextBlock& b) {
   out_ += "\\pard";
   const Qt::Alignment a = b.blockFormat().alignment();
   if (a & Qt::AlignHCenter) out_ += "\\qc";
   else if (a & Qt::AlignJustify) out_ += "\\qj";
   else if (a & Qt::AlignRight) out_ += "\\qr";
   else out_ += "\\ql";
-  // The paragraph's own format holds for its mark (an empty line's height).
-  charProps(b.charFormat());
-  out_ += '\n';
+  out_ += ' ';
+}
+
+// The character properties stay in force from run to run: only a change is
+// written.
+void Writer::setProps(const QByteArray& p) {
+  if (p == current_) return;
+  out_ += p;
+  out_ += ' ';
+  current_ = p;
+}
+
+void Writer::blockText(const QTextBlock& b) {
   for (auto it = b.begin(); !it.atEnd(); ++it) {
     const QTextFragment frag = it.fragment();
     if (!frag.isValid()) continue;
@@ -87,11 +111,9 @@ void Writer::block(const QTextBlock& b) {
         if (c == QChar::ObjectReplacementCharacter) picture(f.toImageFormat());
       continue;
     }
-    out_ += '{';
-    charProps(f);
-    out_ += ' ';
+    setProps(props(f));
     text(s, out_);
-    out_ += "}\n";
+    out_ += '\n';
   }
 }
 
@@ -115,25 +137,26 @@ double Writer::pointSize(const QTextCharFormat& f) const {
 
 // \plain and every character property of the format, so that a run reads
 // the same wherever it stands.
-void Writer::charProps(const QTextCharFormat& f) {
-  out_ += "\\plain";
-  word("f", fontIndex(family(f)));
+QByteArray Writer::props(const QTextCharFormat& f) {
+  QByteArray out = "\\plain";
+  word(out, "f", fontIndex(family(f)));
   const int twips = std::clamp(int(std::lround(pointSize(f) * 20)), 20, 32760);
-  word("fs", std::max(1, (twips + 5) / 10));
+  word(out, "fs", std::max(1, (twips + 5) / 10));
   // Sizes between half points (the superscript's 70 per cent) keep their twips.
-  if (twips % 10 != 0) word("orvfs", twips);
-  if (f.fontWeight() > QFont::Medium) out_ += "\\b";
-  if (f.fontItalic()) out_ += "\\i";
-  if (f.fontUnderline()) out_ += "\\ul";
-  if (f.fontStrikeOut()) out_ += "\\strike";
-  if (f.foreground().style() != Qt::NoBrush) word("cf", colorIndex(f.foreground().color()));
-  if (f.background().style() != Qt::NoBrush) word("highlight", colorIndex(f.background().color()));
-  if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) out_ += "\\super";
-  if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) out_ += "\\sub";
+  if (twips % 10 != 0) word(out, "orvfs", twips);
+  if (f.fontWeight() > QFont::Medium) out += "\\b";
+  if (f.fontItalic()) out += "\\i";
+  if (f.fontUnderline()) out += "\\ul";
+  if (f.fontStrikeOut()) out += "\\strike";
+  if (f.foreground().style() != Qt::NoBrush) word(out, "cf", colorIndex(f.foreground().color()));
+  if (f.background().style() != Qt::NoBrush) word(out, "highlight", colorIndex(f.background().color()));
+  if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) out += "\\super";
+  if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) out += "\\sub";
   if (const int offset = std::clamp(charOffset(f), -32760, 32760); offset != 0) {
-    word(offset > 0 ? "up" : "dn", (std::abs(offset) + 5) / 10);
-    if (offset % 10 != 0) word("orvup", offset);
+    word(out, offset > 0 ? "up" : "dn", (std::abs(offset) + 5) / 10);
+    if (offset % 10 != 0) word(out, "orvup", offset);
   }
+  return out;
 }
 
 int Writer::fontIndex(const QString& family) {
@@ -234,10 +257,10 @@ void Writer::picture(const QTextImageFormat& f) {
     h = w * pixels.height() / pixels.width();
   }
   out_ += isJpeg(data) ? "{\\pict\\jpegblip" : "{\\pict\\pngblip";
-  word("picw", pixels.width());
-  word("pich", pixels.height());
-  word("picwgoal", int(std::lround(w * 15)));
-  word("pichgoal", int(std::lround(h * 15)));
+  word(out_, "picw", pixels.width());
+  word(out_, "pich", pixels.height());
+  word(out_, "picwgoal", int(std::lround(w * 15)));
+  word(out_, "pichgoal", int(std::lround(h * 15)));
   const QByteArray hex = data.toHex();
   for (qsizetype i = 0; i < hex.size(); i += 128) {
     out_ += '\n';

@@ -2,7 +2,33 @@
 // lost without a word.
 #include "mathpadtest.h"
 
+#include "platform/textblocks.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+
+std::string diff(const QByteArray &a, const QByteArray &b) {
+  qsizetype i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i])
+    ++i;
+  return "sizes " + std::to_string(a.size()) + " " + std::to_string(b.size()) +
+         " first difference at " + std::to_string(i) + ": " +
+         a.mid(i, 20).toStdString() + " | " + b.mid(i, 20).toStdString();
+}
+
+// The offset in the file's text of a position in the document: the breaks
+// between the blocks of one paragraph are no characters of the file.
+int textOffset(const QTextDocument &doc, int position) {
+  int offset = position;
+  for (QTextBlock b = doc.begin().next();
+       b.isValid() && b.position() <= position; b = b.next())
+    if (textblocks::continues(b))
+      --offset;
+  return offset;
+}
 
 // A damaged file opens as far as it can be read, and the user is told, so
 // that saving over it is a choice made knowingly.
@@ -14,7 +40,8 @@ TEST_F(MathPadTest, DamagedRichTextOpensWithAWord) {
   EXPECT_EQ(rt1()->toPlainText(), QStringLiteral("readable bold"));
   ASSERT_EQ(boxes_.shown().size(), 1u);
   EXPECT_TRUE(boxes_.last().prompt.contains(path));
-  EXPECT_TRUE(boxes_.last().prompt.contains(QStringLiteral("damaged or incomplete")));
+  EXPECT_TRUE(
+      boxes_.last().prompt.contains(QStringLiteral("damaged or incomplete")));
   EXPECT_EQ(pad().windowTitle(), QStringLiteral("MathPad    ") + path);
 
   // Saving writes a sound file, read back without a word.
@@ -25,4 +52,61 @@ TEST_F(MathPadTest, DamagedRichTextOpensWithAWord) {
   pad().cmdOpen_Click();
   EXPECT_EQ(boxes_.shown().size(), 1u);
   EXPECT_EQ(rt1()->toPlainText(), QStringLiteral("!readable bold"));
+}
+
+// A line of megabytes without a break opens and takes keystrokes (it is
+// held as several blocks, which Qt lays out one by one), and is saved as the
+// one line it is, in plain and in rich text.
+TEST_F(MathPadTest, LongLineOpensEditsAndSavesWhole) {
+  const QString path = file(QStringLiteral("line.txt"));
+  const QByteArray line(2'000'000, 'x');
+  writeFile(path, line);
+  pad().show();
+  answerFile(path);
+  pad().cmdOpen_Click();
+  rt1()->document()->documentLayout()->documentSize(); // laid out whole
+  ASSERT_EQ(rt1()->document()->characterCount() - 1 >= line.size(), true);
+  QTextCursor c = rt1()->textCursor();
+  c.setPosition(1'000'000);
+  rt1()->setTextCursor(c);
+  QTest::keyClick(rt1(), Qt::Key_A);
+  rt1()->document()->documentLayout()->documentSize();
+  ASSERT_TRUE(pad().mnuSave_Click());
+  QByteArray expected = line;
+  expected.insert(textOffset(*rt1()->document(), 1'000'000), 'a');
+  EXPECT_TRUE(contents(path) == expected) << diff(contents(path), expected);
+
+  const QString rich = file(QStringLiteral("line.rtf"));
+  answerFile(rich);
+  ASSERT_TRUE(pad().cmdsave_Click());
+  const QByteArray saved = contents(rich);
+  EXPECT_EQ(saved.count("\\par\n"), 1);
+  EXPECT_LT(saved.size(), expected.size() + 1000);
+  EXPECT_TRUE(textblocks::plainText(*rt1()->document()).toLatin1() == expected)
+      << diff(textblocks::plainText(*rt1()->document()).toLatin1(), expected);
+}
+
+// A paragraph mark typed into a long paragraph splits it there, and only there.
+TEST_F(MathPadTest, ParagraphMarkInALongParagraphIsKept) {
+  const QString path = file(QStringLiteral("words.txt"));
+  QByteArray words;
+  while (words.size() < 50'000)
+    words += "word ";
+  writeFile(path, words);
+  answerFile(path);
+  pad().cmdOpen_Click();
+  ASSERT_GT(rt1()->document()->blockCount(), 1); // held as several blocks
+  QByteArray expected = words;
+  for (int at : {30'000, 10'000}) {
+    QTextCursor c = rt1()->textCursor();
+    c.setPosition(at);
+    expected.insert(textOffset(*rt1()->document(), at), '\n');
+    rt1()->setTextCursor(c);
+    QTest::keyClick(rt1(), Qt::Key_Return);
+  }
+  ASSERT_TRUE(pad().mnuSave_Click());
+  EXPECT_TRUE(contents(path) == expected) << diff(contents(path), expected);
+  rt1()->undo();
+  EXPECT_TRUE(textblocks::plainText(*rt1()->document()).toLatin1() == expected)
+      << "the reload is not undone";
 }

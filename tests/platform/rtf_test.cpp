@@ -1,4 +1,5 @@
 #include "platform/rtf.h"
+#include "platform/textblocks.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -327,6 +328,40 @@ TEST(Rtf, PicturesRoundTripAsPngOrJpeg) {
     const QColor px = imageOf(back, pics[i]).pixelColor(5, 5);
     EXPECT_NEAR(px.green(), 160, 8);
     EXPECT_LT(px.red(), 16);
+  }
+}
+
+// A long paragraph held as several blocks is one paragraph of the file and
+// of its plain text; the blocks keep the paragraph's alignment and formats.
+TEST(Rtf, LongParagraphsHeldAsBlocksAreWrittenWhole) {
+  for (const QString& text : {QString(20000, QLatin1Char('x')), QString::fromUtf8("wörd ").repeated(5000),
+                              QString::fromUtf8("\U0001D465").repeated(9000)}) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("first"));
+    c.insertBlock();
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centred);
+    c.insertText(text, format(QStringLiteral("Arial"), 14));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("last"));
+    const QString plain = doc.toPlainText();
+    textblocks::splitLongBlocks(&doc);
+    ASSERT_GT(doc.blockCount(), 3);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      EXPECT_LE(b.length() - 1, textblocks::MaxBlockLength);
+      EXPECT_FALSE(b.text().front().isLowSurrogate());
+      if (textblocks::continues(b)) EXPECT_EQ(b.blockFormat().alignment(), Qt::AlignHCenter);
+    }
+    EXPECT_EQ(textblocks::plainText(doc), plain);
+    const QByteArray data = rtf::write(&doc);
+    EXPECT_EQ(data.count("\\par\n"), 3);
+    QTextDocument back;
+    ASSERT_TRUE(rtf::read(data, &back));
+    EXPECT_EQ(back.toPlainText(), plain);
+    EXPECT_EQ(alignments(back), (std::vector<int>{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft}));
+    EXPECT_EQ(formatAt(back, text.left(4)).fontPointSize(), 14);
   }
 }
 

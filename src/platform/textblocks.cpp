@@ -1,0 +1,77 @@
+#include "platform/textblocks.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <vector>
+
+namespace textblocks {
+
+bool continues(const QTextBlock &block) {
+  return block.blockFormat().boolProperty(ContinuationProperty);
+}
+
+namespace {
+
+// Where a block of this text is best cut: after the last space of the
+// second half of the allowed length, else at the length itself (never
+// between the two halves of a surrogate pair).
+qsizetype cutAt(QStringView text, qsizetype from) {
+  const qsizetype end = from + MaxBlockLength;
+  for (qsizetype i = end; i > from + MaxBlockLength / 2; --i)
+    if (text[i - 1].isSpace())
+      return i;
+  return text[end - 1].isHighSurrogate() ? end - 1 : end;
+}
+
+} // namespace
+
+void splitLongBlocks(QTextDocument *doc) {
+  if (!doc)
+    return;
+  std::vector<int> cuts; // document positions, in ascending order
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    if (b.length() - 1 <= MaxBlockLength)
+      continue;
+    const QString text = b.text();
+    for (qsizetype at = 0; text.size() - at > MaxBlockLength;) {
+      at = cutAt(text, at);
+      cuts.push_back(b.position() + int(at));
+    }
+  }
+  if (cuts.empty())
+    return;
+  const bool undo = doc->isUndoRedoEnabled();
+  doc->setUndoRedoEnabled(false);
+  QTextCursor c(doc);
+  c.beginEditBlock();
+  // From the end, so that the positions before each cut stay as they were.
+  for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+    c.setPosition(*it);
+    QTextBlockFormat f = c.blockFormat();
+    f.setProperty(ContinuationProperty, true);
+    const QTextCharFormat chars = c.charFormat();
+    c.insertBlock(f, chars);
+  }
+  c.endEditBlock();
+  doc->setUndoRedoEnabled(undo);
+}
+
+QString plainText(const QTextDocument &doc) {
+  const QString text = doc.toPlainText();
+  QString out;
+  out.reserve(text.size());
+  qsizetype from = 0;
+  for (QTextBlock b = doc.begin().next(); b.isValid(); b = b.next()) {
+    if (!continues(b))
+      continue;
+    const qsizetype mark = b.position() - 1; // the break before the block
+    out.append(QStringView(text).mid(from, mark - from));
+    from = mark + 1;
+  }
+  out.append(QStringView(text).mid(from));
+  return out;
+}
+
+} // namespace textblocks
