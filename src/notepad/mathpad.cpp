@@ -277,6 +277,11 @@ void MathPad::showFile(std::unique_ptr<QTextDocument> doc, const QString& path) 
 bool MathPad::openPath(const QString& path, bool quiet) {
   auto doc = readFile(path, quiet);
   if (!doc) return false;
+  // The window's narrowest text width counts: a narrower window wraps more lines.
+  if (textblocks::estimatedHeight(*doc, minimumWidth() - rt::TwipsToPx(600)) > textblocks::MaxLayoutHeight) {
+    if (!quiet) MsgBox(path + QStringLiteral("\nThe document is too long to be shown; it was not opened."), vbExclamation);
+    return false;
+  }
   showFile(std::move(doc), path);
   return true;
 }

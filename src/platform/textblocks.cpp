@@ -1,14 +1,17 @@
 #include "platform/textblocks.h"
 
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace textblocks {
 
-bool continues(const QTextBlock &block) {
+bool continues(const QTextBlock& block) {
   return block.blockFormat().boolProperty(ContinuationProperty);
 }
 
@@ -20,28 +23,24 @@ namespace {
 qsizetype cutAt(QStringView text, qsizetype from) {
   const qsizetype end = from + MaxBlockLength;
   for (qsizetype i = end; i > from + MaxBlockLength / 2; --i)
-    if (text[i - 1].isSpace())
-      return i;
+    if (text[i - 1].isSpace()) return i;
   return text[end - 1].isHighSurrogate() ? end - 1 : end;
 }
 
-} // namespace
+}  // namespace
 
-void splitLongBlocks(QTextDocument *doc) {
-  if (!doc)
-    return;
-  std::vector<int> cuts; // document positions, in ascending order
+void splitLongBlocks(QTextDocument* doc) {
+  if (!doc) return;
+  std::vector<int> cuts;  // document positions, in ascending order
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-    if (b.length() - 1 <= MaxBlockLength)
-      continue;
+    if (b.length() - 1 <= MaxBlockLength) continue;
     const QString text = b.text();
     for (qsizetype at = 0; text.size() - at > MaxBlockLength;) {
       at = cutAt(text, at);
       cuts.push_back(b.position() + int(at));
     }
   }
-  if (cuts.empty())
-    return;
+  if (cuts.empty()) return;
   const bool undo = doc->isUndoRedoEnabled();
   doc->setUndoRedoEnabled(false);
   QTextCursor c(doc);
@@ -58,15 +57,14 @@ void splitLongBlocks(QTextDocument *doc) {
   doc->setUndoRedoEnabled(undo);
 }
 
-QString plainText(const QTextDocument &doc) {
+QString plainText(const QTextDocument& doc) {
   const QString text = doc.toPlainText();
   QString out;
   out.reserve(text.size());
   qsizetype from = 0;
   for (QTextBlock b = doc.begin().next(); b.isValid(); b = b.next()) {
-    if (!continues(b))
-      continue;
-    const qsizetype mark = b.position() - 1; // the break before the block
+    if (!continues(b)) continue;
+    const qsizetype mark = b.position() - 1;  // the break before the block
     out.append(QStringView(text).mid(from, mark - from));
     from = mark + 1;
   }
@@ -74,4 +72,37 @@ QString plainText(const QTextDocument &doc) {
   return out;
 }
 
-} // namespace textblocks
+double estimatedHeight(const QTextDocument& doc, double width) {
+  struct Metrics {
+    double lineSpacing, charWidth;
+  };
+  std::unordered_map<int, Metrics> byFormat;  // by format index
+  const auto metrics = [&](int index, const QTextCharFormat& f) {
+    const auto it = byFormat.find(index);
+    if (it != byFormat.end()) return it->second;
+    const QFontMetricsF m(f.font().resolve(doc.defaultFont()));
+    return byFormat[index] = {m.lineSpacing(), m.averageCharWidth()};
+  };
+  width = std::max(width, 1.0);
+  double height = 0;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    Metrics most = metrics(b.charFormatIndex(), b.charFormat());
+    double pictures = 0;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      const QTextCharFormat f = frag.charFormat();
+      if (f.isImageFormat()) {
+        pictures += std::max(f.toImageFormat().height(), 0.0) * frag.length();
+        continue;
+      }
+      const Metrics m = metrics(frag.charFormatIndex(), f);
+      most.lineSpacing = std::max(most.lineSpacing, m.lineSpacing);
+      most.charWidth = std::max(most.charWidth, m.charWidth);
+    }
+    const double lines = std::max(1.0, std::ceil((b.length() - 1) * most.charWidth / width));
+    height += lines * most.lineSpacing + pictures;
+  }
+  return height;
+}
+
+}  // namespace textblocks

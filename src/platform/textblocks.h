@@ -22,14 +22,24 @@ constexpr int ContinuationProperty = QTextFormat::UserProperty + 0x0F02;
 constexpr int MaxBlockLength = 8192;
 
 // True when the block continues the paragraph of the block before it.
-bool continues(const QTextBlock &block);
+bool continues(const QTextBlock& block);
 
 // Splits every block longer than MaxBlockLength, preferably after a space,
 // into continuation blocks with the same paragraph format. Not undoable.
-void splitLongBlocks(QTextDocument *doc);
+void splitLongBlocks(QTextDocument* doc);
 
 // The document's text as toPlainText() gives it, without the breaks between
 // the blocks of one paragraph.
-QString plainText(const QTextDocument &doc);
+QString plainText(const QTextDocument& doc);
 
-} // namespace textblocks
+// Qt lays a document out in coordinates that overflow (and its layout then
+// never ends) at 2^31 / 64 pixels; a document is shown only while its
+// estimated height stays well below that.
+constexpr double MaxLayoutHeight = 24'000'000;
+
+// The height in pixels the document would take laid out at the given width:
+// every block's lines at its largest font, its pictures, and the wrapping
+// of its text estimated from the fonts' average character width.
+double estimatedHeight(const QTextDocument& doc, double width);
+
+}  // namespace textblocks

@@ -1,32 +1,28 @@
 // The notepad under large and damaged documents: nothing freezes, nothing is
 // lost without a word.
-#include "mathpadtest.h"
-
-#include "platform/textblocks.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-std::string diff(const QByteArray &a, const QByteArray &b) {
+#include "mathpadtest.h"
+#include "platform/textblocks.h"
+
+std::string diff(const QByteArray& a, const QByteArray& b) {
   qsizetype i = 0;
-  while (i < a.size() && i < b.size() && a[i] == b[i])
-    ++i;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
   return "sizes " + std::to_string(a.size()) + " " + std::to_string(b.size()) +
-         " first difference at " + std::to_string(i) + ": " +
-         a.mid(i, 20).toStdString() + " | " + b.mid(i, 20).toStdString();
+         " first difference at " + std::to_string(i) + ": " + a.mid(i, 20).toStdString() + " | " +
+         b.mid(i, 20).toStdString();
 }
 
 // The offset in the file's text of a position in the document: the breaks
 // between the blocks of one paragraph are no characters of the file.
-int textOffset(const QTextDocument &doc, int position) {
+int textOffset(const QTextDocument& doc, int position) {
   int offset = position;
-  for (QTextBlock b = doc.begin().next();
-       b.isValid() && b.position() <= position; b = b.next())
-    if (textblocks::continues(b))
-      --offset;
+  for (QTextBlock b = doc.begin().next(); b.isValid() && b.position() <= position; b = b.next())
+    if (textblocks::continues(b)) --offset;
   return offset;
 }
 
@@ -40,8 +36,7 @@ TEST_F(MathPadTest, DamagedRichTextOpensWithAWord) {
   EXPECT_EQ(rt1()->toPlainText(), QStringLiteral("readable bold"));
   ASSERT_EQ(boxes_.shown().size(), 1u);
   EXPECT_TRUE(boxes_.last().prompt.contains(path));
-  EXPECT_TRUE(
-      boxes_.last().prompt.contains(QStringLiteral("damaged or incomplete")));
+  EXPECT_TRUE(boxes_.last().prompt.contains(QStringLiteral("damaged or incomplete")));
   EXPECT_EQ(pad().windowTitle(), QStringLiteral("MathPad    ") + path);
 
   // Saving writes a sound file, read back without a word.
@@ -64,7 +59,7 @@ TEST_F(MathPadTest, LongLineOpensEditsAndSavesWhole) {
   pad().show();
   answerFile(path);
   pad().cmdOpen_Click();
-  rt1()->document()->documentLayout()->documentSize(); // laid out whole
+  rt1()->document()->documentLayout()->documentSize();  // laid out whole
   ASSERT_EQ(rt1()->document()->characterCount() - 1 >= line.size(), true);
   QTextCursor c = rt1()->textCursor();
   c.setPosition(1'000'000);
@@ -90,12 +85,11 @@ TEST_F(MathPadTest, LongLineOpensEditsAndSavesWhole) {
 TEST_F(MathPadTest, ParagraphMarkInALongParagraphIsKept) {
   const QString path = file(QStringLiteral("words.txt"));
   QByteArray words;
-  while (words.size() < 50'000)
-    words += "word ";
+  while (words.size() < 50'000) words += "word ";
   writeFile(path, words);
   answerFile(path);
   pad().cmdOpen_Click();
-  ASSERT_GT(rt1()->document()->blockCount(), 1); // held as several blocks
+  ASSERT_GT(rt1()->document()->blockCount(), 1);  // held as several blocks
   QByteArray expected = words;
   for (int at : {30'000, 10'000}) {
     QTextCursor c = rt1()->textCursor();
@@ -109,4 +103,21 @@ TEST_F(MathPadTest, ParagraphMarkInALongParagraphIsKept) {
   rt1()->undo();
   EXPECT_TRUE(textblocks::plainText(*rt1()->document()).toLatin1() == expected)
       << "the reload is not undone";
+}
+
+// A document taller than Qt's layout can measure is refused with a message
+// instead of freezing the window; the document on screen stays.
+TEST_F(MathPadTest, DocumentTooTallToLayOutIsRefused) {
+  type(QStringLiteral("mine"));
+  const QString path = file(QStringLiteral("tall.rtf"));
+  QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs1000 ";  // 500 points a line
+  for (int i = 0; i < 50'000; ++i) rtf += "\\par";
+  writeFile(path, rtf + "}");
+  boxes_.queue(vbNo);
+  answerFile(path);
+  pad().cmdOpen_Click();
+  ASSERT_EQ(boxes_.shown().size(), 2u);
+  EXPECT_TRUE(boxes_.last().prompt.contains(QStringLiteral("too long")));
+  EXPECT_EQ(rt1()->toPlainText(), QStringLiteral("mine"));
+  EXPECT_EQ(pad().windowTitle(), QStringLiteral("MathPad    "));
 }
