@@ -5,6 +5,7 @@
 #include "notepad/notepadextras.h"
 #include "notepad/selformat.h"
 #include "platform/application.h"
+#include "platform/busycursor.h"
 #include "platform/desktop.h"
 #include "platform/msgbox.h"
 #include "platform/rtf.h"
@@ -275,6 +276,7 @@ void MathPad::showFile(std::unique_ptr<QTextDocument> doc, const QString& path) 
 }
 
 bool MathPad::openPath(const QString& path, bool quiet) {
+  const BusyCursor busy;
   auto doc = readFile(path, quiet);
   if (!doc) return false;
   // The window's narrowest text width counts: a narrower window wraps more lines.
@@ -289,6 +291,7 @@ bool MathPad::openPath(const QString& path, bool quiet) {
 // Writes the document, then shows the file as it was written; the document
 // stays on screen until the written file has been read back.
 bool MathPad::saveAndShow(const QString& path) {
+  const BusyCursor busy;
   if (!writeFile(path)) return false;
   auto doc = readFile(path, true);
   if (!doc) {
@@ -345,6 +348,7 @@ bool MathPad::cmdsave_Click() {
 bool MathPad::SaveCurrent() {
   CommonDialog1->FilterIndex = notepad::filterIndexFor(currentFile_);
   if (currentFile_.isEmpty()) return cmdsave_Click();
+  const BusyCursor busy;
   if (!writeFile(currentFile_)) return false;
   setTag(kNotChange);
   modRecent::AddRecentFile(recentFiles_, currentFile_);

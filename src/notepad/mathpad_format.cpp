@@ -5,6 +5,7 @@
 #include "notepad/mathpad_icons.h"
 #include "notepad/notepadextras.h"
 #include "notepad/selformat.h"
+#include "platform/busycursor.h"
 #include "platform/rtf.h"
 
 #include <QAction>
@@ -244,6 +245,7 @@ void MathPad::toggleStyle(int position) {
   };
   // A selection that mixes both states has no state to turn round: it stays.
   if (const auto now = read()) {
+    const BusyCursor busy;
     QTextCharFormat f;
     if (position == 13)
       f.setFontWeight(*now ? QFont::Normal : QFont::Bold);
@@ -258,6 +260,7 @@ void MathPad::toggleStyle(int position) {
 }
 
 void MathPad::setAlignment(int selAlignment, int position) {
+  const BusyCursor busy;
   QTextBlockFormat bf;
   bf.setAlignment(selfmt::qtAlignment(selAlignment));
   rt1->textCursor().mergeBlockFormat(bf);
@@ -342,12 +345,14 @@ void MathPad::dajfont() {
 void MathPad::Combo1_Click() {
   const QString name = Combo1->currentText();
   if (name.isEmpty()) return;
+  const BusyCursor busy;
   QTextCharFormat f;
   f.setFontFamilies({name});
   rt1->mergeCurrentCharFormat(f);
 }
 
 void MathPad::cmbSize_Click() {
+  const BusyCursor busy;
   QTextCharFormat f;
   f.setFontPointSize(rt::ReadNumber(cmbSize->currentText()));
   rt1->mergeCurrentCharFormat(f);
@@ -379,6 +384,7 @@ void MathPad::Fonte() { cmdFont_Click(); }
 void MathPad::cmdFont_Click() {
   rt1->setFocus();
   if (!CommonDialog1->ShowFont()) return;  // a cancel changes nothing
+  const BusyCursor busy;
   const QFont& d = CommonDialog1->Font;
   const double size = roundSize(d.pointSizeF());
   QTextCharFormat f;
@@ -417,6 +423,7 @@ void MathPad::ShowColorTip() {
 
 void MathPad::mnucolor_Click() {
   if (!PickTextColor()) return;  // a cancel changes nothing
+  const BusyCursor busy;
   QTextCharFormat f;
   f.setForeground(CommonDialog1->Color);
   rt1->mergeCurrentCharFormat(f);
@@ -425,6 +432,7 @@ void MathPad::mnucolor_Click() {
 // ---- Raised and lowered text ------------------------------------------------------------
 
 void MathPad::applyOffset(int twips, double size) {
+  const BusyCursor busy;
   QTextCharFormat f = selfmt::charOffsetFormat(twips, size);
   f.setFontPointSize(size);
   keepBoxes_ = true;
@@ -455,12 +463,14 @@ void MathPad::mnusub_Click() { toggleOffset(false); }
 // ---- Case, selection, pictures ---------------------------------------------------------------
 
 void MathPad::mnuupper_Click() {
+  const BusyCursor busy;
   QTextCursor c = rt1->textCursor();
   selfmt::changeCase(c, true);
   rt1->setTextCursor(c);
 }
 
 void MathPad::mnulower_Click() {
+  const BusyCursor busy;
   QTextCursor c = rt1->textCursor();
   selfmt::changeCase(c, false);
   rt1->setTextCursor(c);

@@ -1,6 +1,8 @@
 // The notepad under large and damaged documents: nothing freezes, nothing is
 // lost without a word.
 #include <QAbstractTextDocumentLayout>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -120,4 +122,41 @@ TEST_F(MathPadTest, DocumentTooTallToLayOutIsRefused) {
   EXPECT_TRUE(boxes_.last().prompt.contains(QStringLiteral("too long")));
   EXPECT_EQ(rt1()->toPlainText(), QStringLiteral("mine"));
   EXPECT_EQ(pad().windowTitle(), QStringLiteral("MathPad    "));
+}
+
+// Commands that may take a while on a large document show the busy cursor
+// while they change the document, and take it away afterwards.
+TEST_F(MathPadTest, LongCommandsShowTheBusyCursor) {
+  const QString path = file(QStringLiteral("doc.rtf"));
+  type(QStringLiteral("some words"));
+  answerFile(path);
+  ASSERT_TRUE(pad().cmdsave_Click());
+  const struct {
+    const char* name;
+    std::function<void(MathPad&)> run;
+  } commands[] = {
+      {"open",
+       [&](MathPad& p) {
+         answerFile(path);
+         p.cmdOpen_Click();
+       }},
+      {"save", [](MathPad& p) { p.mnuSave_Click(); }},
+      {"upper case", [](MathPad& p) { p.mnuupper_Click(); }},
+      {"lower case", [](MathPad& p) { p.mnulower_Click(); }},
+      {"bold", [](MathPad& p) { p.Toolbar1_ButtonClick(QStringLiteral("Bold")); }},
+      {"size", [](MathPad& p) { p.cmbSize_Click(); }},
+  };
+  for (const auto& c : commands) {
+    pad().mnuselall_Click();
+    pad().cmbSize->setCurrentIndex(3);
+    bool busy = false;
+    const auto watch = QObject::connect(rt1(), &QTextEdit::textChanged, [&] {
+      busy = busy || (QGuiApplication::overrideCursor() &&
+                      QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    });
+    c.run(pad());
+    QObject::disconnect(watch);
+    EXPECT_TRUE(busy) << c.name;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.name;
+  }
 }
