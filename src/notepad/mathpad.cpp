@@ -16,16 +16,20 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace notepad {
 
@@ -418,6 +422,30 @@ void MathPad::SaveMathPadSettings() {
   writeAtomically(mathpad_settings::filePath(), mathpad_settings::encode(s));
 }
 
+// A place stored on a screen that is gone (a second monitor, a changed
+// resolution) brings the window back onto the nearest available screen.
+void MathPad::keepOnScreen() {
+  const QRect frame(pos(), frameGeometry().size().expandedTo(size()));
+  QScreen* nearest = nullptr;
+  qint64 best = -1;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    const QRect common = area.intersected(frame);
+    // A window shows on a screen that holds a good part of its top edge.
+    if (common.width() >= std::min(100, frame.width()) && common.top() == frame.top()) return;
+    const QPoint d = area.center() - frame.center();
+    const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+    if (!nearest || distance < best) {
+      nearest = screen;
+      best = distance;
+    }
+  }
+  if (!nearest) return;
+  const QRect area = nearest->availableGeometry();
+  move(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+       std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+}
+
 void MathPad::LoadMathPadSettings() {
   QFile f(mathpad_settings::filePath());
   if (!f.open(QIODevice::ReadOnly)) return;
@@ -426,6 +454,7 @@ void MathPad::LoadMathPadSettings() {
   if (!mathpad_settings::decode(f.readAll(), &s)) return;
   move(s.Left / rt::kTwipsPerPixel, s.Top / rt::kTwipsPerPixel);
   if (s.Width > 0 && s.Height > 0) resize(s.Width / rt::kTwipsPerPixel, s.Height / rt::kTwipsPerPixel);
+  keepOnScreen();
   if (s.WindowState == 1)
     setWindowState(Qt::WindowMinimized);
   else if (s.WindowState == 2)

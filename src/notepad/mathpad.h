@@ -158,6 +158,7 @@ class MathPad : public Form {
   std::unique_ptr<QTextDocument> newDocument();
   bool openPath(const QString& path, bool quiet);
   bool saveAndShow(const QString& path);
+  void keepOnScreen();
   void ResetFormat();
   void ResetToolbarButtons();
   bool PickTextColor();

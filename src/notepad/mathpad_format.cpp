@@ -336,10 +336,10 @@ void MathPad::dajfont() {
   families.sort(Qt::CaseInsensitive);
   Combo1->clear();
   Combo1->addItems(families);
-  if (const auto name = selfmt::fontName(rt1->textCursor())) {
-    const int i = Combo1->findText(*name);
-    if (i >= 0) Combo1->setCurrentIndex(i);
-  }
+  // The boxes show the font and size that typing will use.
+  const QTextCursor c = rt1->textCursor();
+  if (const auto name = selfmt::fontName(c)) setFontBox(*name);
+  if (const auto size = selfmt::fontSize(c)) setSizeBox(*size, false);
 }
 
 void MathPad::Combo1_Click() {

@@ -44,6 +44,11 @@ constexpr qint64 MaxPicturePixels = 256'000'000;
 // is granted whatever the image reader's own limit. A null image otherwise.
 QImage decodePicture(const QByteArray& data, qint64 maxPixels);
 
+// A font name as the document can hold it: without control characters,
+// marks of the document's structure (as U+FFFD), tabs, line breaks, no-break
+// spaces and hyphens, or spaces at its ends.
+QString cleanFontName(const QString& name);
+
 // Writes the whole document as RTF.
 QByteArray write(const QTextDocument* doc);
 

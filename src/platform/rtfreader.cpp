@@ -574,16 +574,7 @@ void Reader::endFontName() {
   fontNameOpen_ = false;
   const auto it = fonts_.find(tableFont_);
   if (it != fonts_.end()) {
-    // Cleaned as the text is, and without tabs and line breaks (the font
-    // table ignores \tab and \line, so they would not read back) nor the
-    // no-break space and hyphens of running text: a saved name reads back
-    // the same.
-    QString name = cleanText(fontName_);
-    name.removeIf([](QChar c) {
-      const char16_t u = c.unicode();
-      return u == u'\t' || u == 0x2028 || u == 0x00A0 || u == 0x00AD || u == 0x2011;
-    });
-    it->second.name = name.trimmed();
+    it->second.name = cleanFontName(fontName_);
   }
   fontName_.clear();
 }
@@ -707,6 +698,19 @@ QImage decodePicture(const QByteArray& data, qint64 maxPixels) {
   QImageReader::setAllocationLimit(limit);
   if (tooMany(image.size())) return {};
   return image;
+}
+
+QString cleanFontName(const QString& name) {
+  // Cleaned as the text is, and without tabs and line breaks (the font
+  // table ignores \tab and \line, so they would not read back) nor the
+  // no-break space and hyphens of running text: a saved name reads back
+  // the same.
+  QString clean = cleanText(name);
+  clean.removeIf([](QChar c) {
+    const char16_t u = c.unicode();
+    return u == u'\t' || u == 0x2028 || u == 0x00A0 || u == 0x00AD || u == 0x2011;
+  });
+  return clean.trimmed();
 }
 
 QUrl originalPictureName(const QString& pictureName) {

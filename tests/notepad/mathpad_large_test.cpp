@@ -2,13 +2,16 @@
 // lost without a word.
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include "mathpadtest.h"
+#include "notepad/mathpadsettings.h"
 #include "platform/textblocks.h"
 
 std::string diff(const QByteArray& a, const QByteArray& b) {
@@ -159,4 +162,60 @@ TEST_F(MathPadTest, LongCommandsShowTheBusyCursor) {
     EXPECT_TRUE(busy) << c.name;
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.name;
   }
+}
+
+// ---- Window settings from a damaged or foreign settings file ----
+
+// A place stored on a screen that is not there brings the window back onto
+// an available screen, and closing writes that place.
+TEST_F(MathPadTest, RestoredWindowStaysOnAScreen) {
+  const QString ini = mathpad_settings::filePath();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const QPoint twips : {QPoint(-30000, -30000), QPoint(32000, 32000), QPoint(-30000, 600)}) {
+    MathPadSettings s;
+    s.Left = std::int16_t(twips.x());
+    s.Top = std::int16_t(twips.y());
+    s.Width = 9000;
+    s.Height = 6000;
+    s.FontName = QStringLiteral("Tahoma");
+    s.FontSize = 10;
+    writeFile(ini, mathpad_settings::encode(s));
+    Forms::resetAll();
+    const QRect g = pad().geometry();
+    EXPECT_TRUE(area.contains(g.topLeft())) << twips.x() << " " << g.x() << "," << g.y();
+    Forms::unload<MathPad>();
+    Forms::flushDeletes();
+    ASSERT_TRUE(mathpad_settings::decode(contents(ini), &s));
+    EXPECT_TRUE(area.contains(QPoint(s.Left / 15, s.Top / 15))) << twips.x();
+  }
+  // A place on the screen stays as it was.
+  MathPadSettings s;
+  s.Left = 40 * 15;
+  s.Top = 60 * 15;
+  s.Width = 9000;
+  s.Height = 6000;
+  writeFile(ini, mathpad_settings::encode(s));
+  Forms::resetAll();
+  EXPECT_EQ(pad().pos(), QPoint(40, 60));
+}
+
+// A fresh notepad's boxes show the font and size that typing will use.
+TEST_F(MathPadTest, FreshNotepadShowsTheTypingFont) {
+  QFile::remove(mathpad_settings::filePath());
+  MathPad& p = pad();
+  const QFont typing = QTextCursor(rt1()->document()).charFormat().font().resolve(rt1()->document()->defaultFont());
+  EXPECT_EQ(p.Combo1->currentText(), typing.family());
+  EXPECT_EQ(p.cmbSize->currentText(), QStringLiteral("10"));
+}
+
+// A font name from a damaged settings file is cleaned as a document's font
+// names are: no zero bytes or control characters reach the box.
+TEST(MathPadSettingsRecord, DamagedFontNameIsCleaned) {
+  QByteArray name("Ta\0ho\x01ma\t ", 10);
+  QByteArray data("\0\0\0\0\0\0\0\0\0\0", 10);
+  data.append(char(name.size())).append('\0').append(name).append("\x0a\0", 2);
+  MathPadSettings s;
+  ASSERT_TRUE(mathpad_settings::decode(data, &s));
+  EXPECT_EQ(s.FontName, QStringLiteral("Tahoma"));
+  EXPECT_EQ(s.FontSize, 10);
 }
