@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/rtf.h"
 #include "platform/rtfcodepage.h"
@@ -30,8 +31,16 @@ class Writer {
  private:
   void paragraph(const QTextBlock& b);
   void blockText(const QTextBlock& b);
-  QByteArray props(const QTextCharFormat& f);
-  void setProps(const QByteArray& p);
+  struct Props {
+    int font = 0, twips = 240;
+    bool bold = false, italic = false, underline = false, strike = false;
+    int color = 0, background = 0;  // colour table entries; 0: none of its own
+    int script = 0;                  // 1 superscript, -1 subscript
+    int offset = 0;                  // twips, raised or lowered
+    bool operator==(const Props&) const = default;
+  };
+  Props props(const QTextCharFormat& f);
+  void setProps(const Props& p);
   void text(QStringView s, QByteArray& out);
   void picture(const QTextImageFormat& f);
   QString family(const QTextCharFormat& f) const;
@@ -48,8 +57,8 @@ class Writer {
   QByteArray out_;
   QStringList fonts_;
   QList<QRgb> colors_;
-  QByteArray current_;  // the character properties in force
-  QByteArray mark_;     // those of the paragraph's mark
+  std::optional<Props> current_;  // the character properties in force
+  Props mark_;                    // those of the paragraph's mark
 };
 
 QByteArray Writer::run() {
@@ -82,22 +91,12 @@ QByteArray Writer::run() {
 }
 
 void Writer::paragraph(const QTextBlock& b) {
-  out_ += "\\pard";
+  out_ += "\\pard";  // left aligned unless told otherwise
   const Qt::Alignment a = b.blockFormat().alignment();
   if (a & Qt::AlignHCenter) out_ += "\\qc";
   else if (a & Qt::AlignJustify) out_ += "\\qj";
   else if (a & Qt::AlignRight) out_ += "\\qr";
-  else out_ += "\\ql";
   out_ += ' ';
-}
-
-// The character properties stay in force from run to run: only a change is
-// written.
-void Writer::setProps(const QByteArray& p) {
-  if (p == current_) return;
-  out_ += p;
-  out_ += ' ';
-  current_ = p;
 }
 
 void Writer::blockText(const QTextBlock& b) {
@@ -135,28 +134,53 @@ double Writer::pointSize(const QTextCharFormat& f) const {
   return 12.0;
 }
 
-// \plain and every character property of the format, so that a run reads
-// the same wherever it stands.
-QByteArray Writer::props(const QTextCharFormat& f) {
-  QByteArray out = "\\plain";
-  word(out, "f", fontIndex(family(f)));
-  const int twips = std::clamp(int(std::lround(pointSize(f) * 20)), 20, 32760);
-  word(out, "fs", std::max(1, (twips + 5) / 10));
-  // Sizes between half points (the superscript's 70 per cent) keep their twips.
-  if (twips % 10 != 0) word(out, "orvfs", twips);
-  if (f.fontWeight() > QFont::Medium) out += "\\b";
-  if (f.fontItalic()) out += "\\i";
-  if (f.fontUnderline()) out += "\\ul";
-  if (f.fontStrikeOut()) out += "\\strike";
-  if (f.foreground().style() != Qt::NoBrush) word(out, "cf", colorIndex(f.foreground().color()));
-  if (f.background().style() != Qt::NoBrush) word(out, "highlight", colorIndex(f.background().color()));
-  if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) out += "\\super";
-  if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) out += "\\sub";
-  if (const int offset = std::clamp(charOffset(f), -32760, 32760); offset != 0) {
-    word(out, offset > 0 ? "up" : "dn", (std::abs(offset) + 5) / 10);
-    if (offset % 10 != 0) word(out, "orvup", offset);
+// The character properties the file holds for a format.
+Writer::Props Writer::props(const QTextCharFormat& f) {
+  Props p;
+  p.font = fontIndex(family(f));
+  p.twips = std::clamp(int(std::lround(pointSize(f) * 20)), 20, 32760);
+  p.bold = f.fontWeight() > QFont::Medium;
+  p.italic = f.fontItalic();
+  p.underline = f.fontUnderline();
+  p.strike = f.fontStrikeOut();
+  if (f.foreground().style() != Qt::NoBrush) p.color = colorIndex(f.foreground().color());
+  if (f.background().style() != Qt::NoBrush) p.background = colorIndex(f.background().color());
+  if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) p.script = 1;
+  if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) p.script = -1;
+  p.offset = std::clamp(charOffset(f), -32760, 32760);
+  return p;
+}
+
+// The character properties stay in force from run to run: the first run
+// writes them all (after \plain), every later one only what changed.
+void Writer::setProps(const Props& p) {
+  if (current_ && p == *current_) return;
+  const bool all = !current_;
+  const Props was = all ? Props() : *current_;
+  if (all) out_ += "\\plain";
+  if (all || p.font != was.font) word(out_, "f", p.font);
+  if (all || p.twips != was.twips) {
+    word(out_, "fs", std::max(1, (p.twips + 5) / 10));
+    // Sizes between half points (the superscript's 70 per cent) keep their twips.
+    if (p.twips % 10 != 0) word(out_, "orvfs", p.twips);
   }
-  return out;
+  const auto flag = [&](bool on, bool before, const char* set, const char* clear) {
+    if (on != before) out_ += on ? set : clear;
+  };
+  flag(p.bold, was.bold, "\\b", "\\b0");
+  flag(p.italic, was.italic, "\\i", "\\i0");
+  flag(p.underline, was.underline, "\\ul", "\\ulnone");
+  flag(p.strike, was.strike, "\\strike", "\\strike0");
+  if (p.color != was.color) word(out_, "cf", p.color);
+  if (p.background != was.background) word(out_, "highlight", p.background);
+  if (p.script != was.script)
+    out_ += p.script > 0 ? "\\super" : p.script < 0 ? "\\sub" : "\\nosupersub";
+  if (p.offset != was.offset) {
+    word(out_, p.offset >= 0 ? "up" : "dn", (std::abs(p.offset) + 5) / 10);
+    if (p.offset % 10 != 0) word(out_, "orvup", p.offset);
+  }
+  out_ += ' ';
+  current_ = p;
 }
 
 int Writer::fontIndex(const QString& family) {
@@ -176,8 +200,8 @@ int Writer::colorIndex(const QColor& c) {
   return int(i) + 1;  // entry 0 is the automatic colour
 }
 
-// Text with RTF's escapes; characters beyond ASCII as \uN with a code page
-// 1252 byte, or "?", for readers without Unicode.
+// Text with RTF's escapes; characters beyond ASCII as code page 1252 bytes,
+// the others as \uN with "?" for readers without Unicode.
 void Writer::text(QStringView s, QByteArray& out) {
   for (QChar c : s) {
     const char16_t u = c.unicode();
@@ -213,10 +237,12 @@ void Writer::text(QStringView s, QByteArray& out) {
     }
     if (u >= 0x20 && u < 0x7F) {
       out += char(u);
+    } else if (const char b = u >= 0x80 ? detail::toCp1252(c) : 0) {
+      // The document's code page holds it: one byte, as every reader knows.
+      out += "\\'" + QByteArray(1, b).toHex();
     } else if (u >= 0x7F) {
       out += "\\u" + QByteArray::number(int(std::int16_t(u)));
-      if (const char b = detail::toCp1252(c)) out += "\\'" + QByteArray(1, b).toHex();
-      else out += '?';
+      out += '?';
     }
   }
 }

@@ -365,6 +365,31 @@ TEST(Rtf, LongParagraphsHeldAsBlocksAreWrittenWhole) {
   }
 }
 
+// A saved document is not much bigger than the file it was read from: only
+// the changes of format between runs are written, Latin text as code page
+// bytes.
+TEST(Rtf, SavedFileIsNotMuchBiggerThanItsSource) {
+  QByteArray source =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fswiss Tahoma;}}\n"
+      "{\\colortbl;\\red200\\green0\\blue0;}\n";
+  for (int i = 0; i < 200; ++i)
+    source += "\\pard\\f" + QByteArray::number(i % 2) + "\\fs20 Line " + QByteArray::number(i) +
+              ": the integral of x{\\up6\\fs14 2} from 0 to {\\b\\cf1 \\u960? is \\u8747? = 8/3} "
+              "{\\i (Gr\\'fc\\'dfe)}\\tab with a tab\\par\n";
+  source += "}";
+  QTextDocument doc;
+  ASSERT_TRUE(rtf::read(source, &doc));
+  const QByteArray saved = rtf::write(&doc);
+  EXPECT_LT(saved.size(), source.size() * 1.2);
+  QTextDocument back;
+  ASSERT_TRUE(rtf::read(saved, &back));
+  EXPECT_EQ(rtf::write(&back), saved);
+  EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+  EXPECT_EQ(formatOf(back, QString::fromUtf8("(Grüße)")).fontItalic(), true);
+  EXPECT_EQ(formatAt(back, QString::fromUtf8("π is")).fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatAt(back, QStringLiteral("with a tab")).fontWeight(), QFont::Normal);
+}
+
 TEST(Rtf, FragmentOfASelection) {
   QTextDocument doc;
   QTextCursor c(&doc);
