@@ -6,11 +6,10 @@
 // notepad cuts it) is the reference for the line, at a size it still manages.
 // The counter "saved/source" is the size of the saved file against the file
 // it was read from.
-#include <benchmark/benchmark.h>
-
 #include <QAbstractTextDocumentLayout>
-#include <QGuiApplication>
 #include <QTextDocument>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/rtf.h"
 #include "platform/textblocks.h"
@@ -137,12 +136,3 @@ BENCHMARK(BM_OpenOneLineAsOneBlock)->Unit(benchmark::kMillisecond)->Arg(100'000)
 BENCHMARK(BM_SaveOneLine)->Unit(benchmark::kMillisecond)->Arg(1'000'000)->Iterations(2);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -204,6 +204,10 @@ class Reader {
   bool blockHasText_ = false;
   bool afterParagraph_ = false;  // the current block began at a paragraph mark
   Qt::Alignment textAlign_ = Qt::AlignLeft;  // of the last text in the block
+  // The formats of the current block, once set.
+  std::optional<std::pair<Qt::Alignment, CharState>> blockFormats_;
+  QTextBlockFormat blockFormat_;
+  QTextCharFormat blockCharFormat_;
 };
 
 bool Reader::run(QString* error, QString* warning) {
@@ -607,16 +611,21 @@ void Reader::flushRun() {
 }
 
 void Reader::applyBlockFormat(Qt::Alignment align, const CharState& chr) {
-  QTextBlockFormat bf;
-  bf.setAlignment(align);
-  cursor_.setBlockFormat(bf);
-  cursor_.setBlockCharFormat(charFormat(chr));
+  // A block starts with the formats of the one before it: most documents
+  // need no change from paragraph to paragraph.
+  if (blockFormats_ && blockFormats_->first == align && blockFormats_->second == chr) return;
+  blockFormats_.emplace(align, chr);
+  blockFormat_ = QTextBlockFormat();
+  blockFormat_.setAlignment(align);
+  blockCharFormat_ = charFormat(chr);
+  cursor_.setBlockFormat(blockFormat_);
+  cursor_.setBlockCharFormat(blockCharFormat_);
 }
 
 void Reader::paragraph() {
   flushRun();
   applyBlockFormat(state().align, state().chr);
-  cursor_.insertBlock();
+  cursor_.insertBlock(blockFormat_, blockCharFormat_);
   blockHasText_ = false;
   afterParagraph_ = true;
 }
