@@ -17,13 +17,17 @@ bool continues(const QTextBlock& block) {
 
 namespace {
 
+// Text without a space is wrapped anywhere, at a cost that grows with the
+// square of its length: such a run is cut shorter.
+constexpr qsizetype kUnbrokenLength = MaxBlockLength / 4;
+
 // Where a block of this text is best cut: after the last space of the
-// second half of the allowed length, else at the length itself (never
-// between the two halves of a surrogate pair).
+// second half of the allowed length, else within text that has no space to
+// wrap at (never between the two halves of a surrogate pair).
 qsizetype cutAt(QStringView text, qsizetype from) {
-  const qsizetype end = from + MaxBlockLength;
-  for (qsizetype i = end; i > from + MaxBlockLength / 2; --i)
+  for (qsizetype i = from + MaxBlockLength; i > from + MaxBlockLength / 2; --i)
     if (text[i - 1].isSpace()) return i;
+  const qsizetype end = from + kUnbrokenLength;
   return text[end - 1].isHighSurrogate() ? end - 1 : end;
 }
 

@@ -81,7 +81,7 @@ TEST_F(MathPadTest, LongLineOpensEditsAndSavesWhole) {
   ASSERT_TRUE(pad().cmdsave_Click());
   const QByteArray saved = contents(rich);
   EXPECT_EQ(saved.count("\\par\n"), 1);
-  EXPECT_LT(saved.size(), expected.size() + 1000);
+  EXPECT_LT(saved.size(), expected.size() * 1.01);  // the text and a line break now and then
   EXPECT_TRUE(textblocks::plainText(*rt1()->document()).toLatin1() == expected)
       << diff(textblocks::plainText(*rt1()->document()).toLatin1(), expected);
 }
