@@ -7,6 +7,7 @@
 // The counter "saved/source" is the size of the saved file against the file
 // it was read from.
 #include <QAbstractTextDocumentLayout>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -111,6 +112,18 @@ void BM_OpenOneLineAsOneBlock(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// A character typed in the middle of the line, and the layout that follows.
+void BM_KeystrokeInOneLine(benchmark::State& state) {
+  QTextDocument doc;
+  openLine(doc, int(state.range(0)), state.range(1) != 0);
+  QTextCursor c(&doc);
+  c.setPosition(doc.characterCount() / 2);
+  for (auto _ : state) {
+    c.insertText(QStringLiteral("a"));
+    benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+  }
+}
+
 void BM_SaveOneLine(benchmark::State& state) {
   QTextDocument doc;
   openLine(doc, int(state.range(0)), true);
@@ -133,6 +146,11 @@ BENCHMARK(BM_OpenOneLine)
     ->Arg(1'000'000)
     ->Iterations(2);
 BENCHMARK(BM_OpenOneLineAsOneBlock)->Unit(benchmark::kMillisecond)->Arg(100'000)->Iterations(1);
+BENCHMARK(BM_KeystrokeInOneLine)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({1'000'000, 1})
+    ->Args({100'000, 0})
+    ->Iterations(5);
 BENCHMARK(BM_SaveOneLine)->Unit(benchmark::kMillisecond)->Arg(1'000'000)->Iterations(2);
 
 }  // namespace
