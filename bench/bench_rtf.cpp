@@ -1,7 +1,6 @@
 // RTF reading and writing against Qt's own HTML import and export of the
 // same document, at growing sizes: the ratio shows the cost, the complexity
 // fit shows that both stay linear.
-#include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -78,12 +77,3 @@ BENCHMARK(BM_RtfWrite)->RangeMultiplier(4)->Range(16, 4096)->Complexity(benchmar
 BENCHMARK(BM_HtmlWrite)->RangeMultiplier(4)->Range(16, 4096)->Complexity(benchmark::oN);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

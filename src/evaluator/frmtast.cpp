@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+#include <limits>
 
 namespace {
 
@@ -108,6 +109,9 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   Text2->setObjectName(QStringLiteral("Text2"));
   Text2->setGeometry(place(180, 1605, 1455, 315));
   for (QLineEdit* t : {Text1, Text2}) {
+    // A box never shortens what is typed or pasted: the evaluator itself
+    // refuses a text longer than it takes, with its message.
+    t->setMaxLength(std::numeric_limits<int>::max());
     t->setFont(tahoma(8.25, true));
     t->setMouseTracking(true);
     t->installEventFilter(this);

@@ -25,6 +25,8 @@
 #include "platform/settings.h"
 #include "graph/graphrecent.h"
 
+#include <limits>
+
 namespace {
 
 // Twips of the window design to pixels.
@@ -367,6 +369,8 @@ void frmFunc::buildEntry() {
     t->setObjectName(QString::fromLatin1(name));
     t->setGeometry(r);
     t->setReadOnly(true);  // locked: only the keypad writes into it
+    // A formula is never shortened by its box; the evaluator refuses what is too long.
+    t->setMaxLength(std::numeric_limits<int>::max());
     t->setFont(designFont("Tahoma", 8.25, true));
     setBack(t, kPlotBack);
     t->setMouseTracking(true);

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -28,6 +29,19 @@ namespace {
 const QString kSymbolFont = QStringLiteral("Lumet");
 const QColor kCurrentCell(255, 255, 0);  // &HFFFF
 const QColor kOtherCell(255, 255, 255);
+
+// The table's cells: a line or page break would break the cell's text, so
+// these codes show as every other control code does, as the font's mark for
+// a character it cannot draw. The cell's own text stays the character.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& value, const QLocale& locale) const override {
+    const QString s = value.toString();
+    if (s.size() == 1 && (s[0] == u'\n' || s[0] == u'\r' || s[0] == u'\f')) return QString(QChar(0x0001));
+    return QStyledItemDelegate::displayText(value, locale);
+  }
+};
 
 // Sets a label's text colour (the copy labels turn red while pressed).
 void setTextColor(QLabel* label, const QColor& c) {
@@ -64,6 +78,7 @@ frmansi::frmansi() : Form(QStringLiteral("frmansi")) {
   Grid1->horizontalHeader()->setMinimumSectionSize(1);
   Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid1->setSelectionMode(QAbstractItemView::NoSelection);  // the current cell shows in yellow
+  Grid1->setItemDelegate(new CellDelegate(Grid1));
 
   Combo1 = new QComboBox(Frame1);
   Combo1->setObjectName(QStringLiteral("Combo1"));

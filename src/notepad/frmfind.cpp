@@ -3,6 +3,7 @@
 #include "notepad/mathpad.h"
 #include "notepad/modontop.h"
 #include "notepad/textfind.h"
+#include "platform/busycursor.h"
 #include "platform/msgbox.h"
 
 #include <QCheckBox>
@@ -156,6 +157,7 @@ void frmFind::ReplaceAllButton_Click() {
   MathPad* pad = Forms::ifLoaded<MathPad>();
   if (Text1->text().isEmpty() || !pad) return;
   const qsizetype step = Text2->text().size();
+  const BusyCursor busy;
   // One edit step: the whole replacement undoes at once.
   QTextCursor edit(pad->rt1->document());
   edit.beginEditBlock();

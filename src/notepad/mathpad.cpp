@@ -5,25 +5,31 @@
 #include "notepad/notepadextras.h"
 #include "notepad/selformat.h"
 #include "platform/application.h"
+#include "platform/busycursor.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/rtf.h"
+#include "platform/textblocks.h"
 #include "shell/modrecent.h"
 #include "shell/skin.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace notepad {
 
@@ -174,6 +180,25 @@ bool MathPad::askBeforeClosing() {
 
 // ---- Reading and writing ----------------------------------------------------
 
+// A paragraph mark typed or pasted into a long paragraph held as several
+// blocks starts a paragraph of its own: the block it makes does not continue
+// the one before, as the block it was cut from may.
+void MathPad::watchParagraphs(QTextDocument* doc) {
+  connect(doc, &QTextDocument::contentsChange, this, [doc](int position, int, int added) {
+    if (added <= 0) return;
+    for (QTextBlock b = doc->findBlock(position).next(); b.isValid() && b.position() <= position + added;
+         b = b.next()) {
+      if (!textblocks::continues(b)) continue;
+      QTextCursor c(b);
+      QTextBlockFormat f = b.blockFormat();
+      f.clearProperty(textblocks::ContinuationProperty);
+      c.joinPreviousEditBlock();
+      c.setBlockFormat(f);
+      c.endEditBlock();
+    }
+  });
+}
+
 std::unique_ptr<QTextDocument> MathPad::newDocument() {
   auto doc = std::make_unique<QTextDocument>();
   doc->setDefaultFont(rt1->font());
@@ -191,11 +216,12 @@ std::unique_ptr<QTextDocument> MathPad::readFile(const QString& path, bool quiet
   const std::optional<QByteArray> data = files::ReadAll(path);
   if (!data) return nullptr;
   auto doc = newDocument();
-  QString error;
-  if (!rtf::read(*data, doc.get(), &error)) {
+  QString error, warning;
+  if (!rtf::read(*data, doc.get(), &error, &warning)) {
     if (!quiet) MsgBox(path + QLatin1Char('\n') + error, vbExclamation);
     return nullptr;
   }
+  if (!quiet && !warning.isEmpty()) MsgBox(path + QLatin1Char('\n') + warning, vbExclamation);
   return doc;
 }
 
@@ -204,7 +230,7 @@ bool MathPad::writeFile(const QString& path) {
   if (notepad::isRichTextPath(path)) {
     data = rtf::write(rt1->document());
   } else {
-    QString text = rt1->document()->toPlainText();
+    QString text = textblocks::plainText(*rt1->document());
     text.remove(QChar::ObjectReplacementCharacter);  // pictures have no plain-text form
     data = text.toUtf8();
   }
@@ -212,10 +238,12 @@ bool MathPad::writeFile(const QString& path) {
 }
 
 void MathPad::replaceDocument(std::unique_ptr<QTextDocument> doc) {
+  textblocks::splitLongBlocks(doc.get());
   QTextDocument* old = rt1->document();
   const bool ours = old->parent() == rt1;  // the box deletes a document of its own itself
   doc->setParent(rt1);
-  rt1->setDocument(doc.release());
+  rt1->setDocument(doc.get());
+  watchParagraphs(doc.release());  // taking a document counts as a change of all of it
   if (ours) old->deleteLater();
   rt1->moveCursor(QTextCursor::Start);
   rt1_Change();
@@ -231,8 +259,14 @@ void MathPad::showFile(std::unique_ptr<QTextDocument> doc, const QString& path) 
 }
 
 bool MathPad::openPath(const QString& path, bool quiet) {
+  const BusyCursor busy;
   auto doc = readFile(path, quiet);
   if (!doc) return false;
+  // The window's narrowest text width counts: a narrower window wraps more lines.
+  if (textblocks::estimatedHeight(*doc, minimumWidth() - rt::TwipsToPx(600)) > textblocks::MaxLayoutHeight) {
+    if (!quiet) MsgBox(path + QStringLiteral("\nThe document is too long to be shown; it was not opened."), vbExclamation);
+    return false;
+  }
   showFile(std::move(doc), path);
   return true;
 }
@@ -240,6 +274,7 @@ bool MathPad::openPath(const QString& path, bool quiet) {
 // Writes the document, then shows the file as it was written; the document
 // stays on screen until the written file has been read back.
 bool MathPad::saveAndShow(const QString& path) {
+  const BusyCursor busy;
   if (!writeFile(path)) return false;
   auto doc = readFile(path, true);
   if (!doc) {
@@ -296,6 +331,7 @@ bool MathPad::cmdsave_Click() {
 bool MathPad::SaveCurrent() {
   CommonDialog1->FilterIndex = notepad::filterIndexFor(currentFile_);
   if (currentFile_.isEmpty()) return cmdsave_Click();
+  const BusyCursor busy;
   if (!writeFile(currentFile_)) return false;
   setTag(kNotChange);
   modRecent::AddRecentFile(recentFiles_, currentFile_);
@@ -363,6 +399,30 @@ void MathPad::SaveMathPadSettings() {
   files::WriteAll(mathpad_settings::filePath(), mathpad_settings::encode(s));
 }
 
+// A place stored on a screen that is gone (a second monitor, a changed
+// resolution) brings the window back onto the nearest available screen.
+void MathPad::keepOnScreen() {
+  const QRect frame(pos(), frameGeometry().size().expandedTo(size()));
+  QScreen* nearest = nullptr;
+  qint64 best = -1;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    const QRect common = area.intersected(frame);
+    // A window shows on a screen that holds a good part of its top edge.
+    if (common.width() >= std::min(100, frame.width()) && common.top() == frame.top()) return;
+    const QPoint d = area.center() - frame.center();
+    const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+    if (!nearest || distance < best) {
+      nearest = screen;
+      best = distance;
+    }
+  }
+  if (!nearest) return;
+  const QRect area = nearest->availableGeometry();
+  move(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+       std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+}
+
 void MathPad::LoadMathPadSettings() {
   const std::optional<QByteArray> data = files::ReadAll(mathpad_settings::filePath());
   if (!data) return;
@@ -371,6 +431,7 @@ void MathPad::LoadMathPadSettings() {
   if (!mathpad_settings::decode(*data, &s)) return;
   move(s.Left / rt::kTwipsPerPixel, s.Top / rt::kTwipsPerPixel);
   if (s.Width > 0 && s.Height > 0) resize(s.Width / rt::kTwipsPerPixel, s.Height / rt::kTwipsPerPixel);
+  keepOnScreen();
   if (s.WindowState == 1)
     setWindowState(Qt::WindowMinimized);
   else if (s.WindowState == 2)

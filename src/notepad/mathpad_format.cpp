@@ -5,13 +5,15 @@
 #include "notepad/mathpad_icons.h"
 #include "notepad/notepadextras.h"
 #include "notepad/selformat.h"
+#include "platform/busycursor.h"
+#include "platform/rtf.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
-#include <QImageReader>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -243,6 +245,7 @@ void MathPad::toggleStyle(int position) {
   };
   // A selection that mixes both states has no state to turn round: it stays.
   if (const auto now = read()) {
+    const BusyCursor busy;
     QTextCharFormat f;
     if (position == 13)
       f.setFontWeight(*now ? QFont::Normal : QFont::Bold);
@@ -257,6 +260,7 @@ void MathPad::toggleStyle(int position) {
 }
 
 void MathPad::setAlignment(int selAlignment, int position) {
+  const BusyCursor busy;
   QTextBlockFormat bf;
   bf.setAlignment(selfmt::qtAlignment(selAlignment));
   rt1->textCursor().mergeBlockFormat(bf);
@@ -332,21 +336,23 @@ void MathPad::dajfont() {
   families.sort(Qt::CaseInsensitive);
   Combo1->clear();
   Combo1->addItems(families);
-  if (const auto name = selfmt::fontName(rt1->textCursor())) {
-    const int i = Combo1->findText(*name);
-    if (i >= 0) Combo1->setCurrentIndex(i);
-  }
+  // The boxes show the font and size that typing will use.
+  const QTextCursor c = rt1->textCursor();
+  if (const auto name = selfmt::fontName(c)) setFontBox(*name);
+  if (const auto size = selfmt::fontSize(c)) setSizeBox(*size, false);
 }
 
 void MathPad::Combo1_Click() {
   const QString name = Combo1->currentText();
   if (name.isEmpty()) return;
+  const BusyCursor busy;
   QTextCharFormat f;
   f.setFontFamilies({name});
   rt1->mergeCurrentCharFormat(f);
 }
 
 void MathPad::cmbSize_Click() {
+  const BusyCursor busy;
   QTextCharFormat f;
   f.setFontPointSize(rt::ReadNumber(cmbSize->currentText()));
   rt1->mergeCurrentCharFormat(f);
@@ -378,6 +384,7 @@ void MathPad::Fonte() { cmdFont_Click(); }
 void MathPad::cmdFont_Click() {
   rt1->setFocus();
   if (!CommonDialog1->ShowFont()) return;  // a cancel changes nothing
+  const BusyCursor busy;
   const QFont& d = CommonDialog1->Font;
   const double size = roundSize(d.pointSizeF());
   QTextCharFormat f;
@@ -416,6 +423,7 @@ void MathPad::ShowColorTip() {
 
 void MathPad::mnucolor_Click() {
   if (!PickTextColor()) return;  // a cancel changes nothing
+  const BusyCursor busy;
   QTextCharFormat f;
   f.setForeground(CommonDialog1->Color);
   rt1->mergeCurrentCharFormat(f);
@@ -424,6 +432,7 @@ void MathPad::mnucolor_Click() {
 // ---- Raised and lowered text ------------------------------------------------------------
 
 void MathPad::applyOffset(int twips, double size) {
+  const BusyCursor busy;
   QTextCharFormat f = selfmt::charOffsetFormat(twips, size);
   f.setFontPointSize(size);
   keepBoxes_ = true;
@@ -454,12 +463,14 @@ void MathPad::mnusub_Click() { toggleOffset(false); }
 // ---- Case, selection, pictures ---------------------------------------------------------------
 
 void MathPad::mnuupper_Click() {
+  const BusyCursor busy;
   QTextCursor c = rt1->textCursor();
   selfmt::changeCase(c, true);
   rt1->setTextCursor(c);
 }
 
 void MathPad::mnulower_Click() {
+  const BusyCursor busy;
   QTextCursor c = rt1->textCursor();
   selfmt::changeCase(c, false);
   rt1->setTextCursor(c);
@@ -484,8 +495,10 @@ void MathPad::cmdInsert_Click() {
       QStringLiteral("Images (*.bmp;*.jpg;*.jpeg;*.gif;*.wmf)|*.bmp;*.jpg;*.jpeg;*.gif;*.wmf|All Files (*.*)|*.*");
   CommonDialog1->DialogTitle = QStringLiteral("Insert Image");
   if (!CommonDialog1->ShowOpen()) return;
-  QImageReader reader(CommonDialog1->FileName);
-  const QImage image = reader.read();
+  QFile file(CommonDialog1->FileName);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QByteArray data = file.readAll();
+  const QImage image = rtf::decodePicture(data, rtf::MaxPicturePixels);
   if (image.isNull()) return;
   imubaci->setPixmap(QPixmap::fromImage(image));
   QTextDocument* doc = rt1->document();
@@ -494,6 +507,9 @@ void MathPad::cmdInsert_Click() {
     name = QStringLiteral("mathpad-image-%1").arg(++imageCount_);
   } while (doc->resource(QTextDocument::ImageResource, QUrl(name)).isValid());
   doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+  // A PNG or JPEG goes into the file as it is.
+  if (rtf::isPng(data) || rtf::isJpeg(data))
+    doc->addResource(QTextDocument::ImageResource, rtf::originalPictureName(name), data);
   QTextImageFormat f;
   f.setName(name);
   f.setWidth(image.width());

@@ -1,6 +1,7 @@
 #include "notepad/mathpadsettings.h"
 
 #include "platform/application.h"
+#include "platform/rtf.h"
 
 #include <QtEndian>
 
@@ -38,7 +39,8 @@ bool decode(const QByteArray& data, MathPadSettings* out) {
   s.Width = get16(data, 4);
   s.Height = get16(data, 6);
   s.WindowState = get16(data, 8);
-  s.FontName = QString::fromLocal8Bit(data.mid(12, n));
+  // A damaged file can hold anything: the name is cleaned as a document's font names are.
+  s.FontName = rtf::cleanFontName(QString::fromLocal8Bit(data.mid(12, n)));
   s.FontSize = get16(data, 12 + n);
   *out = s;
   return true;

@@ -6,6 +6,7 @@
 #include "notepad/mathpad.h"
 #include "notepad/printmargine.h"
 #include "notepad/printrichtext.h"
+#include "platform/busycursor.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 
@@ -24,6 +25,7 @@ void print(MathPad& pad) {
     return;
   }
   constexpr double k = notepad_print::kTwipsPerInch;
+  const BusyCursor busy;
   notepad_print::PrintRichText(*pad.rt1->document(), printer::Printer(), MarginLeft * k, MarginTop * k,
                                MarginRight * k, MarginBottom * k);
 }

@@ -3,13 +3,68 @@
 #include "platform/msgbox.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextObjectInterface>
+#include <QUrl>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace notepad_print {
+
+namespace {
+
+// Pictures wider or taller than the page body are printed smaller, in
+// proportion, so that each fits on a page with room for a line's descent.
+void fitPictures(QTextDocument& doc, QSizeF body) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  QTextObjectInterface* images = layout->handlerForObject(QTextFormat::ImageObject);
+  if (!images) return;
+  const double room = body.height() - QFontMetricsF(doc.defaultFont(), layout->paintDevice()).descent() * 2;
+  std::vector<std::pair<int, QTextImageFormat>> changes;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      if (!frag.charFormat().isImageFormat()) continue;
+      for (int i = 0; i < frag.length(); ++i) {
+        const int pos = frag.position() + i;
+        QTextImageFormat f = frag.charFormat().toImageFormat();
+        const QSizeF printed = images->intrinsicSize(&doc, pos, f);
+        if (printed.isEmpty()) continue;
+        // A pixel to spare: a picture exactly as wide as the line does not fit on it.
+        const double k = std::min((body.width() - 1) / printed.width(), room / printed.height());
+        if (k >= 1) continue;
+        // The size in the document's units: the format's, else the picture's own.
+        QSizeF own(f.width(), f.height());
+        if (own.width() <= 0 || own.height() <= 0) {
+          const QSizeF image = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>().size();
+          if (image.isEmpty()) continue;
+          if (own.width() <= 0 && own.height() <= 0) own = image;
+          else if (own.width() <= 0) own.setWidth(own.height() * image.width() / image.height());
+          else own.setHeight(own.width() * image.height() / image.width());
+        }
+        f.setWidth(own.width() * k);
+        f.setHeight(own.height() * k);
+        changes.emplace_back(pos, f);
+      }
+    }
+  for (const auto& [pos, f] : changes) {
+    QTextCursor c(&doc);
+    c.setPosition(pos);
+    c.setPosition(pos + 1, QTextCursor::KeepAnchor);
+    c.setCharFormat(f);
+  }
+}
+
+}  // namespace
 
 int PrintRichText(const QTextDocument& document, QPrinter& printer, double left, double top, double right,
                   double bottom) {
@@ -37,6 +92,7 @@ int PrintRichText(const QTextDocument& document, QPrinter& printer, double left,
   doc->documentLayout()->setPaintDevice(&printer);
   doc->setDocumentMargin(0);
   doc->setPageSize(body.size());
+  fitPictures(*doc, body.size());
   const int pages = doc->pageCount();
 
   QPainter painter;

@@ -2,6 +2,9 @@
 
 #include "platform/application.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 namespace {
 msgbox::Presenter g_presenter;
 msgbox::InputPresenter g_inputPresenter;
@@ -21,8 +24,13 @@ int MsgBoxRequest::defaultAnswer() const {
 int MsgBox(const QString& prompt, int style, const QString& title) {
   MsgBoxRequest r{prompt, style, title.isEmpty() ? App::title() : title};
   g_shown.push_back(r);
-  if (g_presenter) return g_presenter(r);
-  return r.defaultAnswer();
+  if (!g_presenter) return r.defaultAnswer();
+  // A box asked in the middle of a long command is answered with the arrow.
+  const bool busy = QGuiApplication::overrideCursor() != nullptr;
+  if (busy) QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+  const int answer = g_presenter(r);
+  if (busy) QGuiApplication::restoreOverrideCursor();
+  return answer;
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {

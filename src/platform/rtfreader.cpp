@@ -28,8 +28,10 @@ using detail::Token;
 
 // Groups open at once; far beyond what word processors write.
 constexpr std::size_t kMaxDepth = 1000;
-// Pixels of all the pictures of a document together (a gigabyte of memory).
-constexpr qint64 kMaxPicturePixels = 256'000'000;
+// The largest display size a file may state for a picture, each side, in
+// pixels (32767 twips, about 22 inches): a stated size beyond it is scaled
+// down, keeping the picture's proportions.
+constexpr double kMaxStatedSide = 32767 / 15.0;
 
 enum class Dest { Text, FontTable, ColorTable, Picture };
 
@@ -144,7 +146,7 @@ class Reader {
  public:
   Reader(QByteArrayView data, QTextDocument* doc) : tokens_(data), doc_(doc), cursor_(doc) {}
 
-  bool run(QString* error);
+  bool run(QString* error, QString* warning);
 
  private:
   State& state() { return stack_.back(); }
@@ -180,6 +182,8 @@ class Reader {
   bool ignorable_ = false;  // \* at the start of this group
   int fallbackLeft_ = 0;
   QString error_;
+  bool damaged_ = false;       // the file ends early or holds what RTF cannot
+  bool picturesLost_ = false;  // pictures that cannot be shown (nor saved)
 
   int docCodePage_ = detail::kDefaultCodePage;
   int defaultFont_ = -1;
@@ -200,9 +204,13 @@ class Reader {
   bool blockHasText_ = false;
   bool afterParagraph_ = false;  // the current block began at a paragraph mark
   Qt::Alignment textAlign_ = Qt::AlignLeft;  // of the last text in the block
+  // The formats of the current block, once set.
+  std::optional<std::pair<Qt::Alignment, CharState>> blockFormats_;
+  QTextBlockFormat blockFormat_;
+  QTextCharFormat blockCharFormat_;
 };
 
-bool Reader::run(QString* error) {
+bool Reader::run(QString* error, QString* warning) {
   cursor_.beginEditBlock();
   for (Token t = tokens_.next(); t.kind != Token::End && error_.isEmpty(); t = tokens_.next()) {
     if (skipDepth_ > 0) {
@@ -262,6 +270,9 @@ bool Reader::run(QString* error) {
         if (state().dest == Dest::Picture) picture_.data += t.text;
         break;
       case Token::Text: {
+        // Control bytes have no place in RTF text: the file holds other data.
+        for (char ch : t.text)
+          if (uchar(ch) < 0x20 && ch != '\t' && ch != '\r' && ch != '\n') damaged_ = true;
         const qsizetype skip = std::min<qsizetype>(fallbackLeft_, t.text.size());
         fallbackLeft_ -= int(skip);
         bytes(t.text.sliced(skip));
@@ -270,8 +281,18 @@ bool Reader::run(QString* error) {
       case Token::End:
         break;
     }
-    if (stack_.empty()) break;  // the document's group has closed
+    if (stack_.empty()) {
+      // The document's group has closed; anything but white space after it
+      // belongs to no document.
+      for (Token rest = tokens_.next(); rest.kind != Token::End; rest = tokens_.next())
+        if (rest.kind != Token::Text || !rest.text.trimmed().isEmpty()) {
+          damaged_ = true;
+          break;
+        }
+      break;
+    }
   }
+  if (!stack_.empty()) damaged_ = true;  // the file ends inside open groups
   if (error_.isEmpty() && (!stack_.empty() || closed_)) {
     // A file that ends inside open groups gives what was read.
     if (!stack_.empty()) flushBytes();
@@ -287,6 +308,15 @@ bool Reader::run(QString* error) {
   }
   cursor_.endEditBlock();
   if (error) *error = error_;
+  if (warning && error_.isEmpty()) {
+    QStringList notes;
+    if (damaged_)
+      notes << QStringLiteral("The file is damaged or incomplete: only what could be read is shown.");
+    if (picturesLost_)
+      notes << QStringLiteral(
+          "Some pictures cannot be shown: saving the document will leave them out.");
+    *warning = notes.join(QLatin1Char('\n'));
+  }
   return error_.isEmpty();
 }
 
@@ -548,16 +578,7 @@ void Reader::endFontName() {
   fontNameOpen_ = false;
   const auto it = fonts_.find(tableFont_);
   if (it != fonts_.end()) {
-    // Cleaned as the text is, and without tabs and line breaks (the font
-    // table ignores \tab and \line, so they would not read back) nor the
-    // no-break space and hyphens of running text: a saved name reads back
-    // the same.
-    QString name = cleanText(fontName_);
-    name.removeIf([](QChar c) {
-      const char16_t u = c.unicode();
-      return u == u'\t' || u == 0x2028 || u == 0x00A0 || u == 0x00AD || u == 0x2011;
-    });
-    it->second.name = name.trimmed();
+    it->second.name = cleanFontName(fontName_);
   }
   fontName_.clear();
 }
@@ -590,16 +611,21 @@ void Reader::flushRun() {
 }
 
 void Reader::applyBlockFormat(Qt::Alignment align, const CharState& chr) {
-  QTextBlockFormat bf;
-  bf.setAlignment(align);
-  cursor_.setBlockFormat(bf);
-  cursor_.setBlockCharFormat(charFormat(chr));
+  // A block starts with the formats of the one before it: most documents
+  // need no change from paragraph to paragraph.
+  if (blockFormats_ && blockFormats_->first == align && blockFormats_->second == chr) return;
+  blockFormats_.emplace(align, chr);
+  blockFormat_ = QTextBlockFormat();
+  blockFormat_.setAlignment(align);
+  blockCharFormat_ = charFormat(chr);
+  cursor_.setBlockFormat(blockFormat_);
+  cursor_.setBlockCharFormat(blockCharFormat_);
 }
 
 void Reader::paragraph() {
   flushRun();
   applyBlockFormat(state().align, state().chr);
-  cursor_.insertBlock();
+  cursor_.insertBlock(blockFormat_, blockCharFormat_);
   blockHasText_ = false;
   afterParagraph_ = true;
 }
@@ -623,29 +649,34 @@ void Reader::pictureHex(QByteArrayView b) {
 void Reader::finishPicture() {
   Picture p = std::move(picture_);
   picture_ = Picture();
-  if (p.type == Picture::Other || p.data.isEmpty() || state().chr.hidden) return;
-  QBuffer buffer(&p.data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  // A few kilobytes of compressed data can claim a gigantic picture.
-  const auto tooMany = [this](QSize size) {
-    return qint64(size.width()) * size.height() > kMaxPicturePixels - picturePixels_;
-  };
-  if (const QSize claimed = reader.size(); claimed.isValid() && tooMany(claimed)) return;
-  const QImage image = reader.read();
-  if (image.isNull() || tooMany(image.size())) return;
+  if (p.data.isEmpty() || state().chr.hidden) return;
+  if (p.type == Picture::Other) {
+    picturesLost_ = true;
+    return;
+  }
+  const QImage image = decodePicture(p.data, MaxPicturePixels - picturePixels_);
+  if (image.isNull()) {
+    picturesLost_ = true;
+    return;
+  }
   picturePixels_ += qint64(image.width()) * image.height();
   static std::atomic<unsigned> counter{0};
   const QUrl name(QStringLiteral("rtfimage:%1").arg(++counter));
   doc_->addResource(QTextDocument::ImageResource, name, image);
-  const auto size = [](int goalTwips, int pixels, int scale) {
-    const double px = goalTwips > 0 ? goalTwips / 15.0 : double(pixels);
-    return std::clamp(px * scale / 100.0, 1.0, 32767.0);
-  };
+  if (isPng(p.data) || isJpeg(p.data))
+    doc_->addResource(QTextDocument::ImageResource, originalPictureName(name.toString()), p.data);
+  const bool stated = p.goalW > 0 || p.goalH > 0 || p.scaleX != 100 || p.scaleY != 100;
+  double w = (p.goalW > 0 ? p.goalW / 15.0 : double(image.width())) * p.scaleX / 100.0;
+  double h = (p.goalH > 0 ? p.goalH / 15.0 : double(image.height())) * p.scaleY / 100.0;
+  if (stated && (w > kMaxStatedSide || h > kMaxStatedSide)) {
+    const double k = std::min(kMaxStatedSide / w, kMaxStatedSide / h);
+    w *= k;
+    h *= k;
+  }
   QTextImageFormat f;
   f.setName(name.toString());
-  f.setWidth(size(p.goalW, image.width(), p.scaleX));
-  f.setHeight(size(p.goalH, image.height(), p.scaleY));
+  f.setWidth(std::clamp(w, 1.0, 32767.0));
+  f.setHeight(std::clamp(h, 1.0, 32767.0));
   flushRun();
   cursor_.insertImage(f);
   blockHasText_ = true;
@@ -654,10 +685,52 @@ void Reader::finishPicture() {
 
 }  // namespace
 
+bool isPng(const QByteArray& data) { return data.startsWith("\x89PNG\r\n\x1a\n"); }
+bool isJpeg(const QByteArray& data) { return data.startsWith("\xff\xd8\xff"); }
+
+QImage decodePicture(const QByteArray& data, qint64 maxPixels) {
+  QByteArray bytes = data;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  // A few kilobytes of compressed data can claim a gigantic picture.
+  const auto tooMany = [maxPixels](QSize size) {
+    return qint64(size.width()) * size.height() > maxPixels;
+  };
+  if (const QSize claimed = reader.size(); claimed.isValid() && tooMany(claimed)) return {};
+  // The image reader's own limit (for the whole program) is far below what
+  // camera pictures need: while this picture is read, ours holds instead
+  // (four bytes a pixel, in megabytes).
+  const int limit = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(int(std::min<qint64>(maxPixels * 4 / (1024 * 1024) + 1, 1 << 30)));
+  QImage image = reader.read();
+  QImageReader::setAllocationLimit(limit);
+  if (tooMany(image.size())) return {};
+  return image;
+}
+
+QString cleanFontName(const QString& name) {
+  // Cleaned as the text is, and without tabs and line breaks (the font
+  // table ignores \tab and \line, so they would not read back) nor the
+  // no-break space and hyphens of running text: a saved name reads back
+  // the same.
+  QString clean = cleanText(name);
+  clean.removeIf([](QChar c) {
+    const char16_t u = c.unicode();
+    return u == u'\t' || u == 0x2028 || u == 0x00A0 || u == 0x00AD || u == 0x2011;
+  });
+  return clean.trimmed();
+}
+
+QUrl originalPictureName(const QString& pictureName) {
+  return QUrl(pictureName + QStringLiteral("#file"));
+}
+
 bool looksLikeRtf(const QByteArray& data) { return data.startsWith("{\\rtf"); }
 
-bool read(const QByteArray& data, QTextDocument* doc, QString* error) {
+bool read(const QByteArray& data, QTextDocument* doc, QString* error, QString* warning) {
   if (error) error->clear();
+  if (warning) warning->clear();
   if (!doc) return false;
   doc->clear();
   if (!looksLikeRtf(data)) {
@@ -669,7 +742,7 @@ bool read(const QByteArray& data, QTextDocument* doc, QString* error) {
   bool ok;
   {
     Reader reader(data, doc);
-    ok = reader.run(error);
+    ok = reader.run(error, warning);
   }
   if (!ok) doc->clear();
   doc->setUndoRedoEnabled(undo);

@@ -1,6 +1,7 @@
 // Writing a QTextDocument as RTF.
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -11,16 +12,16 @@
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/rtf.h"
 #include "platform/rtfcodepage.h"
+#include "platform/textblocks.h"
 
 namespace rtf {
 
 namespace {
 
-bool isPng(const QByteArray& b) { return b.startsWith("\x89PNG\r\n\x1a\n"); }
-bool isJpeg(const QByteArray& b) { return b.startsWith("\xff\xd8\xff"); }
 
 class Writer {
  public:
@@ -28,30 +29,51 @@ class Writer {
   QByteArray run();
 
  private:
-  void block(const QTextBlock& b);
-  void charProps(const QTextCharFormat& f);
+  void paragraph(const QTextBlock& b);
+  void blockText(const QTextBlock& b);
+  struct Props {
+    int font = 0, twips = 240;
+    bool bold = false, italic = false, underline = false, strike = false;
+    int color = 0, background = 0;  // colour table entries; 0: none of its own
+    int script = 0;                  // 1 superscript, -1 subscript
+    int offset = 0;                  // twips, raised or lowered
+    bool operator==(const Props&) const = default;
+  };
+  Props props(const QTextCharFormat& f);
+  void setProps(const Props& p);
   void text(QStringView s, QByteArray& out);
   void picture(const QTextImageFormat& f);
   QString family(const QTextCharFormat& f) const;
   double pointSize(const QTextCharFormat& f) const;
   int fontIndex(const QString& family);
   int colorIndex(const QColor& c);
-  void word(const char* name, int param) {
-    out_ += '\\';
-    out_ += name;
-    out_ += QByteArray::number(param);
+  static void word(QByteArray& out, const char* name, int param) {
+    out += '\\';
+    out += name;
+    out += QByteArray::number(param);
   }
 
   const QTextDocument* doc_;
   QByteArray out_;
   QStringList fonts_;
   QList<QRgb> colors_;
+  std::optional<Props> current_;  // the character properties in force
+  Props mark_;                    // those of the paragraph's mark
 };
 
 QByteArray Writer::run() {
   for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
-    block(b);
-    out_ += "\\par\n";
+    // The blocks of one long paragraph make one paragraph of the file.
+    if (b == doc_->begin() || !textblocks::continues(b)) {
+      paragraph(b);
+      mark_ = props(b.charFormat());
+    }
+    blockText(b);
+    if (!b.next().isValid() || !textblocks::continues(b.next())) {
+      // The paragraph's own format holds for its mark (an empty line's height).
+      setProps(mark_);
+      out_ += "\\par\n";
+    }
   }
   QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
   if (fonts_.isEmpty()) fonts_ << family(QTextCharFormat());
@@ -68,16 +90,16 @@ QByteArray Writer::run() {
   return head + out_ + "}\n";
 }
 
-void Writer::block(const QTextBlock& b) {
-  out_ += "\\pard";
+void Writer::paragraph(const QTextBlock& b) {
+  out_ += "\\pard";  // left aligned unless told otherwise
   const Qt::Alignment a = b.blockFormat().alignment();
   if (a & Qt::AlignHCenter) out_ += "\\qc";
   else if (a & Qt::AlignJustify) out_ += "\\qj";
   else if (a & Qt::AlignRight) out_ += "\\qr";
-  else out_ += "\\ql";
-  // The paragraph's own format holds for its mark (an empty line's height).
-  charProps(b.charFormat());
-  out_ += '\n';
+  out_ += ' ';
+}
+
+void Writer::blockText(const QTextBlock& b) {
   for (auto it = b.begin(); !it.atEnd(); ++it) {
     const QTextFragment frag = it.fragment();
     if (!frag.isValid()) continue;
@@ -88,11 +110,9 @@ void Writer::block(const QTextBlock& b) {
         if (c == QChar::ObjectReplacementCharacter) picture(f.toImageFormat());
       continue;
     }
-    out_ += '{';
-    charProps(f);
-    out_ += ' ';
+    setProps(props(f));
     text(s, out_);
-    out_ += "}\n";
+    out_ += '\n';
   }
 }
 
@@ -114,27 +134,53 @@ double Writer::pointSize(const QTextCharFormat& f) const {
   return 12.0;
 }
 
-// \plain and every character property of the format, so that a run reads
-// the same wherever it stands.
-void Writer::charProps(const QTextCharFormat& f) {
-  out_ += "\\plain";
-  word("f", fontIndex(family(f)));
-  const int twips = std::clamp(int(std::lround(pointSize(f) * 20)), 20, 32760);
-  word("fs", std::max(1, (twips + 5) / 10));
-  // Sizes between half points (the superscript's 70 per cent) keep their twips.
-  if (twips % 10 != 0) word("orvfs", twips);
-  if (f.fontWeight() > QFont::Medium) out_ += "\\b";
-  if (f.fontItalic()) out_ += "\\i";
-  if (f.fontUnderline()) out_ += "\\ul";
-  if (f.fontStrikeOut()) out_ += "\\strike";
-  if (f.foreground().style() != Qt::NoBrush) word("cf", colorIndex(f.foreground().color()));
-  if (f.background().style() != Qt::NoBrush) word("highlight", colorIndex(f.background().color()));
-  if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) out_ += "\\super";
-  if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) out_ += "\\sub";
-  if (const int offset = std::clamp(charOffset(f), -32760, 32760); offset != 0) {
-    word(offset > 0 ? "up" : "dn", (std::abs(offset) + 5) / 10);
-    if (offset % 10 != 0) word("orvup", offset);
+// The character properties the file holds for a format.
+Writer::Props Writer::props(const QTextCharFormat& f) {
+  Props p;
+  p.font = fontIndex(family(f));
+  p.twips = std::clamp(int(std::lround(pointSize(f) * 20)), 20, 32760);
+  p.bold = f.fontWeight() > QFont::Medium;
+  p.italic = f.fontItalic();
+  p.underline = f.fontUnderline();
+  p.strike = f.fontStrikeOut();
+  if (f.foreground().style() != Qt::NoBrush) p.color = colorIndex(f.foreground().color());
+  if (f.background().style() != Qt::NoBrush) p.background = colorIndex(f.background().color());
+  if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) p.script = 1;
+  if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) p.script = -1;
+  p.offset = std::clamp(charOffset(f), -32760, 32760);
+  return p;
+}
+
+// The character properties stay in force from run to run: the first run
+// writes them all (after \plain), every later one only what changed.
+void Writer::setProps(const Props& p) {
+  if (current_ && p == *current_) return;
+  const bool all = !current_;
+  const Props was = all ? Props() : *current_;
+  if (all) out_ += "\\plain";
+  if (all || p.font != was.font) word(out_, "f", p.font);
+  if (all || p.twips != was.twips) {
+    word(out_, "fs", std::max(1, (p.twips + 5) / 10));
+    // Sizes between half points (the superscript's 70 per cent) keep their twips.
+    if (p.twips % 10 != 0) word(out_, "orvfs", p.twips);
   }
+  const auto flag = [&](bool on, bool before, const char* set, const char* clear) {
+    if (on != before) out_ += on ? set : clear;
+  };
+  flag(p.bold, was.bold, "\\b", "\\b0");
+  flag(p.italic, was.italic, "\\i", "\\i0");
+  flag(p.underline, was.underline, "\\ul", "\\ulnone");
+  flag(p.strike, was.strike, "\\strike", "\\strike0");
+  if (p.color != was.color) word(out_, "cf", p.color);
+  if (p.background != was.background) word(out_, "highlight", p.background);
+  if (p.script != was.script)
+    out_ += p.script > 0 ? "\\super" : p.script < 0 ? "\\sub" : "\\nosupersub";
+  if (p.offset != was.offset) {
+    word(out_, p.offset >= 0 ? "up" : "dn", (std::abs(p.offset) + 5) / 10);
+    if (p.offset % 10 != 0) word(out_, "orvup", p.offset);
+  }
+  out_ += ' ';
+  current_ = p;
 }
 
 int Writer::fontIndex(const QString& family) {
@@ -154,8 +200,8 @@ int Writer::colorIndex(const QColor& c) {
   return int(i) + 1;  // entry 0 is the automatic colour
 }
 
-// Text with RTF's escapes; characters beyond ASCII as \uN with a code page
-// 1252 byte, or "?", for readers without Unicode.
+// Text with RTF's escapes; characters beyond ASCII as code page 1252 bytes,
+// the others as \uN with "?" for readers without Unicode.
 void Writer::text(QStringView s, QByteArray& out) {
   for (QChar c : s) {
     const char16_t u = c.unicode();
@@ -191,47 +237,56 @@ void Writer::text(QStringView s, QByteArray& out) {
     }
     if (u >= 0x20 && u < 0x7F) {
       out += char(u);
+    } else if (const char b = u >= 0x80 ? detail::toCp1252(c) : 0) {
+      // The document's code page holds it: one byte, as every reader knows.
+      out += "\\'" + QByteArray(1, b).toHex();
     } else if (u >= 0x7F) {
       out += "\\u" + QByteArray::number(int(std::int16_t(u)));
-      if (const char b = detail::toCp1252(c)) out += "\\'" + QByteArray(1, b).toHex();
-      else out += '?';
+      out += '?';
     }
   }
 }
 
 void Writer::picture(const QTextImageFormat& f) {
-  const QVariant v = doc_->resource(QTextDocument::ImageResource, QUrl(f.name()));
-  QByteArray data;
+  const QUrl name(f.name());
+  // The picture's file data when the document keeps it: written back as it
+  // was, never decoded and encoded again.
+  QByteArray data = doc_->resource(QTextDocument::ImageResource, originalPictureName(f.name())).toByteArray();
+  const QVariant v = doc_->resource(QTextDocument::ImageResource, name);
+  if (data.isEmpty() && v.userType() == QMetaType::QByteArray) data = v.toByteArray();
+  if (!isPng(data) && !isJpeg(data)) data.clear();
   QImage image;
-  if (v.userType() == QMetaType::QByteArray) {
-    data = v.toByteArray();
-    image = QImage::fromData(data);
-    if (!isPng(data) && !isJpeg(data)) data.clear();
-  } else if (v.userType() == QMetaType::QImage) {
-    image = v.value<QImage>();
-  } else if (v.userType() == QMetaType::QPixmap) {
-    image = v.value<QPixmap>().toImage();
+  QSize pixels;
+  if (!data.isEmpty()) {
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    pixels = QImageReader(&buffer).size();
+    if (!pixels.isValid()) data.clear();
   }
-  if (image.isNull()) return;
   if (data.isEmpty()) {
+    if (v.userType() == QMetaType::QImage) image = v.value<QImage>();
+    else if (v.userType() == QMetaType::QPixmap) image = v.value<QPixmap>().toImage();
+    else if (v.userType() == QMetaType::QByteArray) image = QImage::fromData(v.toByteArray());
+    if (image.isNull()) return;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    pixels = image.size();
   }
   double w = f.width(), h = f.height();
   if (w <= 0 && h <= 0) {
-    w = image.width();
-    h = image.height();
+    w = pixels.width();
+    h = pixels.height();
   } else if (w <= 0) {
-    w = h * image.width() / image.height();
+    w = h * pixels.width() / pixels.height();
   } else if (h <= 0) {
-    h = w * image.height() / image.width();
+    h = w * pixels.height() / pixels.width();
   }
   out_ += isJpeg(data) ? "{\\pict\\jpegblip" : "{\\pict\\pngblip";
-  word("picw", image.width());
-  word("pich", image.height());
-  word("picwgoal", int(std::lround(w * 15)));
-  word("pichgoal", int(std::lround(h * 15)));
+  word(out_, "picw", pixels.width());
+  word(out_, "pich", pixels.height());
+  word(out_, "picwgoal", int(std::lround(w * 15)));
+  word(out_, "pichgoal", int(std::lround(h * 15)));
   const QByteArray hex = data.toHex();
   for (qsizetype i = 0; i < hex.size(); i += 128) {
     out_ += '\n';

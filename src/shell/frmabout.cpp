@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 // A new frame of the scrolling text every 40 ms: one pixel up each.
 constexpr int kFrameMs = 40;
@@ -24,7 +26,8 @@ frmAbout::frmAbout() : Form(QStringLiteral("frmAbout")) {
 
   picScroll = new QWidget(this);
   picScroll->setObjectName(QStringLiteral("picScroll"));
-  picScroll->setGeometry(0, 0, rt::TwipsToPx(2655), rt::TwipsToPx(2415));
+  // Inside the box's one-pixel frame (the area is a little wider than the box).
+  picScroll->setGeometry(1, 1, std::min(rt::TwipsToPx(2655), width() - 2), rt::TwipsToPx(2415));
   picScroll->installEventFilter(this);
   QPalette pal = picScroll->palette();
   pal.setColor(QPalette::WindowText, kTextColor);

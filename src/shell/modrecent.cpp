@@ -43,6 +43,7 @@ RecentItems addRecentItems(QMenu* menu, const QString& arrayName, const QString&
     list.separator->setObjectName(separatorName);
     list.separator->setVisible(false);
   }
+  menu->setToolTipsVisible(true);  // the whole entry of a shortened caption
   for (int i = 1; i <= 5; ++i) {
     QAction* a = menu->addAction(QString());
     a->setObjectName(itemName(arrayName, i));
@@ -62,11 +63,20 @@ RecentItems itemsOf(const QObject& window, const QString& arrayName, const QStri
 
 QString entry(const QAction* item) { return item ? item->data().toString() : QString(); }
 
+QString caption(const QString& text) {
+  // A long entry (a deep path) is shortened in the middle, keeping its end.
+  constexpr qsizetype kHead = 24, kTail = 36;
+  QString shown = text.size() <= kHead + kTail + 3
+                      ? text
+                      : text.left(kHead) + QStringLiteral("...") + text.right(kTail);
+  return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void setEntry(QAction* item, const QString& text) {
   if (!item) return;
   item->setData(text);
-  QString caption = text;
-  item->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+  item->setText(caption(text));
+  item->setToolTip(text);
 }
 
 void load(const RecentItems& list, const QString& section, const QString& prefix) {

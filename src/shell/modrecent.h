@@ -41,8 +41,9 @@ RecentItems itemsOf(const QObject& window, const QString& arrayName,
                     const QString& separatorName = QString());
 
 // The entry an item holds, and setting it (the caption shows it with "&"
-// escaped).
+// escaped, a long one shortened in the middle; the tooltip shows it whole).
 QString entry(const QAction* item);
+QString caption(const QString& text);
 void setEntry(QAction* item, const QString& text);
 
 // The generic operations, for a list stored under section/prefix:

@@ -143,6 +143,23 @@ TEST_F(EvaluatorWindow, EvaluationErrorsAreTheEvaluatorsMessages) {
   EXPECT_EQ(boxes_.shown().size(), 2u);
 }
 
+// A pasted expression longer than the evaluator takes stays whole, and the
+// evaluator refuses it with its message instead of computing a shortened one.
+TEST_F(EvaluatorWindow, OverlongExpressionIsRefusedNotShortened) {
+  frmTast& t = shown();
+  QString sum = QStringLiteral("1");
+  while (sum.size() < 40001) sum += QStringLiteral("+1");
+  desktop::setClipboardText(sum);
+  Forms::get<frmZoom>().menu("mnuPastetest")->actions()[0]->trigger();
+  EXPECT_EQ(t.Text1->text().size(), sum.size());
+  click(t.Command5);
+  EXPECT_EQ(t.lbrezultat->text(), "");
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.last().title, "Error");
+  t.Text2->setText(QString(40000, QLatin1Char('2')));
+  EXPECT_EQ(t.Text2->text().size(), 40000);
+}
+
 TEST_F(EvaluatorWindow, ResultSinkServesEveryEvaluatorWhileVisible) {
   Evaluator other;  // another window's instance
   other.Evaluate("1+1", false);

@@ -5,6 +5,7 @@
 #include "platform/desktop.h"
 #include "shell/skin.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -268,4 +269,22 @@ TEST_F(SymbolTest, InsertWithTheNotepadClosedDoesNothing) {
   EXPECT_FALSE(Forms::isLoaded<MathPad>());
 }
 
+}  // namespace
+
+namespace {
+// Every control code's cell looks the same (the font's mark for a character
+// it cannot show): line breaks are no exception.
+TEST_F(SymbolTest, ControlCodesShowAlike) {
+  frmansi& f = open();
+  f.show();
+  QApplication::processEvents();
+  QTableWidget* g = f.Grid1;
+  const auto look = [g](int code) {
+    const charcodes::Cell c = charcodes::CellOfCode(code);
+    g->scrollToItem(g->item(c.row, c.column));
+    return g->viewport()->grab(g->visualItemRect(g->item(c.row, c.column))).toImage();
+  };
+  const QImage box = look(2);  // code 1 is the current cell
+  for (int code : {10, 13, 11, 12, 31}) EXPECT_EQ(look(code), box) << code;
+}
 }  // namespace

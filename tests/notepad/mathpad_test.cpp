@@ -419,7 +419,7 @@ TEST_F(MathPadTest, MissingOrShortSettingsFileLeavesTheDesignedWindow) {
       writeFile(ini, data);
     Forms::resetAll();
     EXPECT_EQ(pad().size(), QSize(640, 480));
-    EXPECT_EQ(pad().cmbSize->currentText(), QString());
+    EXPECT_EQ(pad().cmbSize->currentText(), QStringLiteral("10"));  // what typing will use
     EXPECT_FALSE(pad().windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
   }
 }

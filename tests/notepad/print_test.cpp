@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 
 namespace {
 
@@ -266,6 +269,64 @@ TEST_F(PrintTest, MarginsWithNoRoomGiveAMessage) {
   EXPECT_EQ(boxes_.last().prompt, "The margins leave no room on the page.");
   EXPECT_EQ(boxes_.last().style, vbExclamation);
   EXPECT_FALSE(QFile::exists(pdf_));
+}
+
+// The pictures of a PDF: page and printed size in points, from pdfimages.
+struct PdfImage {
+  int page;
+  QSizeF size;
+};
+std::vector<PdfImage> readPdfImages(const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
+  EXPECT_TRUE(p.waitForFinished(30000)) << "pdfimages did not run";
+  std::vector<PdfImage> out;
+  const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+  for (const QString& line : lines.mid(2)) {
+    const QStringList f = line.simplified().split(u' ');
+    if (f.size() < 14) continue;
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+    out.push_back({f[0].toInt(), QSizeF(f[3].toDouble() / f[12].toDouble() * 72,
+                                        f[4].toDouble() / f[13].toDouble() * 72)});
+  }
+  return out;
+}
+
+// A picture bigger than the page body is printed smaller, whole and in
+// proportion, inside the margins; no page is left blank.
+TEST_F(PrintTest, PicturesBiggerThanThePageAreScaledToFit) {
+  const struct {
+    QSize size;
+    int pages;
+  } cases[] = {{QSize(4000, 3000), 1}, {QSize(600, 5000), 3}};
+  for (const auto& c : cases) {
+    setLines(0);
+    QImage picture(c.size, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QTextDocument* doc = rt1()->document();
+    doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("mem:big")), picture);
+    QTextCursor cursor(doc);
+    cursor.insertText(QStringLiteral("Before"));
+    cursor.insertBlock();
+    QTextImageFormat f;
+    f.setName(QStringLiteral("mem:big"));
+    cursor.insertImage(f);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("After"));
+    notepad_extras::print(pad());
+    const PdfText out = readPdf(pdf_);
+    const auto pictures = readPdfImages(pdf_);
+    EXPECT_EQ(out.pages, c.pages) << c.size.width();
+    ASSERT_EQ(pictures.size(), 1u);
+    const QSizeF printed = pictures[0].size;
+    EXPECT_LE(printed.width(), 612 - 2 * 72 + 0.5);
+    EXPECT_LE(printed.height(), 792 - 2 * 72 + 0.5);
+    EXPECT_NEAR(printed.width() / printed.height(), double(c.size.width()) / c.size.height(), 0.01);
+    for (int page = 1; page <= out.pages; ++page) {
+      const bool words = std::any_of(out.words.begin(), out.words.end(), [&](const Word& w) { return w.page == page; });
+      EXPECT_TRUE(words || pictures[0].page == page) << "page " << page << " is blank";
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/rtf.h"
+#include "platform/textblocks.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -147,6 +150,23 @@ QString readText(const QByteArray& rtf) {
   QString error;
   EXPECT_TRUE(rtf::read(rtf, &doc, &error)) << rtf.toStdString() << ": " << error.toStdString();
   return textOf(doc);
+}
+
+// A picture as PNG data: big ones are one colour, so they are quick to make.
+QByteArray png(int width, int height) {
+  QImage img(width, height, QImage::Format_RGB888);
+  img.fill(QColor(30, 90, 200));
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  writer.setCompression(1);
+  EXPECT_TRUE(writer.write(img));
+  return data;
+}
+
+QByteArray pictureRtf(const QByteArray& png, const QByteArray& words = {}) {
+  return "{\\rtf1 a{\\pict\\pngblip" + words + "\n" + png.toHex() + "}b}";
 }
 
 QImage twoColourImage() {
@@ -308,6 +328,65 @@ TEST(Rtf, PicturesRoundTripAsPngOrJpeg) {
     EXPECT_NEAR(px.green(), 160, 8);
     EXPECT_LT(px.red(), 16);
   }
+}
+
+// A long paragraph held as several blocks is one paragraph of the file and
+// of its plain text; the blocks keep the paragraph's alignment and formats.
+TEST(Rtf, LongParagraphsHeldAsBlocksAreWrittenWhole) {
+  for (const QString& text : {QString(20000, QLatin1Char('x')), QString::fromUtf8("wörd ").repeated(5000),
+                              QString::fromUtf8("\U0001D465").repeated(9000)}) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("first"));
+    c.insertBlock();
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centred);
+    c.insertText(text, format(QStringLiteral("Arial"), 14));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("last"));
+    const QString plain = doc.toPlainText();
+    textblocks::splitLongBlocks(&doc);
+    ASSERT_GT(doc.blockCount(), 3);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      EXPECT_LE(b.length() - 1, textblocks::MaxBlockLength);
+      EXPECT_FALSE(b.text().front().isLowSurrogate());
+      if (textblocks::continues(b)) EXPECT_EQ(b.blockFormat().alignment(), Qt::AlignHCenter);
+    }
+    EXPECT_EQ(textblocks::plainText(doc), plain);
+    const QByteArray data = rtf::write(&doc);
+    EXPECT_EQ(data.count("\\par\n"), 3);
+    QTextDocument back;
+    ASSERT_TRUE(rtf::read(data, &back));
+    EXPECT_EQ(back.toPlainText(), plain);
+    EXPECT_EQ(alignments(back), (std::vector<int>{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft}));
+    EXPECT_EQ(formatAt(back, text.left(4)).fontPointSize(), 14);
+  }
+}
+
+// A saved document is not much bigger than the file it was read from: only
+// the changes of format between runs are written, Latin text as code page
+// bytes.
+TEST(Rtf, SavedFileIsNotMuchBiggerThanItsSource) {
+  QByteArray source =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fswiss Tahoma;}}\n"
+      "{\\colortbl;\\red200\\green0\\blue0;}\n";
+  for (int i = 0; i < 200; ++i)
+    source += "\\pard\\f" + QByteArray::number(i % 2) + "\\fs20 Line " + QByteArray::number(i) +
+              ": the integral of x{\\up6\\fs14 2} from 0 to {\\b\\cf1 \\u960? is \\u8747? = 8/3} "
+              "{\\i (Gr\\'fc\\'dfe)}\\tab with a tab\\par\n";
+  source += "}";
+  QTextDocument doc;
+  ASSERT_TRUE(rtf::read(source, &doc));
+  const QByteArray saved = rtf::write(&doc);
+  EXPECT_LT(saved.size(), source.size() * 1.2);
+  QTextDocument back;
+  ASSERT_TRUE(rtf::read(saved, &back));
+  EXPECT_EQ(rtf::write(&back), saved);
+  EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+  EXPECT_EQ(formatOf(back, QString::fromUtf8("(Grüße)")).fontItalic(), true);
+  EXPECT_EQ(formatAt(back, QString::fromUtf8("π is")).fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatAt(back, QStringLiteral("with a tab")).fontWeight(), QFont::Normal);
 }
 
 TEST(Rtf, FragmentOfASelection) {
@@ -637,6 +716,104 @@ TEST(RtfRead, TruncatedAndCorruptedDocuments) {
       QString error;
       rtf::read(damaged, &doc, &error);
     }
+  }
+}
+
+// A picture the image reader's own memory limit would refuse opens all the
+// same (the document has a budget of its own, room for camera pictures), and
+// goes back into the file as it was read: no new encoding, no growth.
+TEST(RtfRead, LargePicturesOpenAndAreWrittenBackAsTheyWere) {
+  const int limit = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(1);  // megabytes: the picture below needs more
+  const QByteArray data = png(1000, 600);
+  const QByteArray rtf = pictureRtf(data);
+  QTextDocument doc;
+  QString warning;
+  ASSERT_TRUE(rtf::read(rtf, &doc, nullptr, &warning));
+  QImageReader::setAllocationLimit(limit);
+  EXPECT_EQ(warning, "");
+  const auto pics = images(doc);
+  ASSERT_EQ(pics.size(), 1u);
+  EXPECT_EQ(imageOf(doc, pics[0]).size(), QSize(1000, 600));
+  const QByteArray saved = rtf::write(&doc);
+  EXPECT_TRUE(saved.contains(data.toHex().left(128)));
+  EXPECT_LT(saved.size(), rtf.size() * 1.01 + 256);  // the hex data in lines
+  EXPECT_EQ(QImageReader::allocationLimit(), limit);
+}
+
+// PNG data that claims another size (its header mended, checksum included).
+QByteArray claiming(QByteArray png, quint32 width, quint32 height) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = char(width >> (24 - 8 * i));
+    png[20 + i] = char(height >> (24 - 8 * i));
+  }
+  quint32 crc = 0xFFFFFFFFu;
+  for (int i = 12; i < 29; ++i) {
+    crc ^= uchar(png[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int i = 0; i < 4; ++i) png[29 + i] = char(crc >> (24 - 8 * i));
+  return png;
+}
+
+// A picture that cannot be shown is told about: saving would leave it out.
+TEST(RtfRead, PicturesThatCannotBeShownAreTold) {
+  for (const QByteArray& rtf : {pictureRtf(claiming(png(10, 10), 30000, 30000)),
+                                QByteArray("{\\rtf1 a{\\pict\\pngblip 0102030405}b}"),
+                                QByteArray("{\\rtf1 a{\\pict\\wmetafile8 0102030405}b}")}) {
+    QTextDocument doc;
+    QString warning;
+    ASSERT_TRUE(rtf::read(rtf, &doc, nullptr, &warning));
+    EXPECT_EQ(doc.toPlainText(), "ab");
+    EXPECT_TRUE(warning.contains("pictures")) << warning.toStdString();
+  }
+}
+
+// A stated display size is kept within about 22 inches, in proportion.
+TEST(RtfRead, StatedPictureSizesAreKeptSane) {
+  const struct {
+    const char* words;
+    double width, height;
+  } cases[] = {
+      {"", 10, 10},
+      {"\\picwgoal300\\pichgoal150", 20, 10},
+      {"\\picwgoal2147483647\\pichgoal2147483647", 32767 / 15.0, 32767 / 15.0},
+      {"\\picwgoal2147483647\\pichgoal15000", 32767 / 15.0, 32767 / 15.0 / 1000000 * 15000},
+      {"\\picscalex10000\\picscaley5000", 1000, 500},
+      {"\\picwgoal3000\\pichgoal3000\\picscalex10000\\picscaley5000", 32767 / 15.0, 32767 / 15.0 / 2},
+  };
+  for (const auto& c : cases) {
+    QTextDocument doc;
+    ASSERT_TRUE(rtf::read(pictureRtf(png(10, 10), c.words), &doc));
+    const auto pics = images(doc);
+    ASSERT_EQ(pics.size(), 1u) << c.words;
+    EXPECT_NEAR(pics[0].width(), c.width, 0.01) << c.words;
+    EXPECT_NEAR(pics[0].height(), c.height, 0.01) << c.words;
+  }
+}
+
+// A damaged or incomplete file opens as far as it can be read, with a word
+// for the user; a sound one gives none.
+TEST(RtfRead, DamagedFilesAreTold) {
+  const QByteArray sound = fixture("libreoffice_formats.rtf");
+  const qsizetype fontTable = sound.indexOf("{\\fonttbl") + 20;
+  QByteArray random = "{\\rtf1 ";
+  QRandomGenerator gen(7);
+  for (int i = 0; i < 2000; ++i) random += char(gen.bounded(256));
+  for (const QByteArray& damaged : {sound.left(sound.size() / 2), sound.left(fontTable), random,
+                                    QByteArray("{\\rtf1 a}trailing"), QByteArray("{\\rtf1 a\0b}", 10)}) {
+    QTextDocument doc;
+    QString error, warning;
+    EXPECT_TRUE(rtf::read(damaged, &doc, &error, &warning));
+    EXPECT_TRUE(warning.contains("damaged or incomplete")) << damaged.left(60).toStdString();
+  }
+  for (const QByteArray& fine :
+       {sound, fixture("pandoc_notes.rtf"), QByteArray("{\\rtf1 a}\r\n"), QByteArray("{\\rtf1 a}")}) {
+    QTextDocument doc;
+    QString warning = "x";
+    EXPECT_TRUE(rtf::read(fine, &doc, nullptr, &warning));
+    EXPECT_EQ(warning, "");
   }
 }
 

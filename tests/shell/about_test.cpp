@@ -84,4 +84,17 @@ TEST_F(AboutTest, CreditTextIsOurOwnTenLines) {
   EXPECT_EQ(lines.last(), QString(22, QLatin1Char('.')));
 }
 
+// The box's one-pixel frame goes all round it, along the top and sides of
+// the scrolling area too.
+TEST_F(AboutTest, FrameGoesAllRound) {
+  frmAbout& f = Forms::get<frmAbout>();
+  const QImage shot = f.grab().toImage();
+  const QColor frame = shot.pixelColor(0, shot.height() / 2 + 40);  // the left edge, below the text area
+  EXPECT_EQ(shot.pixelColor(shot.width() - 1, shot.height() - 30), frame);
+  for (const QPoint p : {QPoint(shot.width() / 2, 0), QPoint(0, 10), QPoint(shot.width() - 1, 10),
+                         QPoint(shot.width() / 2, shot.height() - 1)})
+    EXPECT_EQ(shot.pixelColor(p), frame) << p.x() << "," << p.y();
+  Forms::unload<frmAbout>();
+}
+
 }  // namespace

@@ -282,3 +282,25 @@ TEST_F(RecentFilesTest, LoadBringsBackTheStoredFiles) {
 }
 
 }  // namespace
+
+namespace {
+// A long path is shortened in the middle for the menu, keeping the file's
+// name; the entry, the stored value and the tooltip keep it whole.
+TEST_F(RecentFilesTest, LongPathsAreShortenedForDisplayOnly) {
+  const QString path = QStringLiteral("/home/user/") + QString(300, QLatin1Char('d')) +
+                       QStringLiteral("/R&D notes/integrals of the week.rtf");
+  open(path);
+  QAction* item = files_.items[0];
+  EXPECT_EQ(modRecent::entry(item), path);
+  EXPECT_EQ(stored().first(), path);
+  EXPECT_EQ(item->toolTip(), path);
+  EXPECT_TRUE(menu_.toolTipsVisible());
+  const QString shown = item->text();
+  EXPECT_LE(shown.size(), 70);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/user/ddd")));
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("R&&D notes/integrals of the week.rtf")));
+  EXPECT_TRUE(shown.contains(QStringLiteral("...")));
+  open(QStringLiteral("/short.rtf"));
+  EXPECT_EQ(files_.items[0]->text(), QStringLiteral("/short.rtf"));
+}
+}  // namespace
