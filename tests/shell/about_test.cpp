@@ -89,7 +89,8 @@ TEST_F(AboutTest, CreditTextIsOurOwnTenLines) {
 TEST_F(AboutTest, FrameGoesAllRound) {
   frmAbout& f = Forms::get<frmAbout>();
   const QImage shot = f.grab().toImage();
-  const QColor frame = shot.pixelColor(0, shot.height() / 2 + 40);  // the left edge, below the text area
+  const QColor frame =
+      shot.pixelColor(0, shot.height() / 2 + 40);  // the left edge, below the text area
   EXPECT_EQ(shot.pixelColor(shot.width() - 1, shot.height() - 30), frame);
   for (const QPoint p : {QPoint(shot.width() / 2, 0), QPoint(0, 10), QPoint(shot.width() - 1, 10),
                          QPoint(shot.width() / 2, shot.height() - 1)})
