@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-PlotLine::PlotLine(const QString& name, const QColor& color, QPoint inset, QWidget* parent)
+PlotLine::PlotLine(const QString &name, const QColor &color, QPoint inset,
+                   QWidget *parent)
     : QFrame(parent), color_(color), inset_(inset) {
   setObjectName(name);
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -10,7 +11,7 @@ PlotLine::PlotLine(const QString& name, const QColor& color, QPoint inset, QWidg
   setFrameShape(QFrame::NoFrame);
 }
 
-void PlotLine::setLine(const QLineF& line) {
+void PlotLine::setLine(const QLineF &line) {
   line_ = line;
   const QRectF box = QRectF(line.p1(), line.p2()).normalized();
   // One pixel round the ends, so that the pen's last pixel is inside.
@@ -18,7 +19,7 @@ void PlotLine::setLine(const QLineF& line) {
   update();
 }
 
-void PlotLine::paintEvent(QPaintEvent*) {
+void PlotLine::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.setPen(QPen(color_, 1));
   const QPointF origin = QPointF(geometry().topLeft()) - QPointF(inset_);

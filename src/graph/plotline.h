@@ -10,12 +10,13 @@
 class PlotLine : public QFrame {
   Q_OBJECT
 
- public:
+public:
   // inset: where the drawing area starts inside the parent (its border).
-  PlotLine(const QString& name, const QColor& color, QPoint inset, QWidget* parent);
+  PlotLine(const QString &name, const QColor &color, QPoint inset,
+           QWidget *parent);
 
   // The end points in the plot's pixels.
-  void setLine(const QLineF& line);
+  void setLine(const QLineF &line);
   QLineF line() const { return line_; }
   double X1() const { return line_.x1(); }
   double Y1() const { return line_.y1(); }
@@ -23,10 +24,10 @@ class PlotLine : public QFrame {
   double Y2() const { return line_.y2(); }
   QColor BorderColor() const { return color_; }
 
- protected:
-  void paintEvent(QPaintEvent* e) override;
+protected:
+  void paintEvent(QPaintEvent *e) override;
 
- private:
+private:
   QColor color_;
   QPoint inset_;
   QLineF line_;
