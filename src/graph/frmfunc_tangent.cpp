@@ -24,36 +24,32 @@ const QPoint kPlotInset(2, 2);
 // (1 left, 2 right, 4 middle) and the shift state (1 Shift, 2 Ctrl, 4 Alt)
 // in the drawing area's pixels.
 class PlotMouse : public QObject {
-public:
+ public:
   explicit PlotMouse(frmFunc *window) : QObject(window), window_(window) {}
 
-protected:
+ protected:
   bool eventFilter(QObject *, QEvent *e) override {
     switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove: {
-      auto *me = static_cast<QMouseEvent *>(e);
-      const QPointF at = me->position() - QPointF(kPlotInset);
-      const float x = static_cast<float>(at.x()),
-                  y = static_cast<float>(at.y());
-      const int shift = shiftState(me->modifiers());
-      if (e->type() == QEvent::MouseButtonPress)
-        window_->pDraw_MouseDown(buttons(me->button()), shift, x, y);
-      else if (e->type() == QEvent::MouseButtonRelease)
-        window_->pDraw_MouseUp(buttons(me->button()), shift, x, y);
-      else
-        window_->pDraw_MouseMove(buttons(me->buttons()), shift, x, y);
-      return true; // the window body under the plot does not see it
-    }
-    case QEvent::ContextMenu:
-      return true;
-    default:
-      return false;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove: {
+        auto *me = static_cast<QMouseEvent *>(e);
+        const QPointF at = me->position() - QPointF(kPlotInset);
+        const float x = static_cast<float>(at.x()), y = static_cast<float>(at.y());
+        const int shift = shiftState(me->modifiers());
+        if (e->type() == QEvent::MouseButtonPress)
+          window_->pDraw_MouseDown(buttons(me->button()), shift, x, y);
+        else if (e->type() == QEvent::MouseButtonRelease)
+          window_->pDraw_MouseUp(buttons(me->button()), shift, x, y);
+        else window_->pDraw_MouseMove(buttons(me->buttons()), shift, x, y);
+        return true;  // the window body under the plot does not see it
+      }
+      case QEvent::ContextMenu: return true;
+      default: return false;
     }
   }
 
-private:
+ private:
   static int buttons(Qt::MouseButtons b) {
     return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
            (b & Qt::MiddleButton ? 4 : 0);
@@ -70,27 +66,23 @@ private:
 // (the dialog shows it in the system's number form).
 QString servicePoint(const QString &shown) {
   double v = 0;
-  if (!rt::TryToNumber(shown, &v))
-    return shown;
+  if (!rt::TryToNumber(shown, &v)) return shown;
   return valuetable::BoundText(v);
 }
 
-} // namespace
+}  // namespace
 
 void frmFunc::buildTangent() {
-  Line1 = new PlotLine(QStringLiteral("Line1"), rt::ColorFromBgr(0x80),
-                       kPlotInset, pDraw);
+  Line1 = new PlotLine(QStringLiteral("Line1"), rt::ColorFromBgr(0x80), kPlotInset, pDraw);
   Line1->hide();
-  Line2 = new PlotLine(QStringLiteral("Line2"), rt::ColorFromBgr(0xFF),
-                       kPlotInset, pDraw);
+  Line2 = new PlotLine(QStringLiteral("Line2"), rt::ColorFromBgr(0xFF), kPlotInset, pDraw);
   Line2->hide();
   pDraw->setMouseTracking(true);
   pDraw->setContextMenuPolicy(Qt::PreventContextMenu);
   pDraw->installEventFilter(new PlotMouse(this));
   cmdtangenta = findChild<QPushButton *>(QStringLiteral("cmdtangenta"));
   cmdtangenta->setToolTip(QStringLiteral(" Draw Tangent (Key T) "));
-  connect(cmdtangenta, &QPushButton::clicked, this,
-          [this] { cmdtangenta_Click(); });
+  connect(cmdtangenta, &QPushButton::clicked, this, [this] { cmdtangenta_Click(); });
 }
 
 // ---- the tangent line
@@ -99,23 +91,18 @@ void frmFunc::buildTangent() {
 void frmFunc::cmdtangenta_Click() {
   try {
     if (txtY->text().isEmpty()) {
-      MsgBox(QStringLiteral("Draw function first."), vbOKOnly | vbInformation,
-             App::title());
+      MsgBox(QStringLiteral("Draw function first."), vbOKOnly | vbInformation, App::title());
       return;
     }
-    if (txtX->text() != QLatin1String("K") &&
-        txtX->text() != QLatin1String("k")) {
-      MsgBox(
-          QStringLiteral(
-              "This option is available only for \nY = f (K), where X = K ."),
-          vbOKOnly | vbInformation, QStringLiteral("Tangent"));
+    if (txtX->text() != QLatin1String("K") && txtX->text() != QLatin1String("k")) {
+      MsgBox(QStringLiteral("This option is available only for \nY = f (K), where X = K ."),
+             vbOKOnly | vbInformation, QStringLiteral("Tangent"));
       return;
     }
     focusTarget();
     Forms::show<frmunesit>().osvezi();
   } catch (const std::exception &e) {
-    MsgBox(QStringLiteral("Error. ") + FailureDescription(e), vbOKOnly,
-           App::title());
+    MsgBox(QStringLiteral("Error. ") + FailureDescription(e), vbOKOnly, App::title());
   }
 }
 
@@ -125,11 +112,9 @@ void frmFunc::unesix() {
     service.Text13->setText(txtY->text());
     service.ktox();
     service.zam();
-    service.Text14->setText(
-        servicePoint(Forms::get<frmunesit>().Text1->text()));
+    service.Text14->setText(servicePoint(Forms::get<frmunesit>().Text1->text()));
     service.tanga();
-    if (service.Text9->text().isEmpty())
-      return; // no value at the point: nothing drawn
+    if (service.Text9->text().isEmpty()) return;  // no value at the point: nothing drawn
     service.xtok();
     // The tangent line is drawn in the tangent colour; the next draw starts
     // in the graph colour again.
@@ -139,24 +124,20 @@ void frmFunc::unesix() {
       penColor_ = lblBoja2->palette().color(QPalette::Window);
       run_->setPen(penColor_);
     }
-  } catch (const std::exception &e) {
-    MsgBox(FailureDescription(e), vbOKOnly, App::title());
-  }
+  } catch (const std::exception &e) { MsgBox(FailureDescription(e), vbOKOnly, App::title()); }
 }
 
 // ---- the live tangent
 // ------------------------------------------------------------------
 
 void frmFunc::pDraw_MouseDown(int Button, int Shift, float X, float Y) {
-  if (Button != 2)
-    return;
-  parametricTold_ = false; // a new press may tell it again
+  if (Button != 2) return;
+  parametricTold_ = false;  // a new press may tell it again
   pDraw_MouseMove(Button, Shift, X, Y);
 }
 
 void frmFunc::pDraw_MouseMove(int Button, int, float X, float Y) {
-  if (DrawBusy())
-    return;
+  if (DrawBusy()) return;
   try {
     if ((Button & 2) && graphDrawn_) {
       if (xFormula_.toUpper() != QLatin1String("K")) {
@@ -170,21 +151,19 @@ void frmFunc::pDraw_MouseMove(int Button, int, float X, float Y) {
         return;
       }
       EvaluatorCurve curve(PlotEvaluator, yFormula_, xFormula_);
-      if (const std::optional<LiveTangent> t =
-              LiveTangentAt(scale_, X, curve)) {
+      if (const std::optional<LiveTangent> t = LiveTangentAt(scale_, X, curve)) {
         TangentX = t->x;
         TangentY = t->y;
         TangentSlope = t->slope;
         Line1->setLine(t->segment);
         Line1->show();
       } else {
-        Line1->hide(); // no tangent where the function has no value
+        Line1->hide();  // no tangent where the function has no value
       }
       Line2->setLine(QLineF(X, 0, X, PlotScale::kHeight));
       Line2->show();
     }
-    LblChart->setText(
-        PointerReadout(rt::ReadNumber(lblzm->text()), scale_, X, Y));
+    LblChart->setText(PointerReadout(rt::ReadNumber(lblzm->text()), scale_, X, Y));
   } catch (const std::exception &) {
     // The lines and the readout stay as they were.
   }

@@ -16,16 +16,11 @@
 QString FailureDescription(const std::exception &e) {
   if (const auto *r = dynamic_cast<const rt::RuntimeError *>(&e)) {
     switch (r->code()) {
-    case 5:
-      return QStringLiteral("Invalid procedure call or argument");
-    case 6:
-      return QStringLiteral("Overflow");
-    case 11:
-      return QStringLiteral("Division by zero");
-    case 13:
-      return QStringLiteral("Type mismatch");
-    default:
-      return QStringLiteral("Application-defined or object-defined error");
+      case 5: return QStringLiteral("Invalid procedure call or argument");
+      case 6: return QStringLiteral("Overflow");
+      case 11: return QStringLiteral("Division by zero");
+      case 13: return QStringLiteral("Type mismatch");
+      default: return QStringLiteral("Application-defined or object-defined error");
     }
   }
   return QString::fromLocal8Bit(e.what());
@@ -66,8 +61,7 @@ void frmunesit::Form_Load() {
 
 void frmunesit::osvezi() {
   Label1->setText(QStringLiteral("Tangent to the function\nY = ") +
-                  Forms::get<frmFunc>().txtY->text() +
-                  QStringLiteral("\nthrough the point:"));
+                  Forms::get<frmFunc>().txtY->text() + QStringLiteral("\nthrough the point:"));
   Text1->setText(QStringLiteral("0"));
 }
 
@@ -76,17 +70,14 @@ void frmunesit::Command1_Click() {
     hide();
     // "pi", "Pi" and a lone "e" written out; "e(1)", "exp(1)" and "1e5" stay.
     Text1->setText(valuetable::RewriteBoundConstants(Text1->text()));
-    if (!evaluator_)
-      evaluator_ = std::make_unique<Evaluator>();
+    if (!evaluator_) evaluator_ = std::make_unique<Evaluator>();
     const double point = evaluator_->Evaluate(Text1->text(), false);
     // The evaluator has told what is wrong with the point; nothing is drawn.
-    if (evaluator_->error() != 0 || evaluator_->undefined())
-      return;
+    if (evaluator_->error() != 0 || evaluator_->undefined()) return;
     Text1->setText(rt::NumText(point));
     Forms::get<frmFunc>().unesix();
   } catch (const std::exception &e) {
-    MsgBox(QStringLiteral("Error. ") + FailureDescription(e), vbOKOnly,
-           App::title());
+    MsgBox(QStringLiteral("Error. ") + FailureDescription(e), vbOKOnly, App::title());
   }
 }
 
@@ -96,16 +87,13 @@ void frmunesit::Command2_Click() {
 }
 
 void frmunesit::Text1_KeyUp(int &KeyCode, int) {
-  if (KeyCode == 13)
-    Command1_Click();
+  if (KeyCode == 13) Command1_Click();
 }
 
 bool frmunesit::eventFilter(QObject *watched, QEvent *e) {
   if (watched == Text1 && e->type() == QEvent::KeyRelease) {
     auto *ke = static_cast<QKeyEvent *>(e);
-    int code = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter
-                   ? 13
-                   : ke->key();
+    int code = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter ? 13 : ke->key();
     Text1_KeyUp(code, int(ke->modifiers()));
   }
   return Form::eventFilter(watched, e);

@@ -15,15 +15,15 @@ class QPushButton;
 class frmunesit : public Form {
   Q_OBJECT
 
-public:
+ public:
   frmunesit();
   ~frmunesit() override;
   void Form_Load() override;
 
   // Resets the prompt (with Graph Mode's Y formula) and the point to "0".
   void osvezi();
-  void Command1_Click(); // OK
-  void Command2_Click(); // Cancel
+  void Command1_Click();  // OK
+  void Command2_Click();  // Cancel
   void Text1_KeyUp(int &KeyCode, int Shift);
 
   QLabel *Label1 = nullptr;
@@ -31,11 +31,11 @@ public:
   QPushButton *Command1 = nullptr;
   QPushButton *Command2 = nullptr;
 
-protected:
+ protected:
   bool eventFilter(QObject *watched, QEvent *e) override;
 
-private:
-  std::unique_ptr<Evaluator> evaluator_; // created on first use
+ private:
+  std::unique_ptr<Evaluator> evaluator_;  // created on first use
 };
 
 // The description of a run-time failure, as the tangent commands show it.

@@ -15,9 +15,9 @@
 #include "graph/plotengine.h"
 
 struct LiveTangent {
-  double x = 0;     // the pointer's x in plot units
-  double y = 0;     // the function's value at x cut to three decimals
-  double slope = 0; // over that point minus and plus 0.001
+  double x = 0;      // the pointer's x in plot units
+  double y = 0;      // the function's value at x cut to three decimals
+  double slope = 0;  // over that point minus and plus 0.001
   // The segment in plot pixels: 8 units long, centred on (x, y), in the
   // direction of the slope; its ends as single-precision numbers.
   QLineF segment;
@@ -27,11 +27,9 @@ struct LiveTangent {
 // decimals (towards minus infinity), the slope is taken between that point
 // minus and plus 0.001. Nothing when any of the three values cannot be
 // evaluated, or when the segment has no place in pixels.
-std::optional<LiveTangent> LiveTangentAt(const PlotScale &scale, double pixelX,
-                                         CurveSource &curve);
+std::optional<LiveTangent> LiveTangentAt(const PlotScale &scale, double pixelX, CurveSource &curve);
 
 // The pointer's coordinates in plot units, each rounded to three decimals
 // (halves to even): "   x = 1.5, y = -0.25". zoom: the zoom as its label
 // shows it.
-QString PointerReadout(double zoom, const PlotScale &scale, double pixelX,
-                       double pixelY);
+QString PointerReadout(double zoom, const PlotScale &scale, double pixelX, double pixelY);

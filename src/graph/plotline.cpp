@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-PlotLine::PlotLine(const QString &name, const QColor &color, QPoint inset,
-                   QWidget *parent)
+PlotLine::PlotLine(const QString &name, const QColor &color, QPoint inset, QWidget *parent)
     : QFrame(parent), color_(color), inset_(inset) {
   setObjectName(name);
   setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -10,10 +10,9 @@
 class PlotLine : public QFrame {
   Q_OBJECT
 
-public:
+ public:
   // inset: where the drawing area starts inside the parent (its border).
-  PlotLine(const QString &name, const QColor &color, QPoint inset,
-           QWidget *parent);
+  PlotLine(const QString &name, const QColor &color, QPoint inset, QWidget *parent);
 
   // The end points in the plot's pixels.
   void setLine(const QLineF &line);
@@ -24,10 +23,10 @@ public:
   double Y2() const { return line_.y2(); }
   QColor BorderColor() const { return color_; }
 
-protected:
+ protected:
   void paintEvent(QPaintEvent *e) override;
 
-private:
+ private:
   QColor color_;
   QPoint inset_;
   QLineF line_;

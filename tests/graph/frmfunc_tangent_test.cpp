@@ -17,7 +17,7 @@
 namespace {
 
 class GraphTangent : public WindowTest {
-protected:
+ protected:
   void SetUp() override {
     WindowTest::SetUp();
     rt::setDecimalSign(QLatin1Char('.'));
@@ -43,15 +43,12 @@ protected:
     QTest::mouseClick(dialog().Command1, Qt::LeftButton);
     g().finishDraw();
   }
-  QColor tangentColor() {
-    return g().lblBoja2->palette().color(QPalette::Window);
-  }
+  QColor tangentColor() { return g().lblBoja2->palette().color(QPalette::Window); }
   int pixels(const QColor &c) {
     const QImage &img = g().picture();
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x)
-        n += img.pixelColor(x, y) == c;
+      for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == c;
     return n;
   }
 };
@@ -69,8 +66,7 @@ TEST_F(GraphTangent, CommandChecksTheFunctionFirst) {
   w.txtY->setText(QStringLiteral("SinK"));
   w.txtX->setText(QStringLiteral("CosK"));
   QTest::mouseClick(w.cmdtangenta, Qt::LeftButton);
-  EXPECT_EQ(boxes_.last().prompt,
-            "This option is available only for \nY = f (K), where X = K .");
+  EXPECT_EQ(boxes_.last().prompt, "This option is available only for \nY = f (K), where X = K .");
   EXPECT_EQ(boxes_.last().title, "Tangent");
   EXPECT_FALSE(Forms::isLoaded<frmunesit>());
 
@@ -82,8 +78,7 @@ TEST_F(GraphTangent, CommandChecksTheFunctionFirst) {
   frmunesit &d = dialog();
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.windowTitle(), "Use right mouse click or enter value for X");
-  EXPECT_EQ(d.Label1->text(),
-            "Tangent to the function\nY = SinK\nthrough the point:");
+  EXPECT_EQ(d.Label1->text(), "Tangent to the function\nY = SinK\nthrough the point:");
   EXPECT_EQ(d.Text1->text(), "0");
   EXPECT_EQ(d.Command1->text(), "OK");
   EXPECT_EQ(d.Command2->text(), "Cancel");
@@ -128,7 +123,7 @@ TEST_F(GraphTangent, PointDialogAnswers) {
   const struct {
     const char *function, *point, *shown, *line;
   } cases[] = {
-      {"K^2", "-1", "-1", "-2*K - 1"}, // a negative point
+      {"K^2", "-1", "-1", "-2*K - 1"},  // a negative point
       {"K^2", "0", "0", "0*K + 0"},
       {"K^2", "3/2", "1.5", "3*K - 2.25"},
       {"SinK", "pi/2", "1.5707963267949", "0*K + 1"},
@@ -215,8 +210,7 @@ TEST_F(GraphTangent, LiveTangentFollowsTheRightButton) {
   EXPECT_NEAR(w.Line1->Y1(), expected.y1(), 1e-4);
   EXPECT_NEAR(w.Line1->X2(), expected.x2(), 1e-4);
   EXPECT_NEAR(w.Line1->Y2(), expected.y2(), 1e-4);
-  EXPECT_TRUE(w.Line1->geometry().contains(
-      QPointF(expected.center() + QPointF(2, 2)).toPoint()));
+  EXPECT_TRUE(w.Line1->geometry().contains(QPointF(expected.center() + QPointF(2, 2)).toPoint()));
   EXPECT_FALSE(w.Line2->isHidden());
   EXPECT_EQ(w.Line2->line(), QLineF(218, 0, 218, 396));
   EXPECT_EQ(w.LblChart->text(), "   x = 1, y = 1");
@@ -284,4 +278,4 @@ TEST_F(GraphTangent, NothingMovesWhileADrawRuns) {
   w.finishDraw();
 }
 
-} // namespace
+}  // namespace

@@ -17,9 +17,8 @@ namespace {
 
 // A curve from a function, recording the values of K it was asked for.
 class Recorded : public CurveSource {
-public:
-  explicit Recorded(std::function<double(double, int &)> f)
-      : f_(std::move(f)) {}
+ public:
+  explicit Recorded(std::function<double(double, int &)> f) : f_(std::move(f)) {}
   double y(double k, int &code) override {
     asked.push_back(k);
     code = 0;
@@ -31,15 +30,15 @@ public:
   }
   std::vector<double> asked;
 
-private:
+ private:
   std::function<double(double, int &)> f_;
 };
 
 class LiveTangentTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { rt::setDecimalSign(QLatin1Char('.')); }
   void TearDown() override { rt::setDecimalSign(QChar()); }
-  PlotScale scale; // zoom 20, origin 198, 198
+  PlotScale scale;  // zoom 20, origin 198, 198
 };
 
 TEST_F(LiveTangentTest, SinKAtPixel218) {
@@ -57,22 +56,16 @@ TEST_F(LiveTangentTest, SinKAtPixel218) {
   const double a = std::atan(slope);
   EXPECT_NEAR(t->segment.x1(), 198 + 20 * (1 - 4 * std::cos(a)), 1e-3);
   EXPECT_NEAR(t->segment.x2(), 198 + 20 * (1 + 4 * std::cos(a)), 1e-3);
-  EXPECT_NEAR(t->segment.y1(), 198 - 20 * (std::sin(1.0) - 4 * std::sin(a)),
-              1e-3);
-  EXPECT_NEAR(t->segment.y2(), 198 - 20 * (std::sin(1.0) + 4 * std::sin(a)),
-              1e-3);
+  EXPECT_NEAR(t->segment.y1(), 198 - 20 * (std::sin(1.0) - 4 * std::sin(a)), 1e-3);
+  EXPECT_NEAR(t->segment.y2(), 198 - 20 * (std::sin(1.0) + 4 * std::sin(a)), 1e-3);
   EXPECT_NEAR(t->segment.length(), 160, 1e-3);
 }
 
 TEST_F(LiveTangentTest, PointIsCutToThreeDecimalsAndTheSlopeTakenAroundIt) {
   const struct {
     double pixel;
-    double point; // x cut towards minus infinity
-  } cases[] = {{218, 1},
-               {198.25f, 0.012},
-               {188, -0.5},
-               {197.5f, -0.025},
-               {177.99f, -1.001}};
+    double point;  // x cut towards minus infinity
+  } cases[] = {{218, 1}, {198.25f, 0.012}, {188, -0.5}, {197.5f, -0.025}, {177.99f, -1.001}};
   for (const auto &c : cases) {
     Recorded curve([](double k, int &) { return k * k; });
     const std::optional<LiveTangent> t = LiveTangentAt(scale, c.pixel, curve);
@@ -83,8 +76,7 @@ TEST_F(LiveTangentTest, PointIsCutToThreeDecimalsAndTheSlopeTakenAroundIt) {
     EXPECT_DOUBLE_EQ(curve.asked[1], curve.asked[0] - 0.001) << c.pixel;
     EXPECT_DOUBLE_EQ(curve.asked[2], curve.asked[0] + 0.001) << c.pixel;
     EXPECT_NEAR(t->slope, 2 * c.point, 1e-9) << c.pixel;
-    EXPECT_DOUBLE_EQ(t->x, (c.pixel - 198) / 20)
-        << "the segment's centre keeps the pointer's x";
+    EXPECT_DOUBLE_EQ(t->x, (c.pixel - 198) / 20) << "the segment's centre keeps the pointer's x";
   }
 }
 
@@ -94,17 +86,15 @@ TEST_F(LiveTangentTest, NoSegmentWhereAnEvaluationFails) {
     const char *formula;
     double pixel;
   } cases[] = {
-      {"SqrK", 198},  // defined at 0 and 0.001, not at -0.001
-      {"SqrK", 188},  // nowhere around -0.5
-      {"LnK", 198},   // not at 0
-      {"1/K", 198},   // not at 0
-      {"Sin(K", 218}, // no formula at all
+      {"SqrK", 198},   // defined at 0 and 0.001, not at -0.001
+      {"SqrK", 188},   // nowhere around -0.5
+      {"LnK", 198},    // not at 0
+      {"1/K", 198},    // not at 0
+      {"Sin(K", 218},  // no formula at all
   };
   for (const auto &c : cases) {
-    EvaluatorCurve curve(ev, QString::fromLatin1(c.formula),
-                         QStringLiteral("K"));
-    EXPECT_FALSE(LiveTangentAt(scale, c.pixel, curve))
-        << c.formula << " at " << c.pixel;
+    EvaluatorCurve curve(ev, QString::fromLatin1(c.formula), QStringLiteral("K"));
+    EXPECT_FALSE(LiveTangentAt(scale, c.pixel, curve)) << c.formula << " at " << c.pixel;
   }
   EvaluatorCurve root(ev, QStringLiteral("SqrK"), QStringLiteral("K"));
   EXPECT_TRUE(LiveTangentAt(scale, 218, root)) << "defined around 1";
@@ -118,12 +108,9 @@ TEST_F(LiveTangentTest, Readout) {
     double zoom, x, y;
     const char *text;
   } cases[] = {
-      {20, 198, 198, "   x = 0, y = 0"},
-      {20, 218, 178, "   x = 1, y = 1"},
-      {20, 188, 208, "   x = -0.5, y = -0.5"},
-      {20, 0, 396, "   x = -9.9, y = -9.9"},
-      {7.5, 199, 197, "   x = 0.133, y = 0.133"},
-      {40, 203, 190, "   x = 0.125, y = 0.2"},
+      {20, 198, 198, "   x = 0, y = 0"},          {20, 218, 178, "   x = 1, y = 1"},
+      {20, 188, 208, "   x = -0.5, y = -0.5"},    {20, 0, 396, "   x = -9.9, y = -9.9"},
+      {7.5, 199, 197, "   x = 0.133, y = 0.133"}, {40, 203, 190, "   x = 0.125, y = 0.2"},
   };
   for (const auto &c : cases) {
     PlotScale s = scale;
@@ -132,4 +119,4 @@ TEST_F(LiveTangentTest, Readout) {
   }
 }
 
-} // namespace
+}  // namespace
