@@ -121,6 +121,7 @@ frmFunc::frmFunc() : SkinnedWindow(QStringLiteral("frmFunc")) {
   buildPlot();
   buildEntry();
   buildHidden();
+  buildTangent();
 
   entry_.changed = [this](FunctionEntry::Field f, const QString& text) { showField(f, text); };
   entry_.mirror = [](FunctionEntry::Field f, const QString& text) {
@@ -296,12 +297,6 @@ void frmFunc::buildPlot() {
     f->hide();
     frameLines_[i] = f;
   }
-  Line1 = new QFrame(pDraw);
-  Line1->setObjectName(QStringLiteral("Line1"));
-  Line1->hide();
-  auto* line2 = new QFrame(pDraw);
-  line2->setObjectName(QStringLiteral("Line2"));
-  line2->hide();
   auto* line7 = new QFrame(this);
   line7->setObjectName(QStringLiteral("Line7"));
   line7->setGeometry(place(2460, 7200, 6000, 15));
@@ -1039,6 +1034,7 @@ bool frmFunc::eventFilter(QObject* watched, QEvent* e) {
           box->cursorForward(false);
           return true;
         case EntryKey::Tangent:
+          cmdtangenta_Click();
           return true;
         case EntryKey::None:
           return false;

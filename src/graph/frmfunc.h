@@ -16,6 +16,7 @@
 #include "evaluator/evaluator.h"
 #include "graph/functionentry.h"
 #include "graph/plotengine.h"
+#include "graph/plotline.h"
 #include "shell/skin.h"
 
 class QComboBox;
@@ -109,6 +110,16 @@ class frmFunc : public SkinnedWindow {
   void Command1_Click();
   void Analiza();
 
+  // ---- tangent line and live tangent ----
+  void cmdtangenta_Click();
+  // Draws the tangent at the point of the point dialog.
+  void unesix();
+  // The mouse over the plot: Button 1 left, 2 right, 4 middle; X, Y in the
+  // plot's pixels.
+  void pDraw_MouseDown(int Button, int Shift, float X, float Y);
+  void pDraw_MouseMove(int Button, int Shift, float X, float Y);
+  void pDraw_MouseUp(int Button, int Shift, float X, float Y);
+
   // Pen colour hooks: the colour the plot draws the curve in becomes the axes
   // colour (Boje2) or the graph colour of the swatch lblBoja (Boje3).
   void Boje2();
@@ -150,7 +161,9 @@ class frmFunc : public SkinnedWindow {
   QComboBox* C1 = nullptr;
   QLineEdit* Text1 = nullptr;
   QTextEdit* rtb = nullptr;
-  QFrame* Line1 = nullptr;
+  PlotLine* Line1 = nullptr;  // the live tangent
+  PlotLine* Line2 = nullptr;  // the pointer's vertical line
+  QPushButton* cmdtangenta = nullptr;
   QPushButton* cmdDraw = nullptr;
   QPushButton* cmdZoom = nullptr;
   QPushButton* cmdClear = nullptr;
@@ -169,6 +182,7 @@ class frmFunc : public SkinnedWindow {
   void buildPlot();
   void buildEntry();
   void buildHidden();
+  void buildTangent();
   void connectMenus();
   void installEndGuard();
   void Form_Activate();
@@ -200,6 +214,9 @@ class frmFunc : public SkinnedWindow {
   std::unique_ptr<PlotRun> run_;
   QTimer* drawTimer_ = nullptr;
   QString pendingCaption_;
+  // The live tangent's last point, value and slope.
+  double TangentX = 0, TangentY = 0, TangentSlope = 0;
+  bool parametricTold_ = false;  // the parametric message of this right-button press
   QFrame* frameLines_[4] = {};
   QLabel* Label1 = nullptr;
   QLabel* Label4 = nullptr;
