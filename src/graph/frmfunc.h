@@ -165,6 +165,8 @@ class frmFunc : public SkinnedWindow {
   void bodyPopup(QPoint globalPos) override;
 
  private:
+  friend class ExampleCommands;  // an example's own zoom
+
   void buildFrame();
   void buildPlot();
   void buildEntry();
