@@ -165,7 +165,7 @@ class frmFunc : public SkinnedWindow {
   void bodyPopup(QPoint globalPos) override;
 
  private:
-  friend class ExampleCommands;  // an example's own zoom
+  friend class ExampleCommands;  // an example's writes and own zoom
 
   void buildFrame();
   void buildPlot();

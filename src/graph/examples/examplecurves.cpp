@@ -7,10 +7,8 @@ namespace examples {
 namespace {
 
 constexpr Submenu kSubmenus[] = {
-    {"mnucommon", "FAQ - Common Functions"},
-    {"gjhg", "FAQ - Predefined Functions"},
-    {"mnupower", "FAQ - Use of Power  ^"},
-    {"mnucomplex", "Complex Functions 1"},
+    {"mnucommon", "FAQ - Common Functions"}, {"gjhg", "FAQ - Predefined Functions"},
+    {"mnupower", "FAQ - Use of Power  ^"},   {"mnucomplex", "Complex Functions 1"},
     {"mnughdfkj", "Complex Functions 2"},
 };
 enum : int { Common, Predefined, Power, Complex1, Complex2 };
@@ -25,7 +23,7 @@ constexpr Fractions Cleared{Code::Cleared};
 constexpr Fractions Untouched{Code::Untouched};
 constexpr Fractions SameY{Code::SameAsY};
 constexpr Fractions LessLast{Code::YLessLast};
-constexpr Fractions T(const char *y2, const char *y3, const char *im) {
+constexpr Fractions T(const char* y2, const char* y3, const char* im) {
   return {Code::Texts, y2, y3, im};
 }
 
@@ -156,69 +154,63 @@ constexpr Example kTable[] = {
 
 const QString kOK = QStringLiteral("OK");
 
-} // namespace
+}  // namespace
 
 std::span<const Submenu> Submenus() { return kSubmenus; }
 
 std::span<const Example> Table() { return kTable; }
 
-const Example *ByItem(QStringView item) {
-  if (item.endsWith(u"_Click"))
-    item.chop(6);
-  for (const Example &e : kTable)
-    if (item == QLatin1String(e.item))
-      return &e;
+const Example* ByItem(QStringView item) {
+  if (item.endsWith(u"_Click")) item.chop(6);
+  for (const Example& e : kTable)
+    if (item == QLatin1String(e.item)) return &e;
   return nullptr;
 }
 
-const Example *ByProcedure(QStringView procedure) {
-  for (const Example &e : kTable)
-    if (procedure == QLatin1String(e.procedure))
-      return &e;
+const Example* ByProcedure(QStringView procedure) {
+  for (const Example& e : kTable)
+    if (procedure == QLatin1String(e.procedure)) return &e;
   return nullptr;
 }
 
-std::optional<FractionTexts> FractionsOf(const Example &e) {
+std::optional<FractionTexts> FractionsOf(const Example& e) {
   const QString y = QString::fromLatin1(e.y);
   switch (e.fractions.code) {
-  case Code::Standard:
-    return FractionTexts{QString(), QStringLiteral("1"), QStringLiteral("1"),
-                         kOK};
-  case Code::Cleared:
-    return FractionTexts{};
-  case Code::Untouched:
-    return std::nullopt;
-  case Code::SameAsY:
-    return FractionTexts{y, y, y, kOK};
-  case Code::YLessLast: {
-    const QString less = y.left(y.size() - 1);
-    return FractionTexts{less, less, less, kOK};
-  }
-  case Code::Texts:
-    return FractionTexts{QString::fromLatin1(e.fractions.txtY2),
-                         QString::fromLatin1(e.fractions.txtY3),
-                         QString::fromLatin1(e.fractions.txtImenilac), kOK};
+    case Code::Standard:
+      return FractionTexts{QString(), QStringLiteral("1"), QStringLiteral("1"), kOK};
+    case Code::Cleared:
+      return FractionTexts{};
+    case Code::Untouched:
+      return std::nullopt;
+    case Code::SameAsY:
+      return FractionTexts{y, y, y, kOK};
+    case Code::YLessLast: {
+      const QString less = y.left(y.size() - 1);
+      return FractionTexts{less, less, less, kOK};
+    }
+    case Code::Texts:
+      return FractionTexts{QString::fromLatin1(e.fractions.txtY2),
+                           QString::fromLatin1(e.fractions.txtY3),
+                           QString::fromLatin1(e.fractions.txtImenilac), kOK};
   }
   return std::nullopt;
 }
 
-void ClearFractions(const Write &write) {
-  for (FunctionEntry::Field f :
-       {FunctionEntry::txtY2, FunctionEntry::txtY3, FunctionEntry::txtImenilac,
-        FunctionEntry::lblY3})
+void ClearFractions(const Write& write) {
+  for (FunctionEntry::Field f : {FunctionEntry::txtY2, FunctionEntry::txtY3,
+                                 FunctionEntry::txtImenilac, FunctionEntry::lblY3})
     write(f, QString());
 }
 
-void WriteFields(const Example &e, const Write &write) {
+void WriteFields(const Example& e, const Write& write) {
   write(FunctionEntry::txtY, QString::fromLatin1(e.y));
   write(FunctionEntry::txtX, QString::fromLatin1(e.x));
   const std::optional<FractionTexts> t = FractionsOf(e);
-  if (!t)
-    return;
+  if (!t) return;
   write(FunctionEntry::txtY2, t->txtY2);
   write(FunctionEntry::txtY3, t->txtY3);
   write(FunctionEntry::txtImenilac, t->txtImenilac);
   write(FunctionEntry::lblY3, t->lblY3);
 }
 
-} // namespace examples
+}  // namespace examples

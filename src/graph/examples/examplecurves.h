@@ -23,8 +23,8 @@ namespace examples {
 
 // The five submenus of the Examples menu, in menu order.
 struct Submenu {
-  const char *name;
-  const char *caption;
+  const char* name;
+  const char* caption;
 };
 std::span<const Submenu> Submenus();
 
@@ -38,28 +38,28 @@ struct Zoom {
 
 // What the procedure writes into txtY2, txtY3, txtImenilac and lblY3.
 enum class Code {
-  Standard,  // "", "1", "1", "OK"
-  Cleared,   // "", "", "", ""
-  Untouched, // nothing written
-  SameAsY,   // the Y text three times, "OK"
-  YLessLast, // the Y text without its last character three times, "OK"
-  Texts,     // three texts of its own, "OK"
+  Standard,   // "", "1", "1", "OK"
+  Cleared,    // "", "", "", ""
+  Untouched,  // nothing written
+  SameAsY,    // the Y text three times, "OK"
+  YLessLast,  // the Y text without its last character three times, "OK"
+  Texts,      // three texts of its own, "OK"
 };
 struct Fractions {
   Code code;
-  const char *txtY2 = nullptr; // Texts only
-  const char *txtY3 = nullptr;
-  const char *txtImenilac = nullptr;
+  const char* txtY2 = nullptr;  // Texts only
+  const char* txtY3 = nullptr;
+  const char* txtImenilac = nullptr;
 };
 
 struct Example {
-  int submenu; // index into Submenus()
-  const char *item;
-  const char *caption;
-  const char *procedure;
+  int submenu;  // index into Submenus()
+  const char* item;
+  const char* caption;
+  const char* procedure;
   Zoom zoom;
-  const char *y;
-  const char *x;
+  const char* y;
+  const char* x;
   Fractions fractions;
 };
 
@@ -68,21 +68,21 @@ std::span<const Example> Table();
 
 // The row of a menu item ("mnucomm6", also as its command "mnucomm6_Click") or
 // of a procedure ("comm6"); none for an unknown name. Names match exactly.
-const Example *ByItem(QStringView item);
-const Example *ByProcedure(QStringView procedure);
+const Example* ByItem(QStringView item);
+const Example* ByProcedure(QStringView procedure);
 
 // The four texts a row leaves in txtY2, txtY3, txtImenilac and lblY3; none
 // for an untouched row.
 struct FractionTexts {
   QString txtY2, txtY3, txtImenilac, lblY3;
 };
-std::optional<FractionTexts> FractionsOf(const Example &e);
+std::optional<FractionTexts> FractionsOf(const Example& e);
 
 // A write into one field of the function entry, running its change step.
-using Write = std::function<void(FunctionEntry::Field, const QString &)>;
+using Write = std::function<void(FunctionEntry::Field, const QString&)>;
 // Empties txtY2, txtY3, txtImenilac, then lblY3.
-void ClearFractions(const Write &write);
+void ClearFractions(const Write& write);
 // Writes txtY, txtX, then the fraction fields txtY2, txtY3, txtImenilac, lblY3.
-void WriteFields(const Example &e, const Write &write);
+void WriteFields(const Example& e, const Write& write);
 
-} // namespace examples
+}  // namespace examples

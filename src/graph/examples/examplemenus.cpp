@@ -1,114 +1,72 @@
 #include "graph/examples/examplemenus.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 
 #include "graph/examples/examplecurves.h"
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 
-namespace {
-
-// Writes one field of the Graph window so that its change step runs.
-void writeField(frmFunc &w, FunctionEntry::Field f, const QString &text) {
-  switch (f) {
-  case FunctionEntry::txtY:
-    w.txtY->setText(text);
-    break;
-  case FunctionEntry::txtX:
-    w.txtX->setText(text);
-    break;
-  case FunctionEntry::txtY2:
-    w.txtY2->setText(text);
-    break;
-  case FunctionEntry::txtY3:
-    w.txtY3->setText(text);
-    break;
-  case FunctionEntry::txtImenilac:
-    w.txtImenilac->setText(text);
-    break;
-  case FunctionEntry::lblY3:
-    w.setLblY3(text);
-    break;
-  default:
-    break;
-  }
-}
-
-examples::Write writerOf(frmFunc &w) {
-  return [&w](FunctionEntry::Field f, const QString &text) {
-    writeField(w, f, text);
-  };
-}
-
-} // namespace
-
-void ExampleCommands::buildMenus(frmZoom &holder) {
+void ExampleCommands::buildMenus(frmZoom& holder) {
   const auto submenus = examples::Submenus();
-  for (const examples::Example &e : examples::Table()) {
-    QMenu *menu = holder.menu(QString::fromLatin1(submenus[e.submenu].name));
-    if (!menu)
-      continue;
-    QAction *a = menu->addAction(QString::fromLatin1(e.caption));
+  for (const examples::Example& e : examples::Table()) {
+    QMenu* menu = holder.menu(QString::fromLatin1(submenus[e.submenu].name));
+    if (!menu) continue;
+    QAction* a = menu->addAction(QString::fromLatin1(e.caption));
     a->setObjectName(QString::fromLatin1(e.item));
   }
 }
 
-void ExampleCommands::connectMenus(frmFunc &window) {
-  frmZoom &holder = Forms::get<frmZoom>();
-  for (const examples::Example &e : examples::Table()) {
-    QAction *a = holder.item(QString::fromLatin1(e.item));
-    if (!a)
-      continue;
+void ExampleCommands::connectMenus(frmFunc& window) {
+  frmZoom& holder = Forms::get<frmZoom>();
+  for (const examples::Example& e : examples::Table()) {
+    QAction* a = holder.item(QString::fromLatin1(e.item));
+    if (!a) continue;
     const QString name = QString::fromLatin1(e.item);
-    QObject::connect(a, &QAction::triggered, &window,
-                     [name] { runExampleItem(name); });
+    QObject::connect(a, &QAction::triggered, &window, [name] { runExampleItem(name); });
   }
 }
 
-bool ExampleCommands::runExampleItem(const QString &name) {
-  const examples::Example *e = examples::ByItem(name);
-  if (!e)
-    return false;
-  frmFunc &w = Forms::get<frmFunc>();
-  if (w.DrawBusy())
-    return true;
-  if (auto *line = w.findChild<QWidget *>(QStringLiteral("Line1")))
-    line->hide();
-  examples::ClearFractions(writerOf(w));
+bool ExampleCommands::runExampleItem(const QString& name) {
+  const examples::Example* e = examples::ByItem(name);
+  if (!e) return false;
+  frmFunc& w = Forms::get<frmFunc>();
+  if (w.DrawBusy()) return true;
+  if (auto* line = w.findChild<QWidget*>(QStringLiteral("Line1"))) line->hide();
+  examples::ClearFractions(writer(w));
   switch (e->zoom.preset) {
-  case examples::Preset::In:
-    w.mnuzoomin_Click();
-    break;
-  case examples::Preset::Out:
-    w.mnuzoomout_Click();
-    break;
-  case examples::Preset::Default:
-    w.mnudef_Click();
-    break;
-  case examples::Preset::Own:
-    break;
+    case examples::Preset::In:
+      w.mnuzoomin_Click();
+      break;
+    case examples::Preset::Out:
+      w.mnuzoomout_Click();
+      break;
+    case examples::Preset::Default:
+      w.mnudef_Click();
+      break;
+    case examples::Preset::Own:
+      break;
   }
   return runExampleProcedure(QString::fromLatin1(e->procedure));
 }
 
-bool ExampleCommands::runExampleProcedure(const QString &name) {
-  const examples::Example *e = examples::ByProcedure(name);
-  if (!e)
-    return false;
-  frmFunc &w = Forms::get<frmFunc>();
-  if (w.DrawBusy())
-    return true;
-  if (e->zoom.preset == examples::Preset::Own)
-    setOwnZoom(w, e->zoom.own);
-  examples::WriteFields(*e, writerOf(w));
+bool ExampleCommands::runExampleProcedure(const QString& name) {
+  const examples::Example* e = examples::ByProcedure(name);
+  if (!e) return false;
+  frmFunc& w = Forms::get<frmFunc>();
+  if (w.DrawBusy()) return true;
+  if (e->zoom.preset == examples::Preset::Own) setOwnZoom(w, e->zoom.own);
+  examples::WriteFields(*e, writer(w));
   w.cmdDraw_Click();
   return true;
 }
 
-void ExampleCommands::setOwnZoom(frmFunc &w, int zoom) {
+examples::Write ExampleCommands::writer(frmFunc& w) {
+  // A write into the entry shows the field and runs its change step.
+  return [&w](FunctionEntry::Field f, const QString& text) { w.entry_.set(f, text); };
+}
+
+void ExampleCommands::setOwnZoom(frmFunc& w, int zoom) {
   w.setZoomText(QString::number(zoom));
   w.scale_.zoom = zoom;
   w.clearPicture();

@@ -11,23 +11,27 @@
 
 #include <QString>
 
+#include "graph/examples/examplecurves.h"
+
 class frmFunc;
 class frmZoom;
 
 class ExampleCommands {
-public:
+ public:
   // Fills the five submenus of the Examples menu with one named item per
   // example.
-  static void buildMenus(frmZoom &holder);
+  static void buildMenus(frmZoom& holder);
   // Connects the items to their commands for this window.
-  static void connectMenus(frmFunc &window);
+  static void connectMenus(frmFunc& window);
 
   // The command of a menu item, by the item's name with or without "_Click";
   // false when there is no such item.
-  static bool runExampleItem(const QString &name);
+  static bool runExampleItem(const QString& name);
   // An example procedure of the Graph window by name; false when unknown.
-  static bool runExampleProcedure(const QString &name);
+  static bool runExampleProcedure(const QString& name);
 
-private:
-  static void setOwnZoom(frmFunc &w, int zoom);
+ private:
+  // Writes the Graph window's fields through its function entry.
+  static examples::Write writer(frmFunc& w);
+  static void setOwnZoom(frmFunc& w, int zoom);
 };
