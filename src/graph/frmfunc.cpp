@@ -18,6 +18,7 @@
 #include "evaluator/evaluatortext.h"
 #include "evaluator/frmtast.h"
 #include "graph/evaluatorcurve.h"
+#include "graph/examples/examplemenus.h"
 #include "graph/frmzoom.h"
 #include "platform/application.h"
 #include "platform/files.h"
@@ -515,6 +516,7 @@ void frmFunc::Form_Load() {
   modRecent::LoadRecentOK();
   modRecent::ShowRecentOK();
   connectMenus();
+  ExampleCommands::connectMenus(*this);
   installEndGuard();
 }
 

@@ -178,6 +178,8 @@ class frmFunc : public SkinnedWindow {
   void bodyPopup(QPoint globalPos) override;
 
  private:
+  friend class ExampleCommands;  // an example's writes and own zoom
+
   void buildFrame();
   void buildPlot();
   void buildEntry();

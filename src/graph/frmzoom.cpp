@@ -1,5 +1,6 @@
 #include "graph/frmzoom.h"
 
+#include "graph/examples/examplemenus.h"
 #include "integral/integralmenus.h"
 #include "shell/modrecent.h"
 
@@ -32,6 +33,7 @@ QMenu* subMenu(QMenu* menu, const char* name, const QString& title) {
 
 frmZoom::frmZoom() : Form(QStringLiteral("frmZoom")) {
   buildGraphMenus();
+  ExampleCommands::buildMenus(*this);
   buildPasteMenu();
   buildRecentMenus();
   integralmenus::buildCopyMenu(this);
