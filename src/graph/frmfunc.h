@@ -28,6 +28,7 @@ class QTextEdit;
 class QTimer;
 class EvaluatorCurve;
 class CommonDialog;
+class PlotLabels;
 
 // The plot box: shows the persistent picture inside its border.
 class PlotBox : public QWidget {
@@ -150,6 +151,14 @@ class frmFunc : public SkinnedWindow {
   // lines shown inside it.
   QImage plotCopy();
   CommonDialog* CD1 = nullptr;
+  QColor plotBackColor() const { return backColor_; }
+
+  // ---- labels on the plot (frmtext.cpp) ----
+  void Command3_Click();
+  void inslab() { Command3_Click(); }
+  void daLabele();
+  void neLabel();
+  PlotLabels* Labels = nullptr;
 
   // Captions of the fraction flag and the keypad's fraction label. Set them
   // through these: like the fraction text boxes, every change runs the entry's

@@ -12,6 +12,7 @@
 
 #include "common/runtime.h"
 #include "graph/frmfunc.h"
+#include "graph/frmtext.h"
 #include "graph/frmzoom.h"
 #include "graph/graphcolours.h"
 #include "notepad/commondialog.h"

@@ -70,6 +70,9 @@ void frmFunc::connectCommands() {
   on("mnuclhistory", [this] { mnuclhistory_Click(); });
   on("mnuhelpt", [this] { mnuhelpt_Click(); });
   on("mnuonline", [this] { mnuonline_Click(); });
+  on("mnuinsl", [this] { inslab(); });
+  on("mnudalabel", [this] { daLabele(); });
+  on("mnunelabel", [this] { neLabel(); });
   const modRecent::RecentItems recent =
       modRecent::itemsOf(z, QStringLiteral("mnuRecent"));
   for (int i = 0; i < 5; ++i)
