@@ -28,70 +28,69 @@ const QColor kButtonAccent(46, 110, 170);
 
 // Runs an action when a mouse button goes down on a control.
 class PressFilter : public QObject {
-public:
-  PressFilter(QObject *parent, std::function<void(QPoint)> action)
+ public:
+  PressFilter(QObject* parent, std::function<void(QPoint)> action)
       : QObject(parent), action_(std::move(action)) {}
 
-protected:
-  bool eventFilter(QObject *, QEvent *e) override {
-    if (e->type() != QEvent::MouseButtonPress)
-      return false;
-    action_(static_cast<QMouseEvent *>(e)->globalPosition().toPoint());
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonPress) return false;
+    action_(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
     return true;
   }
 
-private:
+ private:
   std::function<void(QPoint)> action_;
 };
 
 QString historyPath() { return App::path() + QStringLiteral("/GraphLog.txt"); }
 
-} // namespace
+}  // namespace
 
 void frmFunc::buildOutputButtons() {
   CD1 = new CommonDialog(this);
   CD1->setObjectName(QStringLiteral("CD1"));
   CD1->DialogTitle = QStringLiteral("Choose Color");
   CD1->DefaultExt = QStringLiteral("bmp");
-  CD1->Filter =
-      QStringLiteral("Bitmap (*.bmp)|*.bmp|WinMetafiles (*.wmf)|*.wmf");
+  CD1->Filter = QStringLiteral("Bitmap (*.bmp)|*.bmp|WinMetafiles (*.wmf)|*.wmf");
 
   const struct {
-    const char *name;
-    const char *tip;
-    const char *glyph;
+    const char* name;
+    const char* tip;
+    const char* glyph;
     int top;
   } buttons[] = {{"Command3", " Insert Label ", "T", 3840},
                  {"Command4", " Change Colors ", "\u25D0", 4200},
                  {"Command5", " Print ", "P", 4560},
                  {"Command6", " Save Graph As ", "S", 4920}};
-  for (const auto &d : buttons) {
-    auto *b = new QPushButton(this);
+  for (const auto& d : buttons) {
+    auto* b = new QPushButton(this);
     b->setObjectName(QString::fromLatin1(d.name));
     b->setToolTip(QString::fromLatin1(d.tip));
     b->setGeometry(rt::TwipsToPx(1560), rt::TwipsToPx(d.top), 25, 25);
     b->setFocusPolicy(Qt::NoFocus);
     b->setFlat(true);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { border: none; padding: 0; background: transparent; }"));
-    b->setIcon(QIcon(drawFace(QString::fromUtf8(d.glyph), FaceStyle::Normal,
-                              b->size(), kButtonAccent)));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    b->setIcon(
+        QIcon(drawFace(QString::fromUtf8(d.glyph), FaceStyle::Normal, b->size(), kButtonAccent)));
     b->setIconSize(b->size());
   }
-  findChild<QPushButton *>(QStringLiteral("Command4"))
-      ->installEventFilter(
-          new PressFilter(this, [this](QPoint at) { Command4_MouseDown(at); }));
-  findChild<QPushButton *>(QStringLiteral("Command5"))
-      ->installEventFilter(
-          new PressFilter(this, [this](QPoint at) { Command5_MouseDown(at); }));
-  connect(findChild<QPushButton *>(QStringLiteral("Command6")),
-          &QPushButton::clicked, this, [this] { Command6_Click(); });
+  findChild<QPushButton*>(QStringLiteral("Command4"))
+      ->installEventFilter(new PressFilter(this, [this](QPoint at) { Command4_MouseDown(at); }));
+  findChild<QPushButton*>(QStringLiteral("Command5"))
+      ->installEventFilter(new PressFilter(this, [this](QPoint at) { Command5_MouseDown(at); }));
+  connect(findChild<QPushButton*>(QStringLiteral("Command6")), &QPushButton::clicked, this,
+          [this] { Command6_Click(); });
+  connect(findChild<QPushButton*>(QStringLiteral("Command3")), &QPushButton::clicked, this,
+          [this] { Command3_Click(); });
+  Labels = new PlotLabels(this);
 }
 
 // ---- colours
 // ----------------------------------------------------------------------
 
-void frmFunc::setColourHolder(QWidget *holder, std::int64_t value) {
+void frmFunc::setColourHolder(QWidget* holder, std::int64_t value) {
   holder->setAutoFillBackground(true);
   QPalette pal = holder->palette();
   pal.setColor(QPalette::Window, ColorValue(value));
@@ -122,45 +121,41 @@ void frmFunc::SaveColours() {
 }
 
 void frmFunc::Boje(int target) {
-  if (DrawBusy())
-    return;
+  if (DrawBusy()) return;
   CD1->DialogTitle = QStringLiteral("Choose Color");
-  if (!CD1->ShowColor())
-    return;
+  if (!CD1->ShowColor()) return;
   const std::int64_t value = rt::BgrFromColor(CD1->Color);
   const QColor colour = ColorValue(value);
   switch (target) {
-  case 0:
-    gridNo_ = value;
-    gridColor_ = colour;
-    DrawLines();
-    setColourHolder(lblgrid, value);
-    break;
-  case 1:
-    axesNo_ = value;
-    axesColor = colour;
-    DrawLines();
-    setColourHolder(lblosa, value);
-    break;
-  case 2:
-    penNo_ = value;
-    penColor_ = colour;
-    setColourHolder(lblBoja, value);
-    break;
-  case 3:
-    backNo_ = value;
-    backColor_ = colour;
-    clearPicture();
-    DrawLines();
-    break;
-  default:
-    break;
+    case 0:
+      gridNo_ = value;
+      gridColor_ = colour;
+      DrawLines();
+      setColourHolder(lblgrid, value);
+      break;
+    case 1:
+      axesNo_ = value;
+      axesColor = colour;
+      DrawLines();
+      setColourHolder(lblosa, value);
+      break;
+    case 2:
+      penNo_ = value;
+      penColor_ = colour;
+      setColourHolder(lblBoja, value);
+      break;
+    case 3:
+      backNo_ = value;
+      backColor_ = colour;
+      clearPicture();
+      DrawLines();
+      break;
+    default: break;
   }
 }
 
 void frmFunc::Glavno() {
-  if (DrawBusy())
-    return;
+  if (DrawBusy()) return;
   penNo_ = graphcolours::kGraph.initial;
   penColor_ = ColorValue(penNo_);
   setColourHolder(lblBoja, penNo_);
@@ -178,25 +173,21 @@ void frmFunc::Glavno() {
 
 void frmFunc::Boje4() {
   penColor_ = lblBoja2->palette().color(QPalette::Window);
-  if (run_)
-    run_->setPen(penColor_);
+  if (run_) run_->setPen(penColor_);
 }
 
 void frmFunc::Boje5() {
   penColor_ = lblBoja->palette().color(QPalette::Window);
-  if (run_)
-    run_->setPen(penColor_);
+  if (run_) run_->setPen(penColor_);
 }
 
 void frmFunc::Command4_MouseDown(QPoint globalPos) {
-  if (QMenu *m = Forms::get<frmZoom>().menu(QStringLiteral("ChCol")))
-    m->exec(globalPos);
+  if (QMenu* m = Forms::get<frmZoom>().menu(QStringLiteral("ChCol"))) m->exec(globalPos);
   SaveColours();
 }
 
 void frmFunc::Command5_MouseDown(QPoint globalPos) {
-  if (QMenu *m = Forms::get<frmZoom>().menu(QStringLiteral("mnustampaj")))
-    m->popup(globalPos);
+  if (QMenu* m = Forms::get<frmZoom>().menu(QStringLiteral("mnustampaj"))) m->popup(globalPos);
 }
 
 // ---- printing and saving
@@ -207,23 +198,19 @@ QImage frmFunc::plotCopy() {
   copy.fill(backColor_);
   QPainter p(&copy);
   // The picture with the lines shown inside the plot box over it.
-  pDraw->render(&p, QPoint(), QRegion(QRect(QPoint(2, 2), copy.size())),
-                QWidget::DrawChildren);
+  pDraw->render(&p, QPoint(), QRegion(QRect(QPoint(2, 2), copy.size())), QWidget::DrawChildren);
   return copy;
 }
 
 void frmFunc::Stampaj() {
-  for (QFrame *f : frameLines_)
-    f->show();
+  for (QFrame* f : frameLines_) f->show();
   pDraw->update();
   const QImage copy = plotCopy();
-  if (!printer::ShowDialog(printer::Dialog::Print, this))
-    return;
-  QPrinter &pr = printer::Printer();
+  if (!printer::ShowDialog(printer::Dialog::Print, this)) return;
+  QPrinter& pr = printer::Printer();
   QPainter p;
   if (!p.begin(&pr)) {
-    MsgBox(QStringLiteral("The graph could not be printed."),
-           vbOKOnly | vbExclamation);
+    MsgBox(QStringLiteral("The graph could not be printed."), vbOKOnly | vbExclamation);
     return;
   }
   // At 1000, 1000 twips from the page's printable corner, at the plot's own
@@ -234,31 +221,26 @@ void frmFunc::Stampaj() {
   p.end();
 }
 
-void frmFunc::PodesiPrnt() {
-  printer::ShowDialog(printer::Dialog::Setup, this);
-}
+void frmFunc::PodesiPrnt() { printer::ShowDialog(printer::Dialog::Setup, this); }
 
-bool frmFunc::FileExists(const QString &fileName) {
+bool frmFunc::FileExists(const QString& fileName) {
   return !fileName.isEmpty() && QFileInfo(fileName).isFile();
 }
 
 void frmFunc::Sav1() {
   CD1->DialogTitle = QStringLiteral("Save Graph As");
   CD1->FileName.clear();
-  if (!CD1->ShowSave() || CD1->FileName.isEmpty())
-    return;
+  if (!CD1->ShowSave() || CD1->FileName.isEmpty()) return;
   const QString name = CD1->FileName;
   if (FileExists(name) &&
-      MsgBox(name +
-                 QStringLiteral(" already exists.\nDo you want to replace it?"),
-             vbYesNo, QStringLiteral("Save As")) != vbYes)
+      MsgBox(name + QStringLiteral(" already exists.\nDo you want to replace it?"), vbYesNo,
+             QStringLiteral("Save As")) != vbYes)
     return;
   // Always a bitmap, whatever the filter or the extension chosen.
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!plotCopy().save(&buffer, "BMP"))
-    return;
+  if (!plotCopy().save(&buffer, "BMP")) return;
   files::WriteAll(name, bytes);
 }
 
@@ -266,15 +248,12 @@ void frmFunc::Sav1() {
 // ------------------------------------------------------------------
 
 void frmFunc::PrintLog2() {
-  if (MsgBox(QStringLiteral(
-                 "Current Function History will be opened with MathPad.\n"
-                 "There you can edit it, save or print."),
+  if (MsgBox(QStringLiteral("Current Function History will be opened with MathPad.\n"
+                            "There you can edit it, save or print."),
              vbYesNo | vbInformation | vbDefaultButton2) != vbYes)
     return;
-  MathPad &pad = Forms::show<MathPad>();
+  MathPad& pad = Forms::show<MathPad>();
   // No history yet: an empty document.
-  if (QFileInfo::exists(historyPath()))
-    pad.ReceiveFile(historyPath());
-  else
-    pad.ReceiveText(QString());
+  if (QFileInfo::exists(historyPath())) pad.ReceiveFile(historyPath());
+  else pad.ReceiveText(QString());
 }

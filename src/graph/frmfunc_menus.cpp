@@ -24,14 +24,14 @@
 namespace {
 
 // The product page that Help > Online opens.
-const char *const kOnlineAddress = "https://www.orvalis.org/";
+const char* const kOnlineAddress = "https://www.orvalis.org/";
 
-} // namespace
+}  // namespace
 
 void frmFunc::connectCommands() {
-  frmZoom &z = Forms::get<frmZoom>();
-  auto on = [&](const char *name, auto handler) {
-    if (QAction *a = z.item(QString::fromLatin1(name)))
+  frmZoom& z = Forms::get<frmZoom>();
+  auto on = [&](const char* name, auto handler) {
+    if (QAction* a = z.item(QString::fromLatin1(name)))
       connect(a, &QAction::triggered, this, handler);
   };
   on("mnupad", [] { Forms::show<MathPad>(); });
@@ -42,7 +42,7 @@ void frmFunc::connectCommands() {
   });
   on("mnucomp", [this] { mnucomp_Click(); });
   on("mnueval23", [] {
-    frmTast &t = Forms::show<frmTast>();
+    frmTast& t = Forms::show<frmTast>();
     t.activateWindow();
     t.setFocus();
   });
@@ -73,17 +73,15 @@ void frmFunc::connectCommands() {
   on("mnuinsl", [this] { inslab(); });
   on("mnudalabel", [this] { daLabele(); });
   on("mnunelabel", [this] { neLabel(); });
-  const modRecent::RecentItems recent =
-      modRecent::itemsOf(z, QStringLiteral("mnuRecent"));
+  const modRecent::RecentItems recent = modRecent::itemsOf(z, QStringLiteral("mnuRecent"));
   for (int i = 0; i < 5; ++i)
-    if (QAction *a = recent.items[size_t(i)])
-      connect(a, &QAction::triggered, this,
-              [this, i] { mnuRecent_Click(i + 1); });
+    if (QAction* a = recent.items[size_t(i)])
+      connect(a, &QAction::triggered, this, [this, i] { mnuRecent_Click(i + 1); });
 }
 
 void frmFunc::mnucomp_Click() {
-  if (MsgBox(QStringLiteral("This will close Graph Mode. Continue?"),
-             vbOKCancel | vbQuestion) != vbOK)
+  if (MsgBox(QStringLiteral("This will close Graph Mode. Continue?"), vbOKCancel | vbQuestion) !=
+      vbOK)
     return;
   hide();
   Forms::show<frmComplex>();
@@ -97,12 +95,11 @@ void frmFunc::mnytable_Click() {
 void frmFunc::Analiza() { Forms::show<frmAnaliza>(); }
 
 void frmFunc::mnuRecent_Click(int Index) {
-  if (DrawBusy() || Index < 1 || Index > 5)
-    return;
-  const frmZoom &z = Forms::get<frmZoom>();
-  auto entryOf = [&](const char *list) {
-    return modRecent::entry(modRecent::itemsOf(z, QString::fromLatin1(list))
-                                .items[size_t(Index - 1)]);
+  if (DrawBusy() || Index < 1 || Index > 5) return;
+  const frmZoom& z = Forms::get<frmZoom>();
+  auto entryOf = [&](const char* list) {
+    return modRecent::entry(
+        modRecent::itemsOf(z, QString::fromLatin1(list)).items[size_t(Index - 1)]);
   };
   txtY->setText(entryOf("mnuRecent"));
   txtX->setText(entryOf("mnuRecentX"));
@@ -116,26 +113,22 @@ void frmFunc::mnuRecent_Click(int Index) {
 namespace {
 
 // Asks before the colours erase a drawn function; false when cancelled.
-bool confirmColourChange(const QString &caption) {
-  if (!graphcolours::GraphOnShow(caption))
-    return true;
-  return MsgBox(
-             QStringLiteral("Your current graph(s) will be erased.\nContinue?"),
-             vbOKCancel, QStringLiteral("Changing Colors")) == vbOK;
+bool confirmColourChange(const QString& caption) {
+  if (!graphcolours::GraphOnShow(caption)) return true;
+  return MsgBox(QStringLiteral("Your current graph(s) will be erased.\nContinue?"), vbOKCancel,
+                QStringLiteral("Changing Colors")) == vbOK;
 }
 
-} // namespace
+}  // namespace
 
 void frmFunc::mnuback_Click() {
-  if (!confirmColourChange(windowTitle()))
-    return;
+  if (!confirmColourChange(windowTitle())) return;
   Line1->hide();
   Boje(3);
 }
 
 void frmFunc::mnuglavno_Click() {
-  if (!confirmColourChange(windowTitle()))
-    return;
+  if (!confirmColourChange(windowTitle())) return;
   Glavno();
 }
 
@@ -146,14 +139,11 @@ void frmFunc::mnuclhistory_Click() {
   const QString path = App::path() + QStringLiteral("/GraphLog.txt");
   rtb->setPlainText(QString());
   files::WriteAll(path, QByteArray());
-  if (const auto text = files::ReadPlainText(path))
-    rtb->setPlainText(*text);
+  if (const auto text = files::ReadPlainText(path)) rtb->setPlainText(*text);
 }
 
 void frmFunc::mnuhelpt_Click() {
   modHelp::ShowHtmlHelp(modHelp::helpFile(), &Forms::get<frmZoom>(), 0);
 }
 
-void frmFunc::mnuonline_Click() {
-  desktop::openUrl(QString::fromLatin1(kOnlineAddress));
-}
+void frmFunc::mnuonline_Click() { desktop::openUrl(QString::fromLatin1(kOnlineAddress)); }

@@ -27,13 +27,14 @@ QRect place(int left, int top, int width, int height) {
                rt::TwipsToPx(height));
 }
 
-QFont designFont(const char *family, double points) {
+QFont designFont(const char* family, double points) {
   QFont f(QString::fromLatin1(family));
   f.setPointSizeF(points);
   return f;
 }
 
-template <class T> T *named(T *w, const char *name, QRect r) {
+template <class T>
+T* named(T* w, const char* name, QRect r) {
   w->setObjectName(QString::fromLatin1(name));
   w->setGeometry(r);
   return w;
@@ -41,17 +42,16 @@ template <class T> T *named(T *w, const char *name, QRect r) {
 
 int twips(qreal px) { return qRound(px * rt::kTwipsPerPixel); }
 
-} // namespace
+}  // namespace
 
 // ---- the floating box
 // -------------------------------------------------------------------
 
-LabelBox::LabelBox(QWidget *parent, PlotLabels *labels)
-    : QWidget(parent), labels_(labels) {
+LabelBox::LabelBox(QWidget* parent, PlotLabels* labels) : QWidget(parent), labels_(labels) {
   setMouseTracking(true);
 }
 
-void LabelBox::paintEvent(QPaintEvent *) {
+void LabelBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), back);
   p.setFont(font);
@@ -59,15 +59,13 @@ void LabelBox::paintEvent(QPaintEvent *) {
   p.drawText(QPoint(0, QFontMetrics(font).ascent()), text);
 }
 
-void LabelBox::mousePressEvent(QMouseEvent *e) {
-  const int button = e->button() == Qt::RightButton  ? 2
-                     : e->button() == Qt::LeftButton ? 1
-                                                     : 4;
+void LabelBox::mousePressEvent(QMouseEvent* e) {
+  const int button = e->button() == Qt::RightButton ? 2 : e->button() == Qt::LeftButton ? 1 : 4;
   labels_->picMCRBox_MouseDown(button, float(twips(e->position().x())),
                                float(twips(e->position().y())));
 }
 
-void LabelBox::mouseMoveEvent(QMouseEvent *e) {
+void LabelBox::mouseMoveEvent(QMouseEvent* e) {
   const int buttons = (e->buttons() & Qt::LeftButton ? 1 : 0) +
                       (e->buttons() & Qt::RightButton ? 2 : 0) +
                       (e->buttons() & Qt::MiddleButton ? 4 : 0);
@@ -78,11 +76,11 @@ void LabelBox::mouseMoveEvent(QMouseEvent *e) {
 // ---- the label frame
 // ---------------------------------------------------------------------
 
-PlotLabels::PlotLabels(frmFunc *window) : QObject(window), w_(window) {
+PlotLabels::PlotLabels(frmFunc* window) : QObject(window), w_(window) {
   state() = LabelState{};
   const QFont tahoma = designFont("Tahoma", 8.25);
-  frmText = named(new QGroupBox(QStringLiteral(" Enter Label Text "), w_),
-                  "frmText", place(2760, 4440, 3915, 2265));
+  frmText = named(new QGroupBox(QStringLiteral(" Enter Label Text "), w_), "frmText",
+                  place(2760, 4440, 3915, 2265));
   frmText->setFont(tahoma);
   frmText->setAutoFillBackground(true);
   frmText->hide();
@@ -90,30 +88,27 @@ PlotLabels::PlotLabels(frmFunc *window) : QObject(window), w_(window) {
   Text2->setAcceptRichText(false);
   Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text2->setFont(designFont("Arial", 8.25));
-  auto *frame1 =
-      named(new QGroupBox(frmText), "Frame1", place(240, 840, 2415, 1335));
+  auto* frame1 = named(new QGroupBox(frmText), "Frame1", place(240, 840, 2415, 1335));
   named(new QLabel(QStringLiteral("Rotate text (Deg)"), frame1), "Label2",
         place(120, 240, 1290, 315));
-  txtAngle = named(new QLineEdit(QStringLiteral("0"), frame1), "txtAngle",
-                   place(1530, 210, 810, 285));
-  VsbPtrnNo =
-      named(new QSpinBox(frame1), "VsbPtrnNo", place(2085, 225, 240, 255));
+  txtAngle =
+      named(new QLineEdit(QStringLiteral("0"), frame1), "txtAngle", place(1530, 210, 810, 285));
+  VsbPtrnNo = named(new QSpinBox(frame1), "VsbPtrnNo", place(2085, 225, 240, 255));
   VsbPtrnNo->setRange(-180, 180);
   VsbPtrnNo->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-  Check1 = named(new QCheckBox(QStringLiteral("&Transparent"), frame1),
-                 "Check1", place(90, 585, 1245, 255));
+  Check1 = named(new QCheckBox(QStringLiteral("&Transparent"), frame1), "Check1",
+                 place(90, 585, 1245, 255));
   Check1->setChecked(true);
-  auto *font = named(new QPushButton(QStringLiteral("&Font"), frame1),
-                     "cmdFont", place(120, 915, 915, 315));
-  auto *colour = named(new QPushButton(QStringLiteral("Font &Color"), frame1),
-                       "cmdBoja", place(1125, 900, 915, 315));
-  auto *ok = named(new QPushButton(QStringLiteral("OK"), frmText), "cmdLabel",
+  auto* font =
+      named(new QPushButton(QStringLiteral("&Font"), frame1), "cmdFont", place(120, 915, 915, 315));
+  auto* colour = named(new QPushButton(QStringLiteral("Font &Color"), frame1), "cmdBoja",
+                       place(1125, 900, 915, 315));
+  auto* ok = named(new QPushButton(QStringLiteral("OK"), frmText), "cmdLabel",
                    place(2880, 1335, 915, 315));
-  auto *cancel = named(new QPushButton(QStringLiteral("Cancel"), frmText),
-                       "cmdTextCancel", place(2865, 1755, 915, 315));
+  auto* cancel = named(new QPushButton(QStringLiteral("Cancel"), frmText), "cmdTextCancel",
+                       place(2865, 1755, 915, 315));
 
-  picMCRBox =
-      named(new LabelBox(w_, this), "picMCRBox", place(2460, 960, 1215, 585));
+  picMCRBox = named(new LabelBox(w_, this), "picMCRBox", place(2460, 960, 1215, 585));
   picMCRBox->back = rt::ColorFromBgr(0x94BC9D);
   picMCRBox->font = w_->font();
   plotFont = w_->font();
@@ -122,13 +117,10 @@ PlotLabels::PlotLabels(frmFunc *window) : QObject(window), w_(window) {
   connect(font, &QPushButton::clicked, this, [this] { cmdFont_Click(); });
   connect(colour, &QPushButton::clicked, this, [this] { cmdBoja_Click(); });
   connect(ok, &QPushButton::clicked, this, [this] { cmdLabel_Click(); });
-  connect(cancel, &QPushButton::clicked, this,
-          [this] { cmdTextCancel_Click(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { cmdTextCancel_Click(); });
   connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
-  connect(txtAngle, &QLineEdit::textChanged, this,
-          [this] { txtAngle_Change(); });
-  connect(VsbPtrnNo, &QSpinBox::valueChanged, this,
-          [this] { VsbPtrnNo_Change(); });
+  connect(txtAngle, &QLineEdit::textChanged, this, [this] { txtAngle_Change(); });
+  connect(VsbPtrnNo, &QSpinBox::valueChanged, this, [this] { VsbPtrnNo_Change(); });
 }
 
 void PlotLabels::Command3_Click() {
@@ -154,8 +146,7 @@ void PlotLabels::cmdLabel_Click() {
 
 void PlotLabels::ShowLabelPreview() {
   frmText->hide();
-  if (state().TextSW != -1)
-    return;
+  if (state().TextSW != -1) return;
   const QString text = Text2->toPlainText();
   const QFontMetrics fm(picMCRBox->font);
   const int width = twips(fm.horizontalAdvance(text)) + 40;
@@ -177,13 +168,11 @@ void PlotLabels::cmdTextCancel_Click() {
 
 void PlotLabels::cmdFont_Click() {
   static bool used = false;
-  CommonDialog *cd = w_->CD1;
+  CommonDialog* cd = w_->CD1;
   cd->DialogTitle = QStringLiteral("Select font");
-  if (!used)
-    cd->Font = QFont(QStringLiteral("Arial"));
+  if (!used) cd->Font = QFont(QStringLiteral("Arial"));
   used = true;
-  if (!cd->ShowFont())
-    return;
+  if (!cd->ShowFont()) return;
   auto take = [cd](QFont f) {
     f.setFamily(cd->Font.family());
     f.setPointSizeF(cd->Font.pointSizeF());
@@ -199,10 +188,9 @@ void PlotLabels::cmdFont_Click() {
 }
 
 void PlotLabels::cmdBoja_Click() {
-  CommonDialog *cd = w_->CD1;
+  CommonDialog* cd = w_->CD1;
   cd->DialogTitle = QStringLiteral("Select Font Color");
-  if (!cd->ShowColor())
-    return;
+  if (!cd->ShowColor()) return;
   QPalette pal = Text2->palette();
   pal.setColor(QPalette::Text, cd->Color);
   Text2->setPalette(pal);
@@ -215,42 +203,33 @@ void PlotLabels::cmdBoja_Click() {
 void PlotLabels::Check1_Click() { plotTransparent = Check1->isChecked(); }
 
 void PlotLabels::txtAngle_Change() {
-  if (AngleAllowed(Angle(txtAngle->text())))
-    return;
-  MsgBox(QStringLiteral(
-             "Set value for rotating angle in range (-180 to 180) Deg."),
+  if (AngleAllowed(Angle(txtAngle->text()))) return;
+  MsgBox(QStringLiteral("Set value for rotating angle in range (-180 to 180) Deg."),
          vbOKOnly | vbInformation);
   txtAngle->setText(QStringLiteral("0"));
 }
 
-void PlotLabels::VsbPtrnNo_Change() {
-  txtAngle->setText(QString::number(VsbPtrnNo->value()));
-}
+void PlotLabels::VsbPtrnNo_Change() { txtAngle->setText(QString::number(VsbPtrnNo->value())); }
 
 void PlotLabels::picMCRBox_MouseDown(int Button, float X, float Y) {
   state().LabelDragX = X;
   state().LabelDragY = Y;
-  if (Button != 2)
-    return;
-  if (QMenu *m = Forms::get<frmZoom>().menu(QStringLiteral("mnulabel")))
-    m->popup(picMCRBox->mapToGlobal(
-        QPoint(rt::TwipsToPx(int(X)), rt::TwipsToPx(int(Y)))));
+  if (Button != 2) return;
+  if (QMenu* m = Forms::get<frmZoom>().menu(QStringLiteral("mnulabel")))
+    m->popup(picMCRBox->mapToGlobal(QPoint(rt::TwipsToPx(int(X)), rt::TwipsToPx(int(Y)))));
 }
 
 void PlotLabels::picMCRBox_MouseMove(int Button, float X, float Y) {
-  picMCRBox->setToolTip(QStringLiteral(
-      "Drag the Label and click the right mouse to insert or delete"));
-  QPoint &at = picMCRBox->at;
+  picMCRBox->setToolTip(
+      QStringLiteral("Drag the Label and click the right mouse to insert or delete"));
+  QPoint& at = picMCRBox->at;
   at = Clamp(at, picMCRBox->extent.width(), picMCRBox->extent.height());
-  if (Button == 1)
-    at +=
-        QPoint(qRound(X - state().LabelDragX), qRound(Y - state().LabelDragY));
+  if (Button == 1) at += QPoint(qRound(X - state().LabelDragX), qRound(Y - state().LabelDragY));
   picMCRBox->move(rt::TwipsToPx(at.x()), rt::TwipsToPx(at.y()));
 }
 
 void PlotLabels::daLabele() {
-  if (state().TextSW != -1)
-    return;
+  if (state().TextSW != -1) return;
   const bool was = plotTransparent;
   plotTransparent = Check1->isChecked();
   plotFore = rt::ColorFromBgr(state().LabelColour);
@@ -265,7 +244,7 @@ void PlotLabels::neLabel() {
   picMCRBox->hide();
 }
 
-void PlotLabels::RotateText(double angle, const QString &text) {
+void PlotLabels::RotateText(double angle, const QString& text) {
   const QPointF at(PrintX(picMCRBox->at.x()), PrintY(picMCRBox->at.y()));
   QFont f(plotFont.family());
   f.setPixelSize(std::max(1, FontHeight(plotFont.pointSizeF())));
@@ -279,8 +258,7 @@ void PlotLabels::RotateText(double angle, const QString &text) {
   p.setFont(f);
   const QFontMetrics fm(f);
   if (!plotTransparent)
-    p.fillRect(QRect(0, 0, fm.horizontalAdvance(text), fm.height()),
-               w_->plotBackColor());
+    p.fillRect(QRect(0, 0, fm.horizontalAdvance(text), fm.height()), w_->plotBackColor());
   p.setPen(plotFore);
   p.drawText(QPoint(0, fm.ascent()), text);
   p.end();

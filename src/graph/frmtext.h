@@ -20,8 +20,8 @@ class QTextEdit;
 class LabelBox : public QWidget {
   Q_OBJECT
 
-public:
-  LabelBox(QWidget *parent, class PlotLabels *labels);
+ public:
+  LabelBox(QWidget* parent, class PlotLabels* labels);
   QString text;
   QFont font;
   QColor fore = Qt::black;
@@ -30,20 +30,20 @@ public:
   QPoint at;
   QSize extent;
 
-protected:
-  void paintEvent(QPaintEvent *) override;
-  void mousePressEvent(QMouseEvent *e) override;
-  void mouseMoveEvent(QMouseEvent *e) override;
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
 
-private:
-  PlotLabels *labels_;
+ private:
+  PlotLabels* labels_;
 };
 
 class PlotLabels : public QObject {
   Q_OBJECT
 
-public:
-  explicit PlotLabels(frmFunc *window);
+ public:
+  explicit PlotLabels(frmFunc* window);
 
   void Command3_Click();
   void cmdLabel_Click();
@@ -59,20 +59,20 @@ public:
   void picMCRBox_MouseMove(int Button, float X, float Y);
   void daLabele();
   void neLabel();
-  void RotateText(double angle, const QString &text);
+  void RotateText(double angle, const QString& text);
 
-  QGroupBox *frmText = nullptr;
-  QTextEdit *Text2 = nullptr;
-  QLineEdit *txtAngle = nullptr;
-  QSpinBox *VsbPtrnNo = nullptr;
-  QCheckBox *Check1 = nullptr;
-  LabelBox *picMCRBox = nullptr;
+  QGroupBox* frmText = nullptr;
+  QTextEdit* Text2 = nullptr;
+  QLineEdit* txtAngle = nullptr;
+  QSpinBox* VsbPtrnNo = nullptr;
+  QCheckBox* Check1 = nullptr;
+  LabelBox* picMCRBox = nullptr;
   // The plot's text settings: font, colour, transparency.
   QFont plotFont;
   QColor plotFore = Qt::black;
   bool plotTransparent = true;
 
-private:
+ private:
   void ShowLabelPreview();
-  frmFunc *w_;
+  frmFunc* w_;
 };

@@ -17,15 +17,15 @@ struct LabelState {
   std::int64_t LabelColour = 0;
   float LabelDragX = 0, LabelDragY = 0;
 };
-LabelState &state();
+LabelState& state();
 
 // The text offered for a label: "Y = " and the Y formula with every "K" made
 // "X" when the X formula is exactly "K"; otherwise "Y = Y for X = X"; nothing
 // without a Y formula.
-QString LabelText(const QString &y, const QString &x);
+QString LabelText(const QString& y, const QString& x);
 
 // The angle a text sets (its leading number), and whether it is allowed.
-double Angle(const QString &text);
+double Angle(const QString& text);
 bool AngleAllowed(double angle);
 
 // The rotated font's escapement (tenths of a degree, clockwise on screen for
@@ -43,4 +43,4 @@ QPoint Clamp(QPoint topLeft, int width, int height);
 float PrintX(int boxLeft);
 float PrintY(int boxTop);
 
-} // namespace modopensave
+}  // namespace modopensave

@@ -2,8 +2,10 @@
 // their questions, the zoom marks, recent functions, the colours (dialogs,
 // defaults, stored), printing to a PDF file, saving a bitmap and the history.
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,7 +21,9 @@
 #include "calculators/frmcomplex.h"
 #include "common/runtime.h"
 #include "graph/frmfunc.h"
+#include "graph/frmtext.h"
 #include "graph/frmzoom.h"
+#include "graph/modopensave.h"
 #include "notepad/commondialog.h"
 #include "notepad/mathpad.h"
 #include "platform/printer.h"
@@ -31,53 +35,51 @@
 namespace {
 
 class GraphMenus : public WindowTest {
-protected:
-  frmFunc &g() { return Forms::get<frmFunc>(); }
-  frmZoom &z() { return Forms::get<frmZoom>(); }
-  QAction *item(const char *name) {
-    QAction *a = z().item(QString::fromLatin1(name));
+ protected:
+  frmFunc& g() { return Forms::get<frmFunc>(); }
+  frmZoom& z() { return Forms::get<frmZoom>(); }
+  QAction* item(const char* name) {
+    QAction* a = z().item(QString::fromLatin1(name));
     EXPECT_NE(a, nullptr) << name;
     return a;
   }
-  void draw(const QString &y) {
+  void draw(const QString& y) {
     g().txtY->setText(y);
     g().cmdDraw_Click();
     g().finishDraw();
   }
   // The colour and file dialogs answer with these; a null colour cancels.
   void answerDialogs(QColor colour, QString file = QString()) {
-    CommonDialog::setPresenter(
-        [this, colour, file](CommonDialog &d, CommonDialog::Kind kind) {
-          dialogs_.push_back(d.DialogTitle);
-          if (kind == CommonDialog::Kind::Color) {
-            if (!colour.isValid())
-              return false;
-            d.Color = colour;
-            return true;
-          }
-          if (kind == CommonDialog::Kind::Save) {
-            d.FileName = file;
-            return !file.isEmpty();
-          }
-          return false;
-        });
+    CommonDialog::setPresenter([this, colour, file](CommonDialog& d, CommonDialog::Kind kind) {
+      dialogs_.push_back(d.DialogTitle);
+      if (kind == CommonDialog::Kind::Color) {
+        if (!colour.isValid()) return false;
+        d.Color = colour;
+        return true;
+      }
+      if (kind == CommonDialog::Kind::Save) {
+        d.FileName = file;
+        return !file.isEmpty();
+      }
+      return false;
+    });
   }
-  QColor back(QWidget *w) { return w->palette().color(QPalette::Window); }
+  QColor back(QWidget* w) { return w->palette().color(QPalette::Window); }
   std::vector<QString> dialogs_;
 };
 
 // One menu's items: name (the submenu's for a submenu, "-" for a separator),
 // caption, checkable, checked.
 struct Row {
-  const char *name;
-  const char *caption;
+  const char* name;
+  const char* caption;
   bool checkable, checked;
 };
 
-std::vector<Row> rowsOf(const QMenu *m) {
+std::vector<Row> rowsOf(const QMenu* m) {
   static std::vector<QByteArray> keep;
   std::vector<Row> rows;
-  for (QAction *a : m->actions()) {
+  for (QAction* a : m->actions()) {
     if (a->objectName().startsWith(QLatin1String("mnuRecent")) ||
         a->objectName() == QLatin1String("mnuSeparator2"))
       continue;
@@ -85,12 +87,10 @@ std::vector<Row> rowsOf(const QMenu *m) {
       rows.push_back({"-", "-", false, false});
       continue;
     }
-    keep.push_back(
-        (a->menu() ? a->menu()->objectName() : a->objectName()).toLatin1());
-    const char *name = keep.back().constData();
+    keep.push_back((a->menu() ? a->menu()->objectName() : a->objectName()).toLatin1());
+    const char* name = keep.back().constData();
     keep.push_back(a->text().toLatin1());
-    rows.push_back(
-        {name, keep.back().constData(), a->isCheckable(), a->isChecked()});
+    rows.push_back({name, keep.back().constData(), a->isCheckable(), a->isChecked()});
   }
   return rows;
 }
@@ -98,8 +98,8 @@ std::vector<Row> rowsOf(const QMenu *m) {
 TEST_F(GraphMenus, MenuTreeAsDesigned) {
   g();
   const struct {
-    const char *menu;
-    const char *title;
+    const char* menu;
+    const char* title;
     std::vector<Row> rows;
   } trees[] = {
       {"mnufile",
@@ -121,8 +121,7 @@ TEST_F(GraphMenus, MenuTreeAsDesigned) {
         {"mnuexit", "Exit", false, false}}},
       {"mnuadv",
        "Advanced Mode",
-       {{"mniopwith", "Open With", false, false},
-        {"mnuopenonly", "Open Only", false, false}}},
+       {{"mniopwith", "Open With", false, false}, {"mnuopenonly", "Open Only", false, false}}},
       {"mnustampaj",
        "Print",
        {{"mnuprint", "Print Graph", false, false},
@@ -170,8 +169,8 @@ TEST_F(GraphMenus, MenuTreeAsDesigned) {
        {{"mnudalabel", "Insert Label", false, false},
         {"mnunelabel", "Delete Label", false, false}}},
   };
-  for (const auto &t : trees) {
-    const QMenu *m = z().menu(QString::fromLatin1(t.menu));
+  for (const auto& t : trees) {
+    const QMenu* m = z().menu(QString::fromLatin1(t.menu));
     ASSERT_NE(m, nullptr) << t.menu;
     EXPECT_EQ(m->title(), t.title);
     const std::vector<Row> rows = rowsOf(m);
@@ -185,25 +184,22 @@ TEST_F(GraphMenus, MenuTreeAsDesigned) {
   }
   // The examples' five submenus, and the recent items: hidden at start.
   QStringList examples;
-  for (QAction *a : z().menu("mnuExamples")->actions())
-    examples << a->text();
+  for (QAction* a : z().menu("mnuExamples")->actions()) examples << a->text();
   EXPECT_EQ(examples,
             QStringList({"FAQ - Common Functions", "FAQ - Predefined Functions",
-                         "FAQ - Use of Power  ^", "Complex Functions 1",
-                         "Complex Functions 2"}));
+                         "FAQ - Use of Power  ^", "Complex Functions 1", "Complex Functions 2"}));
   EXPECT_FALSE(item("mnuSeparator2")->isVisible());
   EXPECT_FALSE(item("mnuRecent_1")->isVisible());
-  for (QAction *a : z().findChildren<QAction *>())
+  for (QAction* a : z().findChildren<QAction*>())
     EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
 }
 
 TEST_F(GraphMenus, ZoomPresetsKeepBothTreesInStep) {
   g();
   item("mnuzout2")->trigger();
-  for (const char *on : {"mnuzoomout", "mnuzout2"})
-    EXPECT_TRUE(item(on)->isChecked()) << on;
-  for (const char *off : {"mnuzoomin", "mnuzin2", "mnudef", "mnudef2",
-                          "mnufinzoom", "mnifinezoom2"})
+  for (const char* on : {"mnuzoomout", "mnuzout2"}) EXPECT_TRUE(item(on)->isChecked()) << on;
+  for (const char* off :
+       {"mnuzoomin", "mnuzin2", "mnudef", "mnudef2", "mnufinzoom", "mnifinezoom2"})
     EXPECT_FALSE(item(off)->isChecked()) << off;
   EXPECT_DOUBLE_EQ(g().ZoomFactor(), 10);
   // Fine zooming from the Edit menu marks both items even when refused.
@@ -221,7 +217,7 @@ TEST_F(GraphMenus, ZoomPresetsKeepBothTreesInStep) {
 }
 
 TEST_F(GraphMenus, RecentItemRestoresAllSixFieldsAndDraws) {
-  frmFunc &w = g();
+  frmFunc& w = g();
   draw(QStringLiteral("K^(2/3)"));
   w.txtY3->setText(QStringLiteral("K^(2/3"));
   w.txtImenilac->setText(QStringLiteral("K^(2"));
@@ -245,7 +241,7 @@ TEST_F(GraphMenus, RecentItemRestoresAllSixFieldsAndDraws) {
 }
 
 TEST_F(GraphMenus, ColourQuestionOnlyWhileAGraphIsShown) {
-  frmFunc &w = g();
+  frmFunc& w = g();
   answerDialogs(QColor(255, 0, 0));
   item("mnuback")->trigger();
   EXPECT_TRUE(boxes_.shown().empty()) << "nothing drawn: no question";
@@ -256,12 +252,11 @@ TEST_F(GraphMenus, ColourQuestionOnlyWhileAGraphIsShown) {
   boxes_.queue(vbCancel);
   answerDialogs(QColor(0, 255, 0));
   item("mnuback")->trigger();
-  const MsgBoxRequest &q = boxes_.last();
+  const MsgBoxRequest& q = boxes_.last();
   EXPECT_EQ(q.prompt, "Your current graph(s) will be erased.\nContinue?");
   EXPECT_EQ(q.title, "Changing Colors");
   EXPECT_EQ(q.style, vbOKCancel);
-  EXPECT_EQ(w.picture().pixelColor(5, 5), QColor(255, 0, 0))
-      << "cancelled: unchanged";
+  EXPECT_EQ(w.picture().pixelColor(5, 5), QColor(255, 0, 0)) << "cancelled: unchanged";
   // Clear without Grid leaves the caption: still asked; Default, answered OK.
   item("mnucwg")->trigger();
   boxes_.clear();
@@ -274,8 +269,7 @@ TEST_F(GraphMenus, ColourQuestionOnlyWhileAGraphIsShown) {
   boxes_.clear();
   item("mnuback")->trigger();
   draw(QStringLiteral("K"));
-  for (const char *name : {"colour1", "colour2", "colour3"})
-    item(name)->trigger();
+  for (const char* name : {"colour1", "colour2", "colour3"}) item(name)->trigger();
   EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_EQ(back(w.lblgrid), QColor(0, 255, 0));
   EXPECT_EQ(back(w.lblosa), QColor(0, 255, 0));
@@ -285,13 +279,12 @@ TEST_F(GraphMenus, ColourQuestionOnlyWhileAGraphIsShown) {
 }
 
 TEST_F(GraphMenus, DefaultColoursAndBusyDraws) {
-  frmFunc &w = g();
+  frmFunc& w = g();
   answerDialogs(QColor(255, 0, 0));
   item("colour3")->trigger();
   EXPECT_EQ(back(w.lblBoja), QColor(255, 0, 0));
   draw(QStringLiteral("K"));
-  EXPECT_EQ(w.picture().pixelColor(100, 296), QColor(255, 0, 0))
-      << "drawn in the new colour";
+  EXPECT_EQ(w.picture().pixelColor(100, 296), QColor(255, 0, 0)) << "drawn in the new colour";
   // While a draw runs the colour commands and Default do nothing.
   w.txtY->setText(QStringLiteral("K/2"));
   w.cmdDraw_Click();
@@ -303,14 +296,12 @@ TEST_F(GraphMenus, DefaultColoursAndBusyDraws) {
   boxes_.queue(vbOK);
   item("mnuglavno")->trigger();
   EXPECT_EQ(back(w.lblBoja), QColor(0, 0, 255));
-  EXPECT_NE(w.picture().pixelColor(100, 296), QColor(255, 0, 0))
-      << "the plot is erased";
-  EXPECT_EQ(w.picture().pixelColor(198, 10), QColor(0, 0, 0))
-      << "axes drawn again";
+  EXPECT_NE(w.picture().pixelColor(100, 296), QColor(255, 0, 0)) << "the plot is erased";
+  EXPECT_EQ(w.picture().pixelColor(198, 10), QColor(0, 0, 0)) << "axes drawn again";
 }
 
 TEST_F(GraphMenus, ColoursStoredByTheButtonAndReadBack) {
-  frmFunc &w = g();
+  frmFunc& w = g();
   answerDialogs(QColor(0x12, 0x34, 0x56));
   item("colour3")->trigger();
   EXPECT_EQ(settings::RegGetSetting("Boje", "Grafik", "none"), "none")
@@ -318,8 +309,7 @@ TEST_F(GraphMenus, ColoursStoredByTheButtonAndReadBack) {
   // The popup dismissed without a choice still stores the four colours.
   QTimer::singleShot(0, [this] { z().menu("ChCol")->close(); });
   w.Command4_MouseDown(w.mapToGlobal(QPoint(120, 300)));
-  EXPECT_EQ(settings::RegGetSetting("Boje", "Grafik"),
-            QString::number(0x563412));
+  EXPECT_EQ(settings::RegGetSetting("Boje", "Grafik"), QString::number(0x563412));
   EXPECT_EQ(settings::RegGetSetting("Boje", "Pozadina"), "9747613");
   EXPECT_EQ(settings::RegGetSetting("Boje", "Grid"), "-2147483638");
   EXPECT_EQ(settings::RegGetSetting("Boje", "Ose"), "0");
@@ -328,7 +318,7 @@ TEST_F(GraphMenus, ColoursStoredByTheButtonAndReadBack) {
   settings::RegSaveSetting("Boje", "Ose", "red");
   settings::RegSaveSetting("Boje", "Grid", "16777216");
   Forms::resetAll();
-  frmFunc &again = g();
+  frmFunc& again = g();
   EXPECT_EQ(back(again.lblBoja), QColor(0x12, 0x34, 0x56));
   EXPECT_EQ(again.picture().pixelColor(5, 5), QColor(255, 0, 0));
   EXPECT_EQ(back(again.lblosa), QColor(0, 0, 0));
@@ -340,7 +330,7 @@ TEST_F(GraphMenus, ColoursStoredByTheButtonAndReadBack) {
 }
 
 TEST_F(GraphMenus, SavedBitmapIsThePlot) {
-  frmFunc &w = g();
+  frmFunc& w = g();
   draw(QStringLiteral("K"));
   const QString file = dir_.filePath("plot.wmf");
   answerDialogs(QColor(), file);
@@ -350,33 +340,30 @@ TEST_F(GraphMenus, SavedBitmapIsThePlot) {
   ASSERT_TRUE(saved.load(file, "BMP")) << "a bitmap whatever the extension";
   EXPECT_EQ(saved.size(), QSize(396, 396));
   EXPECT_EQ(saved.pixelColor(100, 296), QColor(0, 0, 255));
-  EXPECT_EQ(saved.pixelColor(0, 200), w.picture().pixelColor(0, 200))
-      << "no frame lines";
+  EXPECT_EQ(saved.pixelColor(0, 200), w.picture().pixelColor(0, 200)) << "no frame lines";
   // Replacing asks; No leaves the file as it was.
   w.cmdClear_Click();
   boxes_.queue(vbNo);
   w.Command6_Click();
-  EXPECT_EQ(boxes_.last().prompt,
-            file + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(boxes_.last().prompt, file + " already exists.\nDo you want to replace it?");
   EXPECT_EQ(boxes_.last().title, "Save As");
   ASSERT_TRUE(saved.load(file, "BMP"));
   EXPECT_EQ(saved.pixelColor(100, 296), QColor(0, 0, 255));
 }
 
 TEST_F(GraphMenus, PrintedPlotOnOnePdfPage) {
-  frmFunc &w = g();
+  frmFunc& w = g();
   draw(QStringLiteral("K"));
   const QString pdf = dir_.filePath("graph.pdf");
-  printer::setDialogHook([pdf](QPrinter &p, printer::Dialog kind) {
+  printer::setDialogHook([pdf](QPrinter& p, printer::Dialog kind) {
     EXPECT_EQ(kind, printer::Dialog::Print);
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(pdf);
     return true;
   });
   item("mnuprint")->trigger();
-  for (const char *name : {"Line3", "Line4", "Line5", "Line6"})
-    EXPECT_TRUE(control<QWidget>(&w, name)->isVisible() ||
-                !control<QWidget>(&w, name)->isHidden())
+  for (const char* name : {"Line3", "Line4", "Line5", "Line6"})
+    EXPECT_TRUE(control<QWidget>(&w, name)->isVisible() || !control<QWidget>(&w, name)->isHidden())
         << name;
   QProcess info;
   info.start("pdfinfo", {pdf});
@@ -392,8 +379,7 @@ TEST_F(GraphMenus, PrintedPlotOnOnePdfPage) {
   // at its edge.
   int left = page.width(), right = -1, top = page.height(), bottom = -1;
   auto near = [](QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 8 &&
-           std::abs(a.green() - b.green()) < 8 &&
+    return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 &&
            std::abs(a.blue() - b.blue()) < 8;
   };
   for (int y = 0; y < page.height(); ++y)
@@ -407,14 +393,13 @@ TEST_F(GraphMenus, PrintedPlotOnOnePdfPage) {
   EXPECT_NEAR(right - left, 393, 4);
   EXPECT_NEAR(bottom - top, 393, 4);
   EXPECT_GE(left, 66);
-  EXPECT_TRUE(near(page.pixelColor(left - 1, (top + bottom) / 2), Qt::black))
-      << "frame line";
+  EXPECT_TRUE(near(page.pixelColor(left - 1, (top + bottom) / 2), Qt::black)) << "frame line";
   // The plot itself is left as it was: a zoom change gives a plain plot.
   EXPECT_NE(w.picture().pixelColor(0, 200), QColor(0, 0, 0));
 }
 
 TEST_F(GraphMenus, HistoryClearedAndHandedToTheNotepad) {
-  frmFunc &w = g();
+  frmFunc& w = g();
   draw(QStringLiteral("K/2+SinK"));
   draw(QStringLiteral("K/2+SinK"));
   QFile log(dir_.filePath("GraphLog.txt"));
@@ -429,9 +414,8 @@ TEST_F(GraphMenus, HistoryClearedAndHandedToTheNotepad) {
   EXPECT_EQ(boxes_.shown().front().prompt,
             "Current Function History will be opened with MathPad.\n"
             "There you can edit it, save or print.");
-  EXPECT_EQ(boxes_.shown().front().style,
-            vbYesNo | vbInformation | vbDefaultButton2);
-  MathPad &pad = Forms::get<MathPad>();
+  EXPECT_EQ(boxes_.shown().front().style, vbYesNo | vbInformation | vbDefaultButton2);
+  MathPad& pad = Forms::get<MathPad>();
   EXPECT_TRUE(pad.isVisible());
   EXPECT_TRUE(pad.rt1->toPlainText().contains(" Y = K/2+SinK\n X = K"));
   EXPECT_TRUE(pad.currentFile().isEmpty());
@@ -451,13 +435,13 @@ TEST_F(GraphMenus, HistoryClearedAndHandedToTheNotepad) {
   QFile::remove(log.fileName());
   pad.rt1->setPlainText("x");
   boxes_.queue(vbYes);
-  boxes_.queue(vbNo); // the notepad's save question
+  boxes_.queue(vbNo);  // the notepad's save question
   w.PrintLog2();
   EXPECT_TRUE(pad.rt1->toPlainText().isEmpty());
 }
 
 TEST_F(GraphMenus, WindowCommands) {
-  frmFunc &w = Forms::show<frmFunc>();
+  frmFunc& w = Forms::show<frmFunc>();
   w.txtY->setText(QStringLiteral("SinK"));
   item("mnytable")->trigger();
   EXPECT_EQ(Forms::get<frmTabela>().Text1->text(), "SinK");
@@ -485,4 +469,52 @@ TEST_F(GraphMenus, WindowCommands) {
   EXPECT_EQ(endCount(), 1);
 }
 
-} // namespace
+TEST_F(GraphMenus, LabelInsertedIntoThePlotUntilTheZoomChanges) {
+  frmFunc& w = g();
+  PlotLabels& l = *w.Labels;
+  item("mnuzoomin")->trigger();
+  item("mnudef")->trigger();
+  const QImage plain = w.picture();
+  w.txtY->setText(QStringLiteral("Sin(K)+K"));
+  item("mnuinsl")->trigger();
+  EXPECT_EQ(l.Text2->toPlainText(), "Y = Sin(X)+X");
+  EXPECT_FALSE(l.frmText->isHidden());
+  EXPECT_EQ(modopensave::state().TextSW, -1);
+  l.Text2->clear();
+  l.cmdLabel_Click();
+  EXPECT_EQ(boxes_.last().prompt, "Enter Graph Label text.");
+  l.txtAngle->setText(QStringLiteral("-200"));
+  EXPECT_EQ(boxes_.last().prompt, "Set value for rotating angle in range (-180 to 180) Deg.");
+  EXPECT_EQ(l.txtAngle->text(), "0");
+  // Opaque, so the block of background hides the grid under the text.
+  l.Check1->setChecked(false);
+  l.Text2->setPlainText(QStringLiteral("WWWW"));
+  l.cmdLabel_Click();
+  EXPECT_TRUE(l.frmText->isHidden());
+  EXPECT_FALSE(l.picMCRBox->isHidden());
+  EXPECT_EQ(l.picMCRBox->at, QPoint(2560, 1060));
+  boxes_.clear();
+  w.Command3_Click();
+  EXPECT_EQ(boxes_.last().prompt,
+            "Click with the right mouse on current label and\ninsert it or delete before you "
+            "proceed.");
+  const QImage before = w.picture();
+  item("mnudalabel")->trigger();
+  EXPECT_TRUE(l.picMCRBox->isHidden());
+  EXPECT_EQ(modopensave::state().TextSW, 0);
+  int changed = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 60; ++x) changed += w.picture().pixel(x, y) != before.pixel(x, y);
+  EXPECT_GT(changed, 20) << "the text is in the plot";
+  EXPECT_EQ(w.picture().pixelColor(4, 4), before.pixelColor(4, 4)) << "above the print position";
+  EXPECT_TRUE(l.plotTransparent) << "the plot's transparency comes back";
+  // A zoom change erases the label.
+  item("mnuzoomin")->trigger();
+  item("mnudef")->trigger();
+  int left = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 60; ++x) left += w.picture().pixel(x, y) != plain.pixel(x, y);
+  EXPECT_EQ(left, 0);
+}
+
+}  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 TEST(GraphColours, StoredTextsAndTheirFallback) {
   const struct {
-    const char *text;
+    const char* text;
     std::int64_t expected;
   } cases[] = {
       {"9747613", 9747613},
@@ -24,9 +24,8 @@ TEST(GraphColours, StoredTextsAndTheirFallback) {
       {"", -1},
       {"99999999999999999999", -1},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(graphcolours::Parse(QString::fromLatin1(c.text), -1), c.expected)
-        << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(graphcolours::Parse(QString::fromLatin1(c.text), -1), c.expected) << c.text;
 }
 
 TEST(GraphColours, DrawnFunctionOnShow) {
@@ -36,4 +35,4 @@ TEST(GraphColours, DrawnFunctionOnShow) {
   EXPECT_TRUE(graphcolours::GraphOnShow("Graph Mode  Y =  for X = "));
 }
 
-} // namespace
+}  // namespace

@@ -36,17 +36,16 @@ TEST(LabelRules, ClampsAndPrintPosition) {
     int width, height;
     QPoint expected;
   } cases[] = {
-      {{2000, 1060}, 1000, 300, {2500, 1060}}, // past the left edge: 2500
-      {{8000, 1060}, 1000, 300, {7460, 1060}}, // past the right edge
-      {{3000, 500}, 1000, 300, {3000, 960}},   // past the top
-      {{3000, 6500}, 1000, 300, {3000, 6700}}, // past the bottom: 6700
-      {{2000, 1060}, 7000, 300, {1460, 1060}}, // wider than the plot
-      {{2560, 1060}, 1000, 300, {2560, 1060}}, // inside: unchanged
+      {{2000, 1060}, 1000, 300, {2500, 1060}},  // past the left edge: 2500
+      {{8000, 1060}, 1000, 300, {7460, 1060}},  // past the right edge
+      {{3000, 500}, 1000, 300, {3000, 960}},    // past the top
+      {{3000, 6500}, 1000, 300, {3000, 6700}},  // past the bottom: 6700
+      {{2000, 1060}, 7000, 300, {1460, 1060}},  // wider than the plot
+      {{2560, 1060}, 1000, 300, {2560, 1060}},  // inside: unchanged
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(Clamp(c.at, c.width, c.height), c.expected);
+  for (const auto& c : cases) EXPECT_EQ(Clamp(c.at, c.width, c.height), c.expected);
   EXPECT_FLOAT_EQ(PrintX(2560), 100.0f * 397 / 6000);
   EXPECT_FLOAT_EQ(PrintY(1060), 100.0f * 397 / 6000);
 }
 
-} // namespace
+}  // namespace
