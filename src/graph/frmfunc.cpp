@@ -23,7 +23,6 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
-#include "platform/settings.h"
 #include "graph/graphrecent.h"
 
 #include <limits>
@@ -31,10 +30,8 @@
 namespace {
 
 // Twips of the window design to pixels.
-QRect place(int left, int top, int width, int height) {
-  return QRect(rt::TwipsToPx(left), rt::TwipsToPx(top), rt::TwipsToPx(width),
-               rt::TwipsToPx(height));
-}
+// Places of the window design, in twips.
+constexpr auto place = &rt::TwipsRect;
 
 QFont designFont(const char* family, double points, bool bold) {
   QFont f(QString::fromLatin1(family));
@@ -56,17 +53,6 @@ QColor backOf(const QWidget* w) { return w->palette().color(QPalette::Window); }
 const QColor kPlotBack = rt::ColorFromBgr(0x94BC9D);
 const QColor kCommandAccent(46, 110, 170);
 const QString kCaption = QStringLiteral("Graph Mode");
-
-// A stored colour: a whole number in the colour range, else the default.
-QColor storedColour(const char* name, std::int64_t def) {
-  const QString text = settings::RegGetSetting(QStringLiteral("Boje"), QString::fromLatin1(name),
-                                               QString::number(def));
-  bool ok = false;
-  const qint64 v = text.trimmed().toLongLong(&ok);
-  const bool plain = v >= 0 && v <= 0xFFFFFF;
-  const bool system = v >= -2147483648LL && v <= -2147483648LL + 0xFF;
-  return ColorValue(ok && (plain || system) ? v : def);
-}
 
 // What a draw paints: lines into the picture; the progress text is kept and
 // shown once per slice.
@@ -123,6 +109,7 @@ frmFunc::frmFunc() : SkinnedWindow(QStringLiteral("frmFunc")) {
   buildEntry();
   buildHidden();
   buildTangent();
+  buildOutputButtons();
 
   entry_.changed = [this](FunctionEntry::Field f, const QString& text) { showField(f, text); };
   entry_.mirror = [](FunctionEntry::Field f, const QString& text) {
@@ -494,13 +481,7 @@ void frmFunc::Form_Load() {
   C1->setCurrentIndex(-1);
   C1->setEditText(QStringLiteral("Functions"));
 
-  backColor_ = storedColour("Pozadina", 9747613);
-  penColor_ = storedColour("Grafik", 16711680);
-  setBack(lblBoja, penColor_);
-  gridColor_ = storedColour("Grid", -2147483638);
-  setBack(lblgrid, gridColor_);
-  axesColor = storedColour("Ose", 0);
-  setBack(lblosa, axesColor);
+  readColours();
   clearPicture();
 
   modRecent::LoadRecentFunctions();
@@ -535,6 +516,7 @@ void frmFunc::connectMenus() {
   on("mnudef2", &frmFunc::mnudef_Click);
   on("mnucwg", &frmFunc::Clearwith);
   on("mnuredgrid", &frmFunc::Redraw);
+  connectCommands();
   // The popup's Fine Zooming only asks; its mark is Zum's business.
   if (QAction* a = z.item(QStringLiteral("mnifinezoom2")))
     connect(a, &QAction::triggered, this, [this, a](bool checked) {
@@ -605,9 +587,6 @@ void frmFunc::Command2_Click() { Forms::show<frmTast>(); }
 
 void frmFunc::Command1_Click() { Analiza(); }
 
-void frmFunc::Analiza() {
-  // The Function Analyze window is not part of the program yet.
-}
 
 // ---- pen colour hooks -----------------------------------------------------------------
 

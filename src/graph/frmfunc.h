@@ -28,6 +28,8 @@ class QRadioButton;
 class QTextEdit;
 class QTimer;
 class EvaluatorCurve;
+class CommonDialog;
+class PlotLabels;
 
 // The plot box: shows the persistent picture inside its border.
 class PlotBox : public QWidget {
@@ -126,6 +128,49 @@ class frmFunc : public SkinnedWindow {
   void Boje3();
   QColor penColor() const { return penColor_; }
 
+  // ---- menu commands (frmfunc_menus.cpp) ----
+  // Restores recent function Index (1..5) into the fields and draws it.
+  void mnuRecent_Click(int Index);
+  void mnuclhistory_Click();
+  void mnucomp_Click();
+  void mnytable_Click();
+  void mnuback_Click();
+  void mnuglavno_Click();
+  void mnuhelpt_Click();
+  void mnuonline_Click();
+
+  // ---- colours, printing, saving, history (frmfunc_colours.cpp) ----
+  // The colour dialog for 0 grid, 1 axes, 2 graph, 3 background.
+  void Boje(int target);
+  // The default colours.
+  void Glavno();
+  // The tangent's pen and back to the graph's.
+  void Boje4();
+  void Boje5();
+  void Stampaj();
+  void PodesiPrnt();
+  void Sav1();
+  static bool FileExists(const QString& fileName);
+  void PrintLog2();
+  // The Change Colors popup at a point, then the four colours stored.
+  void Command4_MouseDown(QPoint globalPos);
+  void Command5_MouseDown(QPoint globalPos);
+  void Command6_Click() { Sav1(); }
+  // The four colours into the settings.
+  void SaveColours();
+  // What print and save put out: the plot with its frame lines and the
+  // lines shown inside it.
+  QImage plotCopy();
+  CommonDialog* CD1 = nullptr;
+  QColor plotBackColor() const { return backColor_; }
+
+  // ---- labels on the plot (frmtext.cpp) ----
+  void Command3_Click();
+  void inslab() { Command3_Click(); }
+  void daLabele();
+  void neLabel();
+  PlotLabels* Labels = nullptr;
+
   // Captions of the fraction flag and the keypad's fraction label. Set them
   // through these: like the fraction text boxes, every change runs the entry's
   // change steps and is copied into the Evaluator window's fields.
@@ -186,6 +231,11 @@ class frmFunc : public SkinnedWindow {
   void buildHidden();
   void buildTangent();
   void connectMenus();
+  // Connects the commands of the menu holder and builds the output buttons.
+  void connectCommands();
+  void buildOutputButtons();
+  void readColours();
+  void setColourHolder(QWidget* holder, std::int64_t value);
   void installEndGuard();
   void Form_Activate();
   QLineEdit* targetField() const;
@@ -209,6 +259,8 @@ class frmFunc : public SkinnedWindow {
   PlotScale scale_;
   QColor gridColor_, penColor_;
   QColor backColor_;
+  // The colour numbers of background, graph, grid and axes as last set.
+  std::int64_t backNo_ = 9747613, penNo_ = 16711680, gridNo_ = -2147483638LL, axesNo_ = 0;
   bool graphDrawn_ = false;
   QString yFormula_, xFormula_;
   DrawFields drawn_;

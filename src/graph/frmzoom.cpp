@@ -43,72 +43,101 @@ QMenu* frmZoom::menu(const QString& name) const { return findChild<QMenu*>(name)
 
 QAction* frmZoom::item(const QString& name) const { return findChild<QAction*>(name); }
 
+namespace {
+
+// One row of the menu trees: a top-level popup (depth 0), its items (1) and
+// the items of a submenu (2). A separator has no name and the caption "-".
+struct MenuRow {
+  int depth;
+  const char* name;
+  const char* caption;
+  int flags;
+};
+enum : int { Plain = 0, Sub = 1, Check = 2, Checked = 6 };
+
+constexpr MenuRow kGraphMenus[] = {
+    {0, "mnufile", "File", Plain},
+    {1, "mnupad", "MathPad", Plain},
+    {1, nullptr, "-", Plain},
+    {1, "mnuadv", "Advanced Mode", Sub},
+    {2, "mniopwith", "Open With", Plain},
+    {2, "mnuopenonly", "Open Only", Plain},
+    {1, "mnucomp", "Complex Mode", Plain},
+    {1, "mnueval23", "Evaluator", Plain},
+    {1, "mnytable", "Value Table", Plain},
+    {1, nullptr, "-", Plain},
+    {1, "mnusavbmp", "Save Graph As", Plain},
+    {1, nullptr, "-", Plain},
+    {1, "mnustampaj", "Print", Sub},
+    {2, "mnuprint", "Print Graph", Plain},
+    {2, "mnuprnthistory", "Print Graph History", Plain},
+    {1, "mnuprset", "Print Setup...", Plain},
+    {1, nullptr, "-", Plain},
+    {1, "mnufanal", "Function Analyze", Plain},
+    {1, nullptr, "-", Plain},
+    {1, "mnuexit", "Exit", Plain},
+    {0, "mnuEdit", "Edit", Plain},
+    {1, "ChCol", "Change Colors", Sub},
+    {2, "mnuback", "Background...", Plain},
+    {2, "colour1", "Grid...", Plain},
+    {2, "colour2", "Axes...", Plain},
+    {2, "colour3", "Graph...", Plain},
+    {2, nullptr, "-", Plain},
+    {2, "mnuglavno", "Default", Plain},
+    {1, nullptr, "-", Plain},
+    {1, "mnucwg", "Clear without Grid", Plain},
+    {1, "mnuredgrid", "Redraw Grid", Plain},
+    {1, "mnuclhistory", "Clear History", Plain},
+    {1, nullptr, "-", Plain},
+    {1, "mnuzoom1", "Zoom", Sub},
+    {2, "mnuzoomin", "Zoom In", Check},
+    {2, "mnuzoomout", "Zoom Out", Check},
+    {2, "mnudef", "Default", Checked},
+    {2, nullptr, "-", Plain},
+    {2, "mnufinzoom", "Fine Zooming", Check},
+    {1, nullptr, "-", Plain},
+    {1, "mnuinsl", "Insert Label", Plain},
+    {0, "mnuExamples", "Examples", Plain},
+    {1, "mnucommon", "FAQ - Common Functions", Sub},
+    {1, "gjhg", "FAQ - Predefined Functions", Sub},
+    {1, "mnupower", "FAQ - Use of Power  ^", Sub},
+    {1, "mnucomplex", "Complex Functions 1", Sub},
+    {1, "mnughdfkj", "Complex Functions 2", Sub},
+    {0, "mnuHelp", "Help", Plain},
+    {1, "mnuhelpt", "Contents...", Plain},
+    {1, nullptr, "-", Plain},
+    {1, "mnuonline", "Online", Plain},
+    {0, "mnuzoom", "Zoom", Plain},
+    {1, "mnuzin2", "Zoom In", Check},
+    {1, "mnuzout2", "Zoom Out", Check},
+    {1, "mnudef2", "Default", Checked},
+    {1, nullptr, "-", Plain},
+    {1, "mnifinezoom2", "Fine Zooming", Check},
+    {0, "mnulabel", "Label", Plain},
+    {1, "mnudalabel", "Insert Label", Plain},
+    {1, "mnunelabel", "Delete Label", Plain},
+};
+
+}  // namespace
+
 void frmZoom::buildGraphMenus() {
-  QMenu* file = newMenu(this, "mnufile", QStringLiteral("File"));
-  newItem(file, "mnupad", QStringLiteral("MathPad"));
-  file->addSeparator();
-  QMenu* adv = subMenu(file, "mnuadv", QStringLiteral("Advanced Mode"));
-  newItem(adv, "mniopwith", QStringLiteral("Open With"));
-  newItem(adv, "mnuopenonly", QStringLiteral("Open Only"));
-  newItem(file, "mnucomp", QStringLiteral("Complex Mode"));
-  newItem(file, "mnueval23", QStringLiteral("Evaluator"));
-  newItem(file, "mnytable", QStringLiteral("Value Table"));
-  file->addSeparator();
-  newItem(file, "mnusavbmp", QStringLiteral("Save Graph As"));
-  file->addSeparator();
-  QMenu* print = subMenu(file, "mnustampaj", QStringLiteral("Print"));
-  newItem(print, "mnuprint", QStringLiteral("Print Graph"));
-  newItem(print, "mnuprnthistory", QStringLiteral("Print Graph History"));
-  newItem(file, "mnuprset", QStringLiteral("Print Setup..."));
-  file->addSeparator();
-  newItem(file, "mnufanal", QStringLiteral("Function Analyze"));
-  file->addSeparator();
-  newItem(file, "mnuexit", QStringLiteral("Exit"));
-
-  QMenu* edit = newMenu(this, "mnuEdit", QStringLiteral("Edit"));
-  QMenu* colours = subMenu(edit, "ChCol", QStringLiteral("Change Colors"));
-  newItem(colours, "mnuback", QStringLiteral("Background..."));
-  newItem(colours, "colour1", QStringLiteral("Grid..."));
-  newItem(colours, "colour2", QStringLiteral("Axes..."));
-  newItem(colours, "colour3", QStringLiteral("Graph..."));
-  colours->addSeparator();
-  newItem(colours, "mnuglavno", QStringLiteral("Default"));
-  edit->addSeparator();
-  newItem(edit, "mnucwg", QStringLiteral("Clear without Grid"));
-  newItem(edit, "mnuredgrid", QStringLiteral("Redraw Grid"));
-  newItem(edit, "mnuclhistory", QStringLiteral("Clear History"));
-  edit->addSeparator();
-  QMenu* zoom = subMenu(edit, "mnuzoom1", QStringLiteral("Zoom"));
-  newItem(zoom, "mnuzoomin", QStringLiteral("Zoom In"), true);
-  newItem(zoom, "mnuzoomout", QStringLiteral("Zoom Out"), true);
-  newItem(zoom, "mnudef", QStringLiteral("Default"), true)->setChecked(true);
-  zoom->addSeparator();
-  newItem(zoom, "mnufinzoom", QStringLiteral("Fine Zooming"), true);
-  edit->addSeparator();
-  newItem(edit, "mnuinsl", QStringLiteral("Insert Label"));
-
-  QMenu* examples = newMenu(this, "mnuExamples", QStringLiteral("Examples"));
-  subMenu(examples, "mnucommon", QStringLiteral("FAQ - Common Functions"));
-  subMenu(examples, "gjhg", QStringLiteral("FAQ - Predefined Functions"));
-  subMenu(examples, "mnupower", QStringLiteral("FAQ - Use of Power  ^"));
-  subMenu(examples, "mnucomplex", QStringLiteral("Complex Functions 1"));
-  subMenu(examples, "mnughdfkj", QStringLiteral("Complex Functions 2"));
-
-  QMenu* help = newMenu(this, "mnuHelp", QStringLiteral("Help"));
-  newItem(help, "mnuhelpt", QStringLiteral("Contents..."));
-  help->addSeparator();
-  newItem(help, "mnuonline", QStringLiteral("Online"));
-
-  QMenu* popup = newMenu(this, "mnuzoom", QStringLiteral("Zoom"));
-  newItem(popup, "mnuzin2", QStringLiteral("Zoom In"), true);
-  newItem(popup, "mnuzout2", QStringLiteral("Zoom Out"), true);
-  newItem(popup, "mnudef2", QStringLiteral("Default"), true)->setChecked(true);
-  popup->addSeparator();
-  newItem(popup, "mnifinezoom2", QStringLiteral("Fine Zooming"), true);
-
-  QMenu* label = newMenu(this, "mnulabel", QStringLiteral("Label"));
-  newItem(label, "mnudalabel", QStringLiteral("Insert Label"));
-  newItem(label, "mnunelabel", QStringLiteral("Delete Label"));
+  QMenu* parent[3] = {};
+  for (const MenuRow& row : kGraphMenus) {
+    const QString caption = QString::fromLatin1(row.caption);
+    if (row.depth == 0) {
+      parent[1] = newMenu(this, row.name, caption);
+      continue;
+    }
+    QMenu* in = parent[row.depth];
+    if (!row.name) {
+      in->addSeparator();
+    } else if (row.flags & Sub) {
+      parent[row.depth + 1] = subMenu(in, row.name, caption);
+    } else {
+      QAction* a = newItem(in, row.name, caption, row.flags & Check);
+      a->setChecked((row.flags & Checked) == Checked);
+    }
+  }
 }
 
 void frmZoom::buildRecentMenus() {

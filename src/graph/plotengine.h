@@ -72,6 +72,8 @@ class PlotImage : public PlotSink {
  public:
   PlotImage();
   const QImage& image() const { return image_; }
+  // For what is painted into the picture besides lines (labels).
+  QImage& canvas() { return image_; }
   void fill(const QColor& background);
   void line(QPointF from, QPointF to, const QColor& pen) override;
 
