@@ -29,7 +29,6 @@
 
 namespace {
 
-// Twips of the window design to pixels.
 // Places of the window design, in twips.
 constexpr auto place = &rt::TwipsRect;
 
