@@ -120,10 +120,7 @@ void frmFunc::unesix() {
     // in the graph colour again.
     const bool idle = !DrawBusy();
     cmdDraw_Click();
-    if (idle && run_) {
-      penColor_ = lblBoja2->palette().color(QPalette::Window);
-      run_->setPen(penColor_);
-    }
+    if (idle && run_) Boje4();
   } catch (const std::exception &e) { MsgBox(FailureDescription(e), vbOKOnly, App::title()); }
 }
 
