@@ -56,8 +56,7 @@ QString rewriteBoundConstants(const QString& text) {
 void FunctionAnalysis::setControlFactory(ControlFactory f) { factory() = std::move(f); }
 
 std::unique_ptr<orveval::FormulaControl> FunctionAnalysis::makeControl() {
-  if (factory()) return factory()();
-  return orveval::makeControl();
+  return orveval::makeControl(factory());
 }
 
 FunctionAnalysis::FunctionAnalysis() {

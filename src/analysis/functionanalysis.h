@@ -47,7 +47,7 @@ inline const QString kStepRefused = QStringLiteral("Step does not advance x.");
 
 class FunctionAnalysis {
  public:
-  using ControlFactory = std::function<std::unique_ptr<orveval::FormulaControl>()>;
+  using ControlFactory = orveval::ControlFactory;
   // Where new controls come from; an empty factory restores the program's.
   static void setControlFactory(ControlFactory factory);
   static std::unique_ptr<orveval::FormulaControl> makeControl();

@@ -26,8 +26,6 @@
 
 namespace {
 
-std::unique_ptr<orveval::FormulaControl> programControl() { return orveval::makeControl(); }
-
 frmIntegral::ControlFactory& controlFactory() {
   static frmIntegral::ControlFactory f;
   return f;
@@ -134,7 +132,7 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   font.setPixelSize(11);
   setFont(font);
 
-  evaluator1_ = controlFactory() ? controlFactory()() : programControl();
+  evaluator1_ = orveval::makeControl(controlFactory());
   evaluator1_->setPreviewHandler([this](double x, double y) { Evaluator1_PreviewPoint(x, y); });
   preview_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
   preview_.fill(Qt::transparent);

@@ -29,7 +29,7 @@ class frmIntegral : public SkinnedWindow {
 
   // Where each loaded window gets its evaluator control (tests put a fake
   // here); an empty factory restores the program's own control.
-  using ControlFactory = std::function<std::unique_ptr<orveval::FormulaControl>()>;
+  using ControlFactory = orveval::ControlFactory;
   static void setControlFactory(ControlFactory factory);
   orveval::FormulaControl& Evaluator1() { return *evaluator1_; }
 

@@ -228,4 +228,8 @@ class Control final : public FormulaControl {
 
 std::unique_ptr<FormulaControl> makeControl() { return std::make_unique<Control>(); }
 
+std::unique_ptr<FormulaControl> makeControl(const ControlFactory& factory) {
+  return factory ? factory() : makeControl();
+}
+
 }  // namespace orveval

@@ -65,7 +65,7 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
     pal.setColor(QPalette::Window, kBody);
     setPalette(pal);
   }
-  control_ = controlFactory() ? controlFactory()() : orveval::makeControl();
+  control_ = orveval::makeControl(controlFactory());
 
   const int w = width();
   // Caption strip, hot spots and title.

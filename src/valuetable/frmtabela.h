@@ -27,7 +27,7 @@ class frmTabela : public SkinnedWindow {
 
   // Where the window's evaluator control comes from (tests put a fake in);
   // an empty factory restores the program's own control.
-  using ControlFactory = std::function<std::unique_ptr<orveval::FormulaControl>()>;
+  using ControlFactory = orveval::ControlFactory;
   static void setControlFactory(ControlFactory factory);
 
   // Commands.
