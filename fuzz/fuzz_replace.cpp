@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // was to be replaced or the insert brings the searched text back.
     if (!search.isEmpty() && search != insert && !insert.contains(search) && text.contains(search))
       std::abort();
-    if (!search.isEmpty() && insert.contains(search) && search != insert && text != all) std::abort();
+    if (!search.isEmpty() && insert.contains(search) && search != insert && text != all)
+      std::abort();
     // Each replacement changes the length by the same amount.
     const qsizetype step = insert.size() - search.size();
     const qsizetype grown = text.size() - source.size();

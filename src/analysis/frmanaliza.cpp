@@ -427,8 +427,7 @@ void frmAnaliza::endScan() {
 
 void frmAnaliza::finishScanNow() {
   if (!scanning()) return;
-  while (model_->walk(std::chrono::seconds(1)) == analysis::ScanEngine::State::Running) {
-  }
+  while (model_->walk(std::chrono::seconds(1)) == analysis::ScanEngine::State::Running) {}
   endScan();
 }
 
@@ -586,10 +585,8 @@ bool frmAnaliza::eventFilter(QObject* watched, QEvent* e) {
   }
   if (watched == Label16) return SkinnedWindow::eventFilter(watched, e);
   if (e->type() == QEvent::MouseButtonPress) {
-    if (watched == txtformula)
-      txtformula_Click();
-    else if (watched == txtfunc2)
-      txtfunc2_Click();
+    if (watched == txtformula) txtformula_Click();
+    else if (watched == txtfunc2) txtfunc2_Click();
   } else if (e->type() == QEvent::MouseMove && watched == txtroot->viewport()) {
     for (Image* i : {Image1, Image5, Image2, Image3, Image6, Image4}) showNormalFace(i);
   }

@@ -134,12 +134,8 @@ bool FunctionAnalysis::start(Scan scan) {
   // The header line.
   QString title;
   switch (scan) {
-    case Scan::Roots:
-      title = QStringLiteral("Root(s) for y = ") + f.txtformula;
-      break;
-    case Scan::Critical:
-      title = QStringLiteral("Critical point for y = ") + f.txtformula;
-      break;
+    case Scan::Roots: title = QStringLiteral("Root(s) for y = ") + f.txtformula; break;
+    case Scan::Critical: title = QStringLiteral("Critical point for y = ") + f.txtformula; break;
     case Scan::Intersection:
       title = QStringLiteral("Intersection for functions y1 = ") + f.txtformula +
               QStringLiteral(" and ") + QStringLiteral(" y2 = ") + f.txtfunc2;
@@ -165,9 +161,7 @@ bool FunctionAnalysis::start(Scan scan) {
     case Scan::Roots:
       test_ = std::make_unique<RootStep>(control(0), FormulaTemplate(f.Text3, f.txtX));
       break;
-    case Scan::Critical:
-      test_ = std::make_unique<CriticalStep>(control(0), f.Text3);
-      break;
+    case Scan::Critical: test_ = std::make_unique<CriticalStep>(control(0), f.Text3); break;
     case Scan::Intersection:
       test_ = std::make_unique<IntersectionStep>(control(0), control(1),
                                                  FormulaTemplate(f.Text3, f.txtX),
@@ -194,8 +188,7 @@ void FunctionAnalysis::stop() {
 
 void FunctionAnalysis::runScan(Scan scan) {
   if (!start(scan)) return;
-  while (walk(std::chrono::seconds(1)) == ScanEngine::State::Running) {
-  }
+  while (walk(std::chrono::seconds(1)) == ScanEngine::State::Running) {}
   finish();
 }
 
@@ -229,12 +222,9 @@ void FunctionAnalysis::finish() {
   switch (state) {
     case ScanEngine::State::Hit:
       try {
-        if (scan_ == Scan::Roots)
-          finishRoots();
-        else if (scan_ == Scan::Critical)
-          finishCritical(engine->x());
-        else
-          finishIntersection();
+        if (scan_ == Scan::Roots) finishRoots();
+        else if (scan_ == Scan::Critical) finishCritical(engine->x());
+        else finishIntersection();
       } catch (...) {
         // A value that could not be computed ends the report without a word.
       }
@@ -247,12 +237,9 @@ void FunctionAnalysis::finish() {
       f.pb1Visible = false;
       message(texts::kStepRefused, vbOKOnly | vbExclamation);
       return;
-    case ScanEngine::State::Stopped:
-      f.pb1Visible = false;
-      return;
+    case ScanEngine::State::Stopped: f.pb1Visible = false; return;
     case ScanEngine::State::Failed:
-    case ScanEngine::State::Running:
-      return;
+    case ScanEngine::State::Running: return;
   }
 }
 
@@ -290,10 +277,8 @@ void FunctionAnalysis::finishCritical(double x) {
   if (std::isfinite(y) && std::isfinite(l) && std::isfinite(r)) {
     const double R = rt::ReadNumber(f.txtdesno), L = rt::ReadNumber(f.txtlevo),
                  Y = rt::ReadNumber(f.txtrez2);
-    if (R > Y && L > Y)
-      label = QStringLiteral(" Ymin = ");
-    else if (R < Y && L < Y)
-      label = QStringLiteral(" Ymax = ");
+    if (R > Y && L > Y) label = QStringLiteral(" Ymin = ");
+    else if (R < Y && L < Y) label = QStringLiteral(" Ymax = ");
   }
   appendLine(label + f.txtrez + QStringLiteral(" for x = ") + P);
   message(QStringLiteral("Function y = ") + f.txtformula + QStringLiteral(" has critical point") +

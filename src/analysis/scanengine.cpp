@@ -107,8 +107,7 @@ ScanEngine::State ScanEngine::run(std::chrono::nanoseconds budget) {
 }
 
 ScanEngine::State ScanEngine::runToEnd() {
-  while (runSteps(1 << 20) == State::Running) {
-  }
+  while (runSteps(1 << 20) == State::Running) {}
   return state_;
 }
 
@@ -126,9 +125,7 @@ ScanEngine::State ScanEngine::runSteps(long long maxSteps) {
     bool hit = false;
     try {
       hit = test_.test(x_, std::string_view(xText_, xLen_));
-    } catch (...) {
-      return state_ = State::Failed;
-    }
+    } catch (...) { return state_ = State::Failed; }
     if (hit) return state_ = State::Hit;
     const double next = x_ + step_;
     if (!std::isfinite(next)) return state_ = State::Failed;

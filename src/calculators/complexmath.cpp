@@ -8,7 +8,9 @@
 namespace complexmsg {
 QString overflowProbably() { return QStringLiteral("Owerflow. Probably invalid input."); }
 QString overflowTwoLines() { return QStringLiteral("Owerflow.\nInvalid input."); }
-QString zeroToNegativePower() { return QStringLiteral("You Cannot Raise <0,0> To A Negative Power"); }
+QString zeroToNegativePower() {
+  return QStringLiteral("You Cannot Raise <0,0> To A Negative Power");
+}
 QString zeroToComplexPower() { return QStringLiteral("You Cannot Raise <0,0> To A Complex Power"); }
 QString powerErrorTitle() { return QStringLiteral("Power Error"); }
 }  // namespace complexmsg
@@ -113,8 +115,8 @@ bool ComplexPower(double a, double b, double c, double d, double& re, double& im
       im = 0;
       return true;
     }
-    MsgBox(d == 0 ? complexmsg::zeroToNegativePower() : complexmsg::zeroToComplexPower(), vbExclamation,
-           complexmsg::powerErrorTitle());
+    MsgBox(d == 0 ? complexmsg::zeroToNegativePower() : complexmsg::zeroToComplexPower(),
+           vbExclamation, complexmsg::powerErrorTitle());
     return false;
   }
   double lre, lim, pre, pim;
@@ -165,12 +167,14 @@ bool ComplexSin(double a, double b, double& re, double& im) {
 
 bool ComplexTan(double a, double b, double& re, double& im) {
   double sre, sim, cre, cim;
-  return ComplexSin(a, b, sre, sim) && ComplexCos(a, b, cre, cim) && ComplexDiv(sre, sim, cre, cim, re, im);
+  return ComplexSin(a, b, sre, sim) && ComplexCos(a, b, cre, cim) &&
+         ComplexDiv(sre, sim, cre, cim, re, im);
 }
 
 bool ComplexSinh(double a, double b, double& re, double& im) {
   double w1re, w1im, w2re, w2im;
-  return expPlusMinusZ(a, b, w1re, w1im, w2re, w2im) && halfDifference(w1re, w1im, w2re, w2im, re, im);
+  return expPlusMinusZ(a, b, w1re, w1im, w2re, w2im) &&
+         halfDifference(w1re, w1im, w2re, w2im, re, im);
 }
 
 bool ComplexCosh(double a, double b, double& re, double& im) {
@@ -180,7 +184,8 @@ bool ComplexCosh(double a, double b, double& re, double& im) {
 
 bool ComplexTanh(double a, double b, double& re, double& im) {
   double w1re, w1im, w2re, w2im, dre, dim, sre, sim;
-  return expPlusMinusZ(a, b, w1re, w1im, w2re, w2im) && ComplexSub(w1re, w1im, w2re, w2im, dre, dim) &&
+  return expPlusMinusZ(a, b, w1re, w1im, w2re, w2im) &&
+         ComplexSub(w1re, w1im, w2re, w2im, dre, dim) &&
          ComplexAdd(w1re, w1im, w2re, w2im, sre, sim) && ComplexDiv(dre, dim, sre, sim, re, im);
 }
 
@@ -189,5 +194,6 @@ bool ComplexArgRad(double a, double b, double& re, double& im) {
 }
 
 bool ComplexArgDeg(double a, double b, double& re, double& im) {
-  return deliver(std::atan2(b, a) * (180 / 3.14159265358979), 0, re, im, complexmsg::overflowTwoLines());
+  return deliver(std::atan2(b, a) * (180 / 3.14159265358979), 0, re, im,
+                 complexmsg::overflowTwoLines());
 }

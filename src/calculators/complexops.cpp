@@ -38,8 +38,8 @@ bool UsesComplex2(ComplexCommand cmd) {
   }
 }
 
-bool RunComplexCommand(ComplexCommand cmd, CheckWording wording, const ComplexOperands& z, double& re,
-                       double& im) {
+bool RunComplexCommand(ComplexCommand cmd, CheckWording wording, const ComplexOperands& z,
+                       double& re, double& im) {
   const auto [a, b, c, d] = z;
   const bool calc = wording == CheckWording::Calculate;
   const bool zeroZ = a == 0 && b == 0, zeroW = c == 0 && d == 0, oneW = c == 1 && d == 0;
@@ -66,20 +66,25 @@ bool RunComplexCommand(ComplexCommand cmd, CheckWording wording, const ComplexOp
       return true;
     }
     case ComplexCommand::Ln:
-      return passes({{zeroZ, calc ? "Log <0,0> Is Undefined" : "Log of 0 + i0 is undefined.", "Logarithm Error"}}) &&
+      return passes({{zeroZ, calc ? "Log <0,0> Is Undefined" : "Log of 0 + i0 is undefined.",
+                      "Logarithm Error"}}) &&
              ComplexLog(a, b, re, im);
     case ComplexCommand::LogBase:
       return passes({
-                 {zeroZ, calc ? "Log <0,0> Is Undefined In Any Base" : "Log  of 0 + i0 is undefined.",
+                 {zeroZ,
+                  calc ? "Log <0,0> Is Undefined In Any Base" : "Log  of 0 + i0 is undefined.",
                   "Logarithm Error"},
-                 {zeroW, calc ? "Log (Base <0,0>) Is Undefined" : "Base  0 + i0 . Undefined.", "Logarithm Error"},
-                 {oneW, calc ? "Log (Base <1,0>) Is Undefined" : "Base 1 + i0 . Undefined.", "Logarithm Error"},
+                 {zeroW, calc ? "Log (Base <0,0>) Is Undefined" : "Base  0 + i0 . Undefined.",
+                  "Logarithm Error"},
+                 {oneW, calc ? "Log (Base <1,0>) Is Undefined" : "Base 1 + i0 . Undefined.",
+                  "Logarithm Error"},
              }) &&
              ComplexLogBase(a, b, c, d, re, im);
     case ComplexCommand::ArgRad:
     case ComplexCommand::ArgDeg:
       if (!passes({{zeroZ, "0 + i0 has no argument.", "Undefined"}})) return false;
-      return cmd == ComplexCommand::ArgRad ? ComplexArgRad(a, b, re, im) : ComplexArgDeg(a, b, re, im);
+      return cmd == ComplexCommand::ArgRad ? ComplexArgRad(a, b, re, im)
+                                           : ComplexArgDeg(a, b, re, im);
   }
   return false;
 }

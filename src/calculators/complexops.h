@@ -9,14 +9,27 @@
 #include <optional>
 
 enum class ComplexCommand {
-  Add, Sub, Mul, Div, Power,                   // two operands
-  Exp, Reciprocal, Sin, Cos, Tan, Sinh, Cosh,  // one operand
-  Tanh, Magnitude, Ln, ArgRad, ArgDeg,
-  LogBase,                                     // two operands
+  Add,
+  Sub,
+  Mul,
+  Div,
+  Power,  // two operands
+  Exp,
+  Reciprocal,
+  Sin,
+  Cos,
+  Tan,
+  Sinh,
+  Cosh,  // one operand
+  Tanh,
+  Magnitude,
+  Ln,
+  ArgRad,
+  ArgDeg,
+  LogBase,  // two operands
 };
 
-// The operation buttons and the hidden "CALCULATE !" button word their
-// checks differently.
+// The operation buttons and the hidden "CALCULATE !" button word their checks differently.
 enum class CheckWording { Buttons, Calculate };
 
 struct ComplexOperands {
@@ -30,8 +43,8 @@ bool UsesComplex2(ComplexCommand cmd);
 // computes. Writes (re, im) and returns true only when the command completed;
 // a check message or a failure of the arithmetic (reported there) leaves
 // them as they were and returns false.
-bool RunComplexCommand(ComplexCommand cmd, CheckWording wording, const ComplexOperands& z, double& re,
-                       double& im);
+bool RunComplexCommand(ComplexCommand cmd, CheckWording wording, const ComplexOperands& z,
+                       double& re, double& im);
 
 // The twelve items of the function selector, in order.
 const QStringList& ComboFunctionItems();

@@ -32,7 +32,18 @@ constexpr std::int64_t kYellow = 0xFFFF;
 constexpr std::int64_t kDarkBlue = 0xC00000;
 
 // The key families, each with its own colour.
-enum class Family { Digit, Operator, Clear, Function, Memory, MemoryInUse, Mode, ModeOn, Tool, Exit };
+enum class Family {
+  Digit,
+  Operator,
+  Clear,
+  Function,
+  Memory,
+  MemoryInUse,
+  Mode,
+  ModeOn,
+  Tool,
+  Exit
+};
 
 QColor accent(Family f) {
   switch (f) {
@@ -67,7 +78,8 @@ QPixmap graphFace(QSize size, FaceStyle style) {
   QPainterPath curve;
   for (int i = 0; i <= 24; ++i) {
     const double t = i / 24.0;
-    const QPointF pt(r.left() + t * r.width(), r.center().y() - std::sin(t * 6.283185307) * r.height() / 2);
+    const QPointF pt(r.left() + t * r.width(),
+                     r.center().y() - std::sin(t * 6.283185307) * r.height() / 2);
     if (i == 0) curve.moveTo(pt);
     else curve.lineTo(pt);
   }
@@ -83,7 +95,9 @@ QLabel* tableLabel(QWidget* parent, const QString& name, const QString& caption)
   return l;
 }
 
-QString indexed(const char* name, int i) { return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(i); }
+QString indexed(const char* name, int i) {
+  return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(i);
+}
 
 }  // namespace
 
@@ -102,7 +116,10 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
 
   // Edge strips of the skin.
   const int w = width(), h = height(), strip = 4;
-  const struct { const char* name; QRect r; } strips[] = {
+  const struct {
+    const char* name;
+    QRect r;
+  } strips[] = {
       {"Image7", QRect(0, 0, w, strip)},
       {"Image9", QRect(0, h - strip, w, strip)},
       {"Image8", QRect(0, 0, strip, h)},
@@ -162,10 +179,13 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
   const int cols[] = {120, 600, 1080};
   const int rows[] = {2520, 2040, 1560, 1080};  // digit 0 row, then 1-3, 4-6, 7-9
   for (int d = 0; d <= 9; ++d) {
-    const QRect r = d == 0 ? twips(120, 2520, 400, 400) : twips(cols[(d - 1) % 3], rows[(d - 1) / 3 + 1], 400, 400);
-    Number[static_cast<size_t>(d)] = key(indexed("Number", d), QString::number(d), Family::Digit, r);
+    const QRect r = d == 0 ? twips(120, 2520, 400, 400)
+                           : twips(cols[(d - 1) % 3], rows[(d - 1) / 3 + 1], 400, 400);
+    Number[static_cast<size_t>(d)] =
+        key(indexed("Number", d), QString::number(d), Family::Digit, r);
     Label1[static_cast<size_t>(d)] = tableLabel(this, indexed("Label1", d), QString::number(d));
-    connect(Number[static_cast<size_t>(d)], &QAbstractButton::clicked, this, [this, d] { Number_Click(d); });
+    connect(Number[static_cast<size_t>(d)], &QAbstractButton::clicked, this,
+            [this, d] { Number_Click(d); });
   }
   struct OperatorKey {
     const char* face;
@@ -181,25 +201,30 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
       {"Exp", 1680, 3000, " A raised to the power B (A Exp B =) "},
       {"n\u221A", 2160, 2520, " n-th Root of A (A nR n = ) "},
       {"%", 2160, 3480, "Calculate PERCENT if you know Amount (A) and Main value (M) ( A % M = )"},
-      {"%i", 2640, 3480, "Calculate AMOUNT if you know Percent (P) and Main value (M) (P  %i  M =) "},
+      {"%i", 2640, 3480,
+       "Calculate AMOUNT if you know Percent (P) and Main value (M) (P  %i  M =) "},
   };
   for (int i = 0; i < 9; ++i) {
     const OperatorKey& o = ops[i];
     auto* b = key(indexed("Operator", i), QString::fromUtf8(o.face), Family::Operator,
                   twips(o.left, o.top, 400, 400), o.tip ? QString::fromLatin1(o.tip) : QString());
     Operator[static_cast<size_t>(i)] = b;
-    Label3[static_cast<size_t>(i)] = tableLabel(this, indexed("Label3", i), keypad::operatorSymbol(i));
+    Label3[static_cast<size_t>(i)] =
+        tableLabel(this, indexed("Label3", i), keypad::operatorSymbol(i));
     connect(b, &QAbstractButton::clicked, this, [this, i] { Operator_Click(i); });
   }
-  Decimal = key(QStringLiteral("Decimal"), QString(rt::decimalSign()), Family::Digit, twips(600, 2505, 400, 400));
+  Decimal = key(QStringLiteral("Decimal"), QString(rt::decimalSign()), Family::Digit,
+                twips(600, 2505, 400, 400));
   cmdPlusMinus = key(QStringLiteral("cmdPlusMinus"), QStringLiteral("\u00B1"), Family::Digit,
                      twips(1080, 2520, 400, 400));
-  CancelEntry = key(QStringLiteral("CancelEntry"), QStringLiteral("CE"), Family::Clear, twips(2640, 1080, 400, 400),
-                    QStringLiteral(" Clear last entry "));
-  cmdClearAll = key(QStringLiteral("cmdClearAll"), QStringLiteral("C"), Family::Clear, twips(2160, 1080, 400, 400),
-                    QStringLiteral(" Clear All "));
-  cmdOver = key(QStringLiteral("cmdOver"), QStringLiteral("1/x"), Family::Function, twips(1680, 2520, 400, 400));
-  pi = key(QStringLiteral("pi"), QStringLiteral("\u03C0"), Family::Function, twips(120, 3000, 400, 400));
+  CancelEntry = key(QStringLiteral("CancelEntry"), QStringLiteral("CE"), Family::Clear,
+                    twips(2640, 1080, 400, 400), QStringLiteral(" Clear last entry "));
+  cmdClearAll = key(QStringLiteral("cmdClearAll"), QStringLiteral("C"), Family::Clear,
+                    twips(2160, 1080, 400, 400), QStringLiteral(" Clear All "));
+  cmdOver = key(QStringLiteral("cmdOver"), QStringLiteral("1/x"), Family::Function,
+                twips(1680, 2520, 400, 400));
+  pi = key(QStringLiteral("pi"), QStringLiteral("\u03C0"), Family::Function,
+           twips(120, 3000, 400, 400));
   connect(Decimal, &QAbstractButton::clicked, this, [this] { Decimal_Click(); });
   connect(cmdPlusMinus, &QAbstractButton::clicked, this, [this] { cmdPlusMinus_Click(); });
   connect(CancelEntry, &QAbstractButton::clicked, this, [this] { CancelEntry_Click(); });
@@ -248,14 +273,14 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
     (*c.button)->setGeometry(twips(c.left, 3000, 400, 400));
     connect(*c.button, &QAbstractButton::clicked, this, c.handler);
   }
-  cmdlog = key(QStringLiteral("cmdlog"), QStringLiteral("log"), Family::Function, twips(2160, 3000, 400, 400),
-               QStringLiteral(" Logarithm to the base 10 "));
-  Command3 = key(QStringLiteral("Command3"), QStringLiteral("ln"), Family::Function, twips(2640, 3000, 400, 400),
-                 QStringLiteral(" Logarithm to the base e "));
+  cmdlog = key(QStringLiteral("cmdlog"), QStringLiteral("log"), Family::Function,
+               twips(2160, 3000, 400, 400), QStringLiteral(" Logarithm to the base 10 "));
+  Command3 = key(QStringLiteral("Command3"), QStringLiteral("ln"), Family::Function,
+                 twips(2640, 3000, 400, 400), QStringLiteral(" Logarithm to the base e "));
   cmdfaktor = key(QStringLiteral("cmdfaktor"), QStringLiteral("n!"), Family::Function,
                   twips(1680, 3480, 400, 400), QStringLiteral(" Factorial "));
-  cmdconv = key(QStringLiteral("cmdconv"), QStringLiteral("\u2194"), Family::Function, twips(600, 3000, 400, 400),
-                QStringLiteral("Convert Deg to Rad and viceversa"));
+  cmdconv = key(QStringLiteral("cmdconv"), QStringLiteral("\u2194"), Family::Function,
+                twips(600, 3000, 400, 400), QStringLiteral("Convert Deg to Rad and viceversa"));
   connect(cmdlog, &QAbstractButton::clicked, this, [this] { cmdlog_Click(); });
   connect(Command3, &QAbstractButton::clicked, this, [this] { Command3_Click(); });
   connect(cmdfaktor, &QAbstractButton::clicked, this, [this] { cmdfaktor_Click(); });
@@ -295,21 +320,21 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
                       keyFace(QStringLiteral("MS"), Family::MemoryInUse, memSize));
   Image4 = faceHolder(this, QStringLiteral("Image4"),
                       keyFace(QStringLiteral("MS"), Family::Memory, memSize));
-  cmdMemory1 = key(QStringLiteral("cmdMemory1"), QString(), Family::Memory, twips(120, 690, 400, 320),
-                   QStringLiteral(" Add to memory "));
+  cmdMemory1 = key(QStringLiteral("cmdMemory1"), QString(), Family::Memory,
+                   twips(120, 690, 400, 320), QStringLiteral(" Add to memory "));
   cmdMemory1->setPicture(Image4->Picture());
-  cmdMemory2 = key(QStringLiteral("cmdMemory2"), QStringLiteral("MR"), Family::Memory, twips(600, 690, 400, 320),
-                   QStringLiteral(" Recall memory "));
-  cmdMemory3 = key(QStringLiteral("cmdMemory3"), QStringLiteral("MC"), Family::Memory, twips(1080, 690, 400, 320),
-                   QStringLiteral(" Clear memory "));
+  cmdMemory2 = key(QStringLiteral("cmdMemory2"), QStringLiteral("MR"), Family::Memory,
+                   twips(600, 690, 400, 320), QStringLiteral(" Recall memory "));
+  cmdMemory3 = key(QStringLiteral("cmdMemory3"), QStringLiteral("MC"), Family::Memory,
+                   twips(1080, 690, 400, 320), QStringLiteral(" Clear memory "));
   connect(cmdMemory1, &QAbstractButton::clicked, this, [this] { cmdMemory1_Click(); });
   connect(cmdMemory2, &QAbstractButton::clicked, this, [this] { cmdMemory2_Click(); });
   connect(cmdMemory3, &QAbstractButton::clicked, this, [this] { cmdMemory3_Click(); });
 
-  cmdcopy = key(QStringLiteral("cmdcopy"), QStringLiteral("Copy"), Family::Tool, twips(1680, 1080, 400, 400),
-                QStringLiteral("Copy  Result "));
-  cmdExit = key(QStringLiteral("cmdExit"), QStringLiteral("Exit"), Family::Exit, twips(1080, 3480, 400, 400),
-                QStringLiteral(" Exit "));
+  cmdcopy = key(QStringLiteral("cmdcopy"), QStringLiteral("Copy"), Family::Tool,
+                twips(1680, 1080, 400, 400), QStringLiteral("Copy  Result "));
+  cmdExit = key(QStringLiteral("cmdExit"), QStringLiteral("Exit"), Family::Exit,
+                twips(1080, 3480, 400, 400), QStringLiteral(" Exit "));
   connect(cmdcopy, &QAbstractButton::clicked, this, [this] { cmdcopy_Click(); });
   connect(cmdExit, &QAbstractButton::clicked, this, [this] { cmdExit_Click(); });
 
@@ -324,9 +349,12 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
     const char* tip;
     void (Form1::*handler)();
   } modes[] = {
-      {&img, "img", "im1g", "im1gd", nullptr, twips(120, 3495, 420, 375), " Graph Mode ", &Form1::img_Click},
-      {&imc, "imc", "im1c", "im1cd", "a+ib", twips(600, 3510, 420, 165), " Complex Mode ", &Form1::imc_Click},
-      {&imev, "imev", "im1ev", "im1evd", "f(x)", twips(600, 3720, 420, 165), " Evaluator ", &Form1::imev_Click},
+      {&img, "img", "im1g", "im1gd", nullptr, twips(120, 3495, 420, 375), " Graph Mode ",
+       &Form1::img_Click},
+      {&imc, "imc", "im1c", "im1cd", "a+ib", twips(600, 3510, 420, 165), " Complex Mode ",
+       &Form1::imc_Click},
+      {&imev, "imev", "im1ev", "im1evd", "f(x)", twips(600, 3720, 420, 165), " Evaluator ",
+       &Form1::imev_Click},
   };
   for (const auto& m : modes) {
     const auto face = [&m](FaceStyle s) {
@@ -347,7 +375,8 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
 
   // A move over the body or over these keys puts the normal faces back.
   connect(this, &SkinnedWindow::bodyMouseMoved, this, [this] { resetFaces(); });
-  for (QWidget* b : {static_cast<QWidget*>(cmdconv), static_cast<QWidget*>(cmdExit), static_cast<QWidget*>(pi)}) {
+  for (QWidget* b : {static_cast<QWidget*>(cmdconv), static_cast<QWidget*>(cmdExit),
+                     static_cast<QWidget*>(pi)}) {
     b->setMouseTracking(true);
     b->installEventFilter(this);
   }
@@ -477,13 +506,21 @@ void Form1::applyFunction(const std::optional<QString>& result) {
 }
 
 void Form1::cmdsing_Click() { applyFunction(keypad::directTrig(Trig::Sin, true, Readout->text())); }
-void Form1::cmdSinr_Click() { applyFunction(keypad::directTrig(Trig::Sin, false, Readout->text())); }
+void Form1::cmdSinr_Click() {
+  applyFunction(keypad::directTrig(Trig::Sin, false, Readout->text()));
+}
 void Form1::cmdCosg_Click() { applyFunction(keypad::directTrig(Trig::Cos, true, Readout->text())); }
-void Form1::cmdcosr_Click() { applyFunction(keypad::directTrig(Trig::Cos, false, Readout->text())); }
+void Form1::cmdcosr_Click() {
+  applyFunction(keypad::directTrig(Trig::Cos, false, Readout->text()));
+}
 void Form1::cmdtang_Click() { applyFunction(keypad::directTrig(Trig::Tan, true, Readout->text())); }
-void Form1::cmdtanr_Click() { applyFunction(keypad::directTrig(Trig::Tan, false, Readout->text())); }
+void Form1::cmdtanr_Click() {
+  applyFunction(keypad::directTrig(Trig::Tan, false, Readout->text()));
+}
 void Form1::cmdcotg_Click() { applyFunction(keypad::directTrig(Trig::Cot, true, Readout->text())); }
-void Form1::cmdcotr_Click() { applyFunction(keypad::directTrig(Trig::Cot, false, Readout->text())); }
+void Form1::cmdcotr_Click() {
+  applyFunction(keypad::directTrig(Trig::Cot, false, Readout->text()));
+}
 
 void Form1::inverseKey(int f) {
   applyFunction(keypad::inverseTrig(static_cast<Trig>(f), degrees(), Readout->text(),
@@ -617,10 +654,8 @@ void Form1::cmdcopy_Click() {
 
 void Form1::cmdExit_Click() {
   // Reading Graph Mode's visibility loads it (hidden) when it is not loaded.
-  if (Forms::get<frmFunc>().isVisible())
-    Forms::unload<Form1>();
-  else
-    App::End();
+  if (Forms::get<frmFunc>().isVisible()) Forms::unload<Form1>();
+  else App::End();
 }
 
 void Form1::resetFaces() {

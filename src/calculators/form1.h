@@ -112,18 +112,18 @@ class Form1 : public SkinnedWindow {
   std::array<PictureButton*, 9> Operator{};
   std::array<QLabel*, 10> Label1{};
   std::array<QLabel*, 9> Label3{};
-  PictureButton *Decimal = nullptr, *cmdPlusMinus = nullptr, *CancelEntry = nullptr, *cmdClearAll = nullptr,
-                *cmdOver = nullptr, *pi = nullptr;
+  PictureButton *Decimal = nullptr, *cmdPlusMinus = nullptr, *CancelEntry = nullptr,
+                *cmdClearAll = nullptr, *cmdOver = nullptr, *pi = nullptr;
   PictureButton *cmdsing = nullptr, *cmdSinr = nullptr, *cmdCosg = nullptr, *cmdcosr = nullptr,
                 *cmdtang = nullptr, *cmdtanr = nullptr, *cmdasin = nullptr, *cmdacos = nullptr,
                 *cmdatan = nullptr;
   QPushButton *cmdcotg = nullptr, *cmdcotr = nullptr, *cmdacot = nullptr;
   PictureButton *cmdlog = nullptr, *Command3 = nullptr, *cmdfaktor = nullptr, *cmdconv = nullptr,
                 *cmddeg = nullptr, *cmdinv = nullptr;
-  PictureButton *cmdMemory1 = nullptr, *cmdMemory2 = nullptr, *cmdMemory3 = nullptr, *cmdcopy = nullptr,
-                *cmdExit = nullptr;
+  PictureButton *cmdMemory1 = nullptr, *cmdMemory2 = nullptr, *cmdMemory3 = nullptr,
+                *cmdcopy = nullptr, *cmdExit = nullptr;
   Image *imc = nullptr, *imev = nullptr, *img = nullptr;
-  Image *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr, *Image5 = nullptr,
-        *Image6 = nullptr;
+  Image *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr,
+        *Image5 = nullptr, *Image6 = nullptr;
   QColor label2Color_;
 };

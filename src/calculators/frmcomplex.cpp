@@ -51,11 +51,12 @@ QLineEdit* makeBox(QWidget* parent, const char* name, QRect geometry, const QCol
   box->setCursor(Qt::ArrowCursor);
   box->setContextMenuPolicy(Qt::NoContextMenu);
   box->setMouseTracking(true);
-  box->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: black; border: 1px solid #203020; "
-                                    "padding: 0px; font-weight: bold; }"
-                                    "QLineEdit:disabled { background: %2; color: #505a50; }"
-                                    "QLineEdit:focus { border: 1px solid #ffff80; }")
-                         .arg(background.name(), background.darker(135).name()));
+  box->setStyleSheet(
+      QStringLiteral("QLineEdit { background: %1; color: black; border: 1px solid #203020; "
+                     "padding: 0px; font-weight: bold; }"
+                     "QLineEdit:disabled { background: %2; color: #505a50; }"
+                     "QLineEdit:focus { border: 1px solid #ffff80; }")
+          .arg(background.name(), background.darker(135).name()));
   return box;
 }
 
@@ -86,9 +87,10 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   LabelRezultat->setAlignment(Qt::AlignCenter);
   LabelRezultat->setToolTip(QStringLiteral(" Result "));
   LabelRezultat->setMouseTracking(true);
-  LabelRezultat->setStyleSheet(QStringLiteral("QLabel { background: %1; color: black; border: 1px solid #203020; "
-                                              "font-weight: bold; }")
-                                   .arg(kDisplayColor.name()));
+  LabelRezultat->setStyleSheet(
+      QStringLiteral("QLabel { background: %1; color: black; border: 1px solid #203020; "
+                     "font-weight: bold; }")
+          .arg(kDisplayColor.name()));
 
   Label4 = new QLabel(QStringLiteral("M"), this);
   Label4->setObjectName(QStringLiteral("Label4"));
@@ -97,7 +99,8 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   QFont bold = Label4->font();
   bold.setBold(true);
   Label4->setFont(bold);
-  Label4->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(kDarkBlue.name()));
+  Label4->setStyleSheet(
+      QStringLiteral("QLabel { color: %1; background: transparent; }").arg(kDarkBlue.name()));
   Label4->hide();
 
   Label1c = makeBox(this, "Label1c", twips(120, 720, 1995, 285), kDisplayColor);
@@ -109,8 +112,9 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   Label1c->setFocusPolicy(Qt::NoFocus);
   Label2c->setFocusPolicy(Qt::NoFocus);
   boxes_ = {txtCa, txtCb, txtCc, txtCd};
-  for (QWidget* w : {static_cast<QWidget*>(txtCa), static_cast<QWidget*>(txtCb), static_cast<QWidget*>(txtCc),
-                     static_cast<QWidget*>(txtCd), static_cast<QWidget*>(Label1c), static_cast<QWidget*>(Label2c),
+  for (QWidget* w : {static_cast<QWidget*>(txtCa), static_cast<QWidget*>(txtCb),
+                     static_cast<QWidget*>(txtCc), static_cast<QWidget*>(txtCd),
+                     static_cast<QWidget*>(Label1c), static_cast<QWidget*>(Label2c),
                      static_cast<QWidget*>(Label4), static_cast<QWidget*>(LabelRezultat)})
     w->installEventFilter(this);
   connect(txtCa, &QLineEdit::textChanged, this, [this] {
@@ -125,8 +129,8 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   connect(txtCd, &QLineEdit::textChanged, this, [this] { echoComplex2(); });
 
   // Keys: name, place, caption of the face, accent, tooltip.
-  const auto key = [this](const char* name, QRect place, const QString& caption, const QColor& accent,
-                          const char* tip = nullptr) {
+  const auto key = [this](const char* name, QRect place, const QString& caption,
+                          const QColor& accent, const char* tip = nullptr) {
     auto* b = new PictureButton(QString::fromUtf8(name), this);
     b->setFocusPolicy(Qt::TabFocus);
     b->setGeometry(place);
@@ -138,7 +142,8 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
     connect(b, &PictureButton::clicked, this, [this, handler] { (this->*handler)(); });
   };
   const auto mouseDown = [this](PictureButton* b, void (frmComplex::*handler)(int)) {
-    connect(b, &PictureButton::mouseDown, this, [this, handler](int button) { (this->*handler)(button); });
+    connect(b, &PictureButton::mouseDown, this,
+            [this, handler](int button) { (this->*handler)(button); });
   };
 
   cmdMemory1 = key("cmdMemory1", twips(360, 1560, 400, 320), QStringLiteral("M+"), kMemoryAccent);
@@ -149,8 +154,8 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   click(cmdMemory3, &frmComplex::cmdMemory3_Click);
 
   const char* selectorNames[] = {"cmda", "cmdb", "cmdc", "cmdd"};
-  const char* selectorTips[] = {" Real of Complex 1 ", " Imaginary of Complex1 ", "  Real of Complex 2  ",
-                                "  Imaginary of Complex 2  "};
+  const char* selectorTips[] = {" Real of Complex 1 ", " Imaginary of Complex1 ",
+                                "  Real of Complex 2  ", "  Imaginary of Complex 2  "};
   const QRect selectorPlaces[] = {twips(2040, 1575, 400, 320), twips(2520, 1560, 400, 320),
                                   twips(3000, 1560, 400, 320), twips(3480, 1560, 400, 320)};
   const char* normalNames[] = {"Ima", "Imb", "Imc", "Imd"};
@@ -163,8 +168,10 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
     selectedFaces_[i] =
         faceHolder(this, QString::fromUtf8(selectedNames[i]),
                    keyFace(letter, FaceStyle::Selected, sz, kSelectorAccent.lighter(130)));
-    selectors_[i] = key(selectorNames[i], selectorPlaces[i], letter, kSelectorAccent, selectorTips[i]);
-    selectors_[i]->setPicture(selectedFaces_[i]->Picture());  // all carry their selected face in the design
+    selectors_[i] =
+        key(selectorNames[i], selectorPlaces[i], letter, kSelectorAccent, selectorTips[i]);
+    selectors_[i]->setPicture(
+        selectedFaces_[i]->Picture());  // all carry their selected face in the design
   }
   cmda = selectors_[0];
   cmdb = selectors_[1];
@@ -177,18 +184,23 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
 
   for (int i = 0; i < 10; ++i) {
     const int row = i == 0 ? 3 : 2 - (i - 1) / 3, col = i == 0 ? 0 : (i - 1) % 3;
-    Number[i] = key(QStringLiteral("Number_%1").arg(i).toUtf8().constData(),
-                    twips(360 + 480 * col, 1920 + 480 * row, 400, 400), QString::number(i), kDigitAccent);
+    Number[i] =
+        key(QStringLiteral("Number_%1").arg(i).toUtf8().constData(),
+            twips(360 + 480 * col, 1920 + 480 * row, 400, 400), QString::number(i), kDigitAccent);
     connect(Number[i], &PictureButton::clicked, this, [this, i] { Number_Click(i); });
   }
   Decimal = key("Decimal", twips(840, 3360, 400, 400), QString(rt::decimalSign()), kDigitAccent);
-  cmdPlusMinus = key("cmdPlusMinus", twips(1320, 3360, 400, 400), QStringLiteral("\u00B1"), kDigitAccent);
+  cmdPlusMinus =
+      key("cmdPlusMinus", twips(1320, 3360, 400, 400), QStringLiteral("\u00B1"), kDigitAccent);
   click(Decimal, &frmComplex::Decimal_Click);
   click(cmdPlusMinus, &frmComplex::cmdPlusMinus_Click);
 
-  cmdconv = key("cmdconv", twips(2040, 1920, 400, 400), QStringLiteral("\u21C4"), kFunctionAccent, " Replace/Swap");
-  cmdcopy = key("cmdcopy", twips(2520, 1920, 400, 400), QStringLiteral("Copy"), kFunctionAccent, "Copy  Result ");
-  cmdClearAll = key("cmdClearAll", twips(3000, 1920, 400, 400), QStringLiteral("C"), kClearAccent, " Clear All ");
+  cmdconv = key("cmdconv", twips(2040, 1920, 400, 400), QStringLiteral("\u21C4"), kFunctionAccent,
+                " Replace/Swap");
+  cmdcopy = key("cmdcopy", twips(2520, 1920, 400, 400), QStringLiteral("Copy"), kFunctionAccent,
+                "Copy  Result ");
+  cmdClearAll = key("cmdClearAll", twips(3000, 1920, 400, 400), QStringLiteral("C"), kClearAccent,
+                    " Clear All ");
   CancelEntry = key("CancelEntry", twips(3480, 1920, 400, 400), QStringLiteral("CE"), kClearAccent,
                     " Clear Last Entry ");
   mouseDown(cmdconv, &frmComplex::cmdconv_MouseDown);
@@ -197,20 +209,25 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   click(CancelEntry, &frmComplex::CancelEntry_Click);
 
   cmdzbir = key("cmdzbir", twips(2040, 2400, 400, 400), QStringLiteral("+"), kOperatorAccent);
-  cmdrazlika = key("cmdrazlika", twips(2520, 2400, 400, 400), QStringLiteral("\u2212"), kOperatorAccent);
-  cmdmnozenje = key("cmdmnozenje", twips(3000, 2400, 400, 400), QStringLiteral("\u00D7"), kOperatorAccent);
-  cmddeljenje = key("cmddeljenje", twips(3480, 2400, 400, 400), QStringLiteral("\u00F7"), kOperatorAccent);
+  cmdrazlika =
+      key("cmdrazlika", twips(2520, 2400, 400, 400), QStringLiteral("\u2212"), kOperatorAccent);
+  cmdmnozenje =
+      key("cmdmnozenje", twips(3000, 2400, 400, 400), QStringLiteral("\u00D7"), kOperatorAccent);
+  cmddeljenje =
+      key("cmddeljenje", twips(3480, 2400, 400, 400), QStringLiteral("\u00F7"), kOperatorAccent);
   click(cmdzbir, &frmComplex::cmdzbir_Click);
   click(cmdrazlika, &frmComplex::cmdrazlika_Click);
   click(cmdmnozenje, &frmComplex::cmdmnozenje_Click);
   click(cmddeljenje, &frmComplex::cmddeljenje_Click);
 
-  cmdOver = key("cmdOver", twips(2040, 2880, 400, 400), QStringLiteral("1/z"), kFunctionAccent, " 1 / ( A + i B ) ");
+  cmdOver = key("cmdOver", twips(2040, 2880, 400, 400), QStringLiteral("1/z"), kFunctionAccent,
+                " 1 / ( A + i B ) ");
   cmdSin = key("cmdSin", twips(2520, 2895, 400, 400), QStringLiteral("sin"), kFunctionAccent,
                " Sinus of Complex ( A + i B ) ");
   cmdCos = key("cmdCos", twips(3000, 2880, 400, 400), QStringLiteral("cos"), kFunctionAccent);
   cmdtang = key("cmdtang", twips(3480, 2880, 400, 400), QStringLiteral("tan"), kFunctionAccent);
-  pi = key("pi", twips(2040, 3360, 400, 400), QStringLiteral("|z|"), kFunctionAccent, " Magnitude of ( A + i B ) ");
+  pi = key("pi", twips(2040, 3360, 400, 400), QStringLiteral("|z|"), kFunctionAccent,
+           " Magnitude of ( A + i B ) ");
   cmdSinh = key("cmdSinh", twips(2520, 3360, 400, 400), QStringLiteral("sinh"), kFunctionAccent);
   cmdCosh = key("cmdCosh", twips(3000, 3360, 400, 400), QStringLiteral("cosh"), kFunctionAccent);
   cmdTanh = key("cmdTanh", twips(3480, 3360, 400, 400), QStringLiteral("tanh"), kFunctionAccent);
@@ -223,10 +240,12 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   click(cmdCosh, &frmComplex::cmdCosh_Click);
   click(cmdTanh, &frmComplex::cmdTanh_Click);
 
-  cmdExit = key("cmdExit", twips(1320, 3840, 400, 400), QStringLiteral("Off"), kClearAccent.darker(120), " Exit ");
+  cmdExit = key("cmdExit", twips(1320, 3840, 400, 400), QStringLiteral("Off"),
+                kClearAccent.darker(120), " Exit ");
   cmdExp = key("cmdExp", twips(2040, 3855, 400, 400), QStringLiteral("z^w"), kOperatorAccent,
                " ( A + i B )^( C + i D ) ");
-  cmde = key("cmde", twips(2520, 3840, 400, 400), QStringLiteral("e^z"), kFunctionAccent, " e^( A + i B ) ");
+  cmde = key("cmde", twips(2520, 3840, 400, 400), QStringLiteral("e^z"), kFunctionAccent,
+             " e^( A + i B ) ");
   cmdlog = key("cmdlog", twips(3015, 3840, 400, 400), QStringLiteral("log"), kFunctionAccent,
                " Log (A+iB) to the base e or (C+iD) ");
   Command1 = key("Command1", twips(3480, 3840, 400, 400), QStringLiteral("arg"), kFunctionAccent,
@@ -238,8 +257,9 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   mouseDown(Command1, &frmComplex::Command1_MouseDown);
 
   // Mode image buttons with their normal and pressed faces.
-  const auto modeButton = [this](const char* name, QRect place, const char* tip, const QString& caption,
-                                 const char* normalName, const char* pressedName) {
+  const auto modeButton = [this](const char* name, QRect place, const char* tip,
+                                 const QString& caption, const char* normalName,
+                                 const char* pressedName) {
     auto* im = new Image(QString::fromUtf8(name), this);
     im->setGeometry(place);
     im->setToolTip(QString::fromUtf8(tip));
@@ -251,10 +271,12 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
     attachFaces(im, normal, pressed);
     return im;
   };
-  img = modeButton("img", twips(360, 3840, 420, 375), " Graph Mode ", QStringLiteral("f(x)"), "im1gg", "im1gd");
-  Image11 = modeButton("Image11", twips(840, 3840, 420, 165), " Advanced Mode ", QStringLiteral("ADV"), "im1cg",
-                       "im1cd");
-  imev = modeButton("imev", twips(840, 4050, 420, 165), " Evaluator ", QStringLiteral("EVAL"), "im1evg", "im1evd");
+  img = modeButton("img", twips(360, 3840, 420, 375), " Graph Mode ", QStringLiteral("f(x)"),
+                   "im1gg", "im1gd");
+  Image11 = modeButton("Image11", twips(840, 3840, 420, 165), " Advanced Mode ",
+                       QStringLiteral("ADV"), "im1cg", "im1cd");
+  imev = modeButton("imev", twips(840, 4050, 420, 165), " Evaluator ", QStringLiteral("EVAL"),
+                    "im1evg", "im1evd");
   connect(img, &Image::clicked, this, &frmComplex::img_Click);
   connect(Image11, &Image::clicked, this, &frmComplex::Image11_Click);
   connect(imev, &Image::clicked, this, &frmComplex::imev_Click);
@@ -345,7 +367,8 @@ void frmComplex::Readout_Change() {
 
 void frmComplex::selectOperand(int index) {
   for (int i = 0; i < 4; ++i) marks_[i]->setChecked(i == index);
-  for (int i = 0; i < 4; ++i) selectors_[i]->setPicture((i == index ? selectedFaces_ : normalFaces_)[i]->Picture());
+  for (int i = 0; i < 4; ++i)
+    selectors_[i]->setPicture((i == index ? selectedFaces_ : normalFaces_)[i]->Picture());
   CancelEntry_Click();
   if (index >= 2) ResetChartAndBlueLine();
   boxes_[index]->setFocus();
@@ -389,8 +412,8 @@ void frmComplex::echoComplex2() {
 }
 
 ComplexOperands frmComplex::operands() const {
-  return {keypad::KeypadEntry::read(txtCa->text()), keypad::KeypadEntry::read(txtCb->text()), keypad::KeypadEntry::read(txtCc->text()),
-          keypad::KeypadEntry::read(txtCd->text())};
+  return {keypad::KeypadEntry::read(txtCa->text()), keypad::KeypadEntry::read(txtCb->text()),
+          keypad::KeypadEntry::read(txtCc->text()), keypad::KeypadEntry::read(txtCd->text())};
 }
 
 bool frmComplex::operandKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -402,7 +425,8 @@ bool frmComplex::operandKey(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Delete: cmdClearAll_Click(); return true;
     default: break;
   }
-  if (!(modifiers & Qt::KeypadModifier)) return false;  // the main keyboard's digits and signs do nothing
+  if (!(modifiers & Qt::KeypadModifier))
+    return false;  // the main keyboard's digits and signs do nothing
   if (key >= Qt::Key_0 && key <= Qt::Key_9) {
     Number_Click(key - Qt::Key_0);
     return true;
@@ -434,8 +458,8 @@ bool frmComplex::eventFilter(QObject* watched, QEvent* e) {
       const struct {
         QLineEdit* box;
         const char* prefix;
-      } tips[] = {{txtCa, "a = "}, {txtCb, "b = "}, {txtCc, "c = "}, {txtCd, "d = "},
-                  {Label1c, "a + ib = "}, {Label2c, "c + id = "}};
+      } tips[] = {{txtCa, "a = "}, {txtCb, "b = "},        {txtCc, "c = "},
+                  {txtCd, "d = "}, {Label1c, "a + ib = "}, {Label2c, "c + id = "}};
       for (const auto& t : tips)
         if (watched == t.box) t.box->setToolTip(QString::fromUtf8(t.prefix) + t.box->text());
     }
@@ -563,7 +587,8 @@ void frmComplex::Replace1() { replaceInto(txtCa, txtCb); }
 void frmComplex::Replace2() { replaceInto(txtCc, txtCd); }
 
 void frmComplex::Swap() {
-  const double ta = keypad::KeypadEntry::read(txtCa->text()), tb = keypad::KeypadEntry::read(txtCb->text());
+  const double ta = keypad::KeypadEntry::read(txtCa->text()),
+               tb = keypad::KeypadEntry::read(txtCb->text());
   txtCa->setText(rt::NumText(keypad::KeypadEntry::read(txtCc->text())));
   txtCb->setText(rt::NumText(keypad::KeypadEntry::read(txtCd->text())));
   txtCc->setText(rt::NumText(ta));

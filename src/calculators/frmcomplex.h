@@ -64,10 +64,12 @@ class frmComplex : public SkinnedWindow {
   std::array<PictureButton*, 10> Number{};
   PictureButton *Decimal = nullptr, *cmdPlusMinus = nullptr, *CancelEntry = nullptr;
   PictureButton *cmdconv = nullptr, *cmdcopy = nullptr, *cmdClearAll = nullptr;
-  PictureButton *cmdzbir = nullptr, *cmdrazlika = nullptr, *cmdmnozenje = nullptr, *cmddeljenje = nullptr;
+  PictureButton *cmdzbir = nullptr, *cmdrazlika = nullptr, *cmdmnozenje = nullptr,
+                *cmddeljenje = nullptr;
   PictureButton *cmdOver = nullptr, *cmdSin = nullptr, *cmdCos = nullptr, *cmdtang = nullptr;
   PictureButton *pi = nullptr, *cmdSinh = nullptr, *cmdCosh = nullptr, *cmdTanh = nullptr;
-  PictureButton *cmdExit = nullptr, *cmdExp = nullptr, *cmde = nullptr, *cmdlog = nullptr, *Command1 = nullptr;
+  PictureButton *cmdExit = nullptr, *cmdExp = nullptr, *cmde = nullptr, *cmdlog = nullptr,
+                *Command1 = nullptr;
   PictureButton* cmdLn = nullptr;
   Image *img = nullptr, *Image11 = nullptr, *imev = nullptr;
 

@@ -62,10 +62,8 @@ bool KeypadEntry::digit(int d) {
 }
 
 void KeypadEntry::decimal() {
-  if (EntryState == EntryKind::Neg)
-    text_ = QLatin1Char('-') + zeroText();
-  else if (EntryState != EntryKind::Nums || resultShown_)
-    text_ = zeroText();
+  if (EntryState == EntryKind::Neg) text_ = QLatin1Char('-') + zeroText();
+  else if (EntryState != EntryKind::Nums || resultShown_) text_ = zeroText();
   DecimalEntered = true;
   EntryState = EntryKind::Nums;
   resultShown_ = false;
@@ -114,11 +112,12 @@ void KeypadEntry::setEntered(const QString& text) {
 
 QString operatorSymbol(int index) {
   static const std::array<QString, 9> symbols = {
-      QStringLiteral("/"),   QStringLiteral("+"),  QStringLiteral("X"),
-      QStringLiteral("-"),   QStringLiteral("="),  QStringLiteral("Exp"),
-      QStringLiteral("nR"),  QStringLiteral("%"),  QStringLiteral("%i")};
-  return index >= 0 && index < static_cast<int>(symbols.size()) ? symbols[static_cast<size_t>(index)]
-                                                                 : QString();
+      QStringLiteral("/"),  QStringLiteral("+"), QStringLiteral("X"),
+      QStringLiteral("-"),  QStringLiteral("="), QStringLiteral("Exp"),
+      QStringLiteral("nR"), QStringLiteral("%"), QStringLiteral("%i")};
+  return index >= 0 && index < static_cast<int>(symbols.size())
+             ? symbols[static_cast<size_t>(index)]
+             : QString();
 }
 
 KeypadEngine::KeypadEngine() = default;
@@ -233,8 +232,9 @@ void KeypadEngine::operatorKey(int index) {
       try {
         if (op == QLatin1String("=")) {
           first_ = second_;  // the entry becomes the running result
-        } else if (op == QLatin1String("/") || op == QLatin1String("+") || op == QLatin1String("X") ||
-                   op == QLatin1String("-") || op == QLatin1String("%") || op == QLatin1String("%i") ||
+        } else if (op == QLatin1String("/") || op == QLatin1String("+") ||
+                   op == QLatin1String("X") || op == QLatin1String("-") ||
+                   op == QLatin1String("%") || op == QLatin1String("%i") ||
                    op == QLatin1String("Exp") || op == QLatin1String("nR")) {
           first_ = compute(op);
         }
@@ -245,15 +245,12 @@ void KeypadEngine::operatorKey(int index) {
         fail(invalidInput(), vbInformation);
         return;
       }
-      if (const auto* d = std::get_if<double>(&first_))
-        entry_.setText(rt::NumText(*d));
-      else if (const auto* t = std::get_if<QString>(&first_))
-        entry_.setText(*t);
+      if (const auto* d = std::get_if<double>(&first_)) entry_.setText(rt::NumText(*d));
+      else if (const auto* t = std::get_if<QString>(&first_)) entry_.setText(*t);
       count_ = 1;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   if (entry_.EntryState != EntryKind::Neg) {
     entry_.EntryState = EntryKind::Ops;

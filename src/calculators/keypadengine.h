@@ -19,9 +19,9 @@
 // the end ("12.5"). All texts use the system decimal sign (rt::decimalSign()).
 #pragma once
 
+#include <QtCore/qnamespace.h>
 #include <QString>
 #include <QStringView>
-#include <QtCore/qnamespace.h>
 
 #include <cstdint>
 #include <variant>
@@ -73,8 +73,7 @@ class KeypadEntry {
 
   // Sign change. On the entry "0." or "0" it writes "0." and returns false
   // (nothing else changes); otherwise it negates the entry (written as number
-  // text, so "12." becomes "-12"), later digits are appended, and it returns
-  // true.
+  // text, so "12." becomes "-12"), later digits are appended, and it returns true.
   bool plusMinus();
 
   // CE: the entry becomes "0." and the state CE.
@@ -106,7 +105,17 @@ class KeypadEntry {
 };
 
 // The operator keys, by index of the keypad's operator array.
-enum Operator : int { OpDivide, OpAdd, OpMultiply, OpSubtract, OpEquals, OpPower, OpRoot, OpPercent, OpAmount };
+enum Operator : int {
+  OpDivide,
+  OpAdd,
+  OpMultiply,
+  OpSubtract,
+  OpEquals,
+  OpPower,
+  OpRoot,
+  OpPercent,
+  OpAmount
+};
 
 // The symbols of the operator keys, in index order: "/", "+", "X", "-", "=",
 // "Exp", "nR", "%", "%i".

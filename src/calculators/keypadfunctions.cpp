@@ -69,7 +69,8 @@ std::optional<QString> functionKey(const QString& readout, const std::vector<Spe
     }
     return rt::NumText(rt::Checked(formula(KeypadEntry::read(readout))));
   } catch (const rt::RuntimeError& e) {
-    if (report.reports && (report.code == 0 || report.code == e.code())) MsgBox(invalidInput(), report.icon);
+    if (report.reports && (report.code == 0 || report.code == e.code()))
+      MsgBox(invalidInput(), report.icon);
     return std::nullopt;
   }
 }
@@ -88,28 +89,43 @@ std::optional<QString> directTrig(Trig f, bool degrees, const QString& readout) 
   const Report typeMismatch{true, rt::errTypeMismatch, vbInformation};
   switch (f) {
     case Trig::Sin: {
-      static const std::vector<Special> deg{{0, false, "0"}, {90, false, "1"}, {180, false, "0"},
-                                            {270, false, "-1"}, {360, false, "0"}};
-      static const std::vector<Special> rad{{0, false, "0"}, {kHalfPi, false, "1"}, {kPi, false, "0"},
-                                            {kThreeHalfPi, false, "-1"}, {kTwoPi, false, "0"}};
+      static const std::vector<Special> deg{{0, false, "0"},
+                                            {90, false, "1"},
+                                            {180, false, "0"},
+                                            {270, false, "-1"},
+                                            {360, false, "0"}};
+      static const std::vector<Special> rad{{0, false, "0"},
+                                            {kHalfPi, false, "1"},
+                                            {kPi, false, "0"},
+                                            {kThreeHalfPi, false, "-1"},
+                                            {kTwoPi, false, "0"}};
       return functionKey(readout, degrees ? deg : rad, typeMismatch,
                          [degrees](double x) { return std::sin(radians(x, degrees)); });
     }
     case Trig::Cos: {
-      static const std::vector<Special> deg{{0, false, "1"}, {90, false, "0"}, {180, false, "-1"},
-                                            {270, false, "0"}, {360, false, "1"}};
-      static const std::vector<Special> rad{{0, false, "1"}, {kHalfPi, false, "0"}, {kPi, false, "-1"},
-                                            {kThreeHalfPi, false, "0"}, {kTwoPi, false, "1"}};
+      static const std::vector<Special> deg{{0, false, "1"},
+                                            {90, false, "0"},
+                                            {180, false, "-1"},
+                                            {270, false, "0"},
+                                            {360, false, "1"}};
+      static const std::vector<Special> rad{{0, false, "1"},
+                                            {kHalfPi, false, "0"},
+                                            {kPi, false, "-1"},
+                                            {kThreeHalfPi, false, "0"},
+                                            {kTwoPi, false, "1"}};
       return functionKey(readout, degrees ? deg : rad, typeMismatch,
                          [degrees](double x) { return std::cos(radians(x, degrees)); });
     }
     case Trig::Tan: {
-      static const std::vector<Special> deg{{45, false, "1"},   {90, false, nullptr}, {-90, false, nullptr},
-                                            {270, false, nullptr}, {0, false, "0"},   {180, false, "0"},
-                                            {360, false, "0"}};
-      static const std::vector<Special> rad{{kQuarterPi, false, "1"}, {kHalfPi, false, nullptr},
-                                            {-kHalfPi, false, nullptr}, {kThreeHalfPi, false, nullptr},
-                                            {0, false, "0"},          {kPi, false, "0"},
+      static const std::vector<Special> deg{
+          {45, false, "1"}, {90, false, nullptr}, {-90, false, nullptr}, {270, false, nullptr},
+          {0, false, "0"},  {180, false, "0"},    {360, false, "0"}};
+      static const std::vector<Special> rad{{kQuarterPi, false, "1"},
+                                            {kHalfPi, false, nullptr},
+                                            {-kHalfPi, false, nullptr},
+                                            {kThreeHalfPi, false, nullptr},
+                                            {0, false, "0"},
+                                            {kPi, false, "0"},
                                             {kTwoPi, false, "0"}};
       // The degree key tells an unreadable readout without an icon.
       const Report report = degrees ? Report{true, rt::errTypeMismatch, vbOKOnly} : typeMismatch;
@@ -135,16 +151,18 @@ std::optional<QString> inverseTrig(Trig f, bool degrees, const QString& readout,
   switch (f) {
     case Trig::Sin: {
       static const std::vector<Special> deg{{-1, false, "-90"}, {1, false, "90"}, {0, false, "0"}};
-      static const std::vector<Special> rad{{-1, false, "-1.5707963267949"}, {1, false, "1.5707963267949"},
-                                            {0, false, "0"}};
-      return functionKey(readout, degrees ? deg : rad, Report{true, rt::errInvalidArgument, vbInformation},
+      static const std::vector<Special> rad{
+          {-1, false, "-1.5707963267949"}, {1, false, "1.5707963267949"}, {0, false, "0"}};
+      return functionKey(readout, degrees ? deg : rad,
+                         Report{true, rt::errInvalidArgument, vbInformation},
                          angle([](double x) { return std::asin(unitArgument(x)); }));
     }
     case Trig::Cos: {
       static const std::vector<Special> deg{{0, false, "90"}, {1, true, "0"}, {-1, true, "180"}};
-      static const std::vector<Special> rad{{0, false, "1.5707963267949"}, {1, true, "0"},
-                                            {-1, true, "3.14159265358979"}};
-      return functionKey(readout, degrees ? deg : rad, Report{true, rt::errInvalidArgument, vbExclamation},
+      static const std::vector<Special> rad{
+          {0, false, "1.5707963267949"}, {1, true, "0"}, {-1, true, "3.14159265358979"}};
+      return functionKey(readout, degrees ? deg : rad,
+                         Report{true, rt::errInvalidArgument, vbExclamation},
                          angle([](double x) { return std::acos(unitArgument(x)); }));
     }
     case Trig::Tan: {
@@ -198,9 +216,7 @@ std::optional<QString> factorialKey(const QString& readout) {
   std::int16_t n = 0;
   try {
     n = rt::ToInt16(KeypadEntry::read(readout));
-  } catch (const rt::RuntimeError&) {
-    return std::nullopt;
-  }
+  } catch (const rt::RuntimeError&) { return std::nullopt; }
   QString t = rt::NumText(factorial(n));
   if (!t.startsWith(QLatin1Char('-'))) t.prepend(QLatin1Char(' '));
   return t;

@@ -27,9 +27,9 @@ enum class Trig { Sin, Cos, Tan, Cot };
 std::optional<QString> directTrig(Trig f, bool degrees, const QString& readout);
 
 // The inverse keys (arcsin, arccos, arctg, arcctg), the result in degrees or
-// radians. *argument receives the number the key computed from, when it got
-// that far.
-std::optional<QString> inverseTrig(Trig f, bool degrees, const QString& readout, double* argument = nullptr);
+// radians. *argument receives the number the key computed from, when it got that far.
+std::optional<QString> inverseTrig(Trig f, bool degrees, const QString& readout,
+                                   double* argument = nullptr);
 
 // Logarithm to the base 10 and natural logarithm; 0 or less answers
 // "Invalid input.".

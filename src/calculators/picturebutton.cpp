@@ -40,8 +40,8 @@ void PictureButton::paintEvent(QPaintEvent*) {
 
 void PictureButton::mousePressEvent(QMouseEvent* e) {
   QAbstractButton::mousePressEvent(e);
-  const int code = e->button() == Qt::LeftButton    ? 1
-                   : e->button() == Qt::RightButton ? 2
+  const int code = e->button() == Qt::LeftButton     ? 1
+                   : e->button() == Qt::RightButton  ? 2
                    : e->button() == Qt::MiddleButton ? 4
                                                      : 0;
   emit mouseDown(code);

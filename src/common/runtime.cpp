@@ -122,10 +122,16 @@ size_t parseDecimal(const std::string& a, double* out, bool* outOfRange) {
   std::string num;
   if (i < a.size() && (a[i] == '+' || a[i] == '-')) num += a[i++];
   size_t mantDigits = 0;
-  while (i < a.size() && a[i] >= '0' && a[i] <= '9') { num += a[i++]; ++mantDigits; }
+  while (i < a.size() && a[i] >= '0' && a[i] <= '9') {
+    num += a[i++];
+    ++mantDigits;
+  }
   if (i < a.size() && a[i] == '.') {
     num += a[i++];
-    while (i < a.size() && a[i] >= '0' && a[i] <= '9') { num += a[i++]; ++mantDigits; }
+    while (i < a.size() && a[i] >= '0' && a[i] <= '9') {
+      num += a[i++];
+      ++mantDigits;
+    }
   }
   if (mantDigits == 0) return 0;
   if (i < a.size() && (a[i] == 'E' || a[i] == 'e' || a[i] == 'D' || a[i] == 'd')) {
@@ -133,8 +139,14 @@ size_t parseDecimal(const std::string& a, double* out, bool* outOfRange) {
     std::string ex = "e";
     if (k < a.size() && (a[k] == '+' || a[k] == '-')) ex += a[k++];
     size_t expDigits = 0;
-    while (k < a.size() && a[k] >= '0' && a[k] <= '9') { ex += a[k++]; ++expDigits; }
-    if (expDigits > 0) { num += ex; i = k; }
+    while (k < a.size() && a[k] >= '0' && a[k] <= '9') {
+      ex += a[k++];
+      ++expDigits;
+    }
+    if (expDigits > 0) {
+      num += ex;
+      i = k;
+    }
   }
   const char* b = num.data();
   if (*b == '+') ++b;
@@ -148,7 +160,10 @@ size_t parseDecimal(const std::string& a, double* out, bool* outOfRange) {
     const bool negExp = e != std::string::npos && e + 1 < num.size() && num[e + 1] == '-';
     const bool neg = num[0] == '-';
     if (negExp) v = neg ? -0.0 : 0.0;
-    else { *outOfRange = true; v = neg ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max(); }
+    else {
+      *outOfRange = true;
+      v = neg ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    }
   }
   *out = v;
   return i;
@@ -191,11 +206,10 @@ double ReadNumber(QStringView s) {
     if (isBlank(c)) continue;
     if (c.unicode() > 127) break;
     const char ch = static_cast<char>(c.unicode());
-    if ((ch >= '0' && ch <= '9') || ch == '.' || ch == '+' || ch == '-' || ch == 'e' ||
-        ch == 'E' || ch == 'd' || ch == 'D')
+    if ((ch >= '0' && ch <= '9') || ch == '.' || ch == '+' || ch == '-' || ch == 'e' || ch == 'E' ||
+        ch == 'd' || ch == 'D')
       a += ch;
-    else
-      break;
+    else break;
   }
   double v = 0;
   bool oor = false;
@@ -233,7 +247,8 @@ bool TryToNumber(QStringView s, double* out, int* code) {
       seenDecimal = true;
     } else if (!grp.isEmpty() && c == grp.at(0) && !seenDecimal && !seenExp && c != dec) {
       continue;  // group separator in the integer part
-    } else if (c.unicode() < 128 && (isDigit(c) || c == QLatin1Char('+') || c == QLatin1Char('-'))) {
+    } else if (c.unicode() < 128 &&
+               (isDigit(c) || c == QLatin1Char('+') || c == QLatin1Char('-'))) {
       a += static_cast<char>(c.unicode());
     } else if (c.toUpper() == QLatin1Char('E') || c.toUpper() == QLatin1Char('D')) {
       a += 'E';
@@ -285,7 +300,8 @@ double RoundHalfEven(double v, int decimals) {
   if (keep < 0) return 0.0;
   std::string kept = d.digits.substr(0, static_cast<size_t>(keep));
   const char first = d.digits[static_cast<size_t>(keep)];
-  const bool restNonZero = d.digits.find_first_not_of('0', static_cast<size_t>(keep) + 1) != std::string::npos;
+  const bool restNonZero =
+      d.digits.find_first_not_of('0', static_cast<size_t>(keep) + 1) != std::string::npos;
   bool up = false;
   if (first > '5') up = true;
   else if (first == '5') {
@@ -297,8 +313,10 @@ double RoundHalfEven(double v, int decimals) {
   if (up) {
     int k = static_cast<int>(kept.size()) - 1;
     while (k >= 0 && kept[static_cast<size_t>(k)] == '9') kept[static_cast<size_t>(k--)] = '0';
-    if (k < 0) { kept.insert(kept.begin(), '1'); exp10 += 1; }
-    else kept[static_cast<size_t>(k)]++;
+    if (k < 0) {
+      kept.insert(kept.begin(), '1');
+      exp10 += 1;
+    } else kept[static_cast<size_t>(k)]++;
   }
   std::string num = (neg ? "-0." : "0.") + kept + "e" + std::to_string(exp10 + 1);
   double r = 0;
@@ -320,7 +338,8 @@ double Div(double a, double b) {
   return Checked(a / b);
 }
 
-QString ReplaceAll(const QString& SourceString, const QString& ReplaceThis, const QString& WithThis) {
+QString ReplaceAll(const QString& SourceString, const QString& ReplaceThis,
+                   const QString& WithThis) {
   if (ReplaceThis.isEmpty()) return SourceString;
   QString out;
   out.reserve(SourceString.size());

@@ -64,8 +64,7 @@ double ToNumber(QStringView s);
 // Non-throwing form: false (and *code set to 13 or 6) on failure.
 bool TryToNumber(QStringView s, double* out, int* code = nullptr);
 
-// Conversion to a 16-bit integer: rounds half to even; RuntimeError(6)
-// outside -32768..32767.
+// Conversion to a 16-bit integer: rounds half to even; RuntimeError(6) outside -32768..32767.
 std::int16_t ToInt16(double v);
 // Text to a 16-bit integer: ToNumber, then ToInt16.
 std::int16_t ToInt16(QStringView s);
@@ -88,7 +87,8 @@ double Div(double a, double b);
 // Replaces all non-overlapping occurrences of ReplaceThis in SourceString,
 // case-sensitively, in one pass from the left, without rescanning the
 // inserted text. An empty ReplaceThis changes nothing.
-QString ReplaceAll(const QString& SourceString, const QString& ReplaceThis, const QString& WithThis);
+QString ReplaceAll(const QString& SourceString, const QString& ReplaceThis,
+                   const QString& WithThis);
 
 // Colour values in the &HBBGGRR layout (blue in the high byte).
 QColor ColorFromBgr(std::int64_t bgr);

@@ -58,21 +58,71 @@ qsizetype pieceEnd(QStringView t, qsizetype pos, char16_t op1, char16_t op2) {
 
 // The 54 names of the function table, in the order of comparison.
 enum Fn {
-  fZARN, fSIN, fCOS, fTAN, fCOTAN, fATN, fEXP, fLOG, fLN, fFIX, fINT, fRND, fSGN, fABS, fSQR,
-  fNIL, fCBR, fCBR2, fQVR, fPBR, fCUB, fBIN, fQVD, fPNT, fARCSIN, fARCCOS, fARCSEC, fARCCOSEC,
-  fARCCOTAN, fSEC, fCOSEC, fHSIN, fHCOS, fHTAN, fHSEC, fHCOSEC, fHCOTAN, fHARCSIN, fHARCCOS,
-  fNFACT, fHARCTAN, fHARCSEC, fHARCCOSEC, fHARCCOTAN, fTIMER, fYEAR, fMONTH, fDAY, fWEEKDAY,
-  fHOUR, fMINUTE, fSECOND, fPI, fE, fCount
+  fZARN,
+  fSIN,
+  fCOS,
+  fTAN,
+  fCOTAN,
+  fATN,
+  fEXP,
+  fLOG,
+  fLN,
+  fFIX,
+  fINT,
+  fRND,
+  fSGN,
+  fABS,
+  fSQR,
+  fNIL,
+  fCBR,
+  fCBR2,
+  fQVR,
+  fPBR,
+  fCUB,
+  fBIN,
+  fQVD,
+  fPNT,
+  fARCSIN,
+  fARCCOS,
+  fARCSEC,
+  fARCCOSEC,
+  fARCCOTAN,
+  fSEC,
+  fCOSEC,
+  fHSIN,
+  fHCOS,
+  fHTAN,
+  fHSEC,
+  fHCOSEC,
+  fHCOTAN,
+  fHARCSIN,
+  fHARCCOS,
+  fNFACT,
+  fHARCTAN,
+  fHARCSEC,
+  fHARCCOSEC,
+  fHARCCOTAN,
+  fTIMER,
+  fYEAR,
+  fMONTH,
+  fDAY,
+  fWEEKDAY,
+  fHOUR,
+  fMINUTE,
+  fSECOND,
+  fPI,
+  fE,
+  fCount
 };
 
 constexpr const char* kNames[fCount] = {
-    "ZARN",    "SIN",       "COS",       "TAN",      "COTAN",  "ATN",    "EXP",    "LOG",
-    "LN",      "FIX",       "INT",       "RND",      "SGN",    "ABS",    "SQR",    "NIL",
-    "CBR",     "CBR2",      "QVR",       "PBR",      "CUB",    "BIN",    "QVD",    "PNT",
-    "ARCSIN",  "ARCCOS",    "ARCSEC",    "ARCCOSEC", "ARCCOTAN", "SEC",  "COSEC",  "HSIN",
-    "HCOS",    "HTAN",      "HSEC",      "HCOSEC",   "HCOTAN", "HARCSIN", "HARCCOS", "N!",
-    "HARCTAN", "HARCSEC",   "HARCCOSEC", "HARCCOTAN", "TIMER", "YEAR",   "MONTH",  "DAY",
-    "WEEKDAY", "HOUR",      "MINUTE",    "SECOND",   "PI",     "E"};
+    "ZARN",    "SIN",     "COS",       "TAN",       "COTAN",    "ATN",     "EXP",     "LOG",
+    "LN",      "FIX",     "INT",       "RND",       "SGN",      "ABS",     "SQR",     "NIL",
+    "CBR",     "CBR2",    "QVR",       "PBR",       "CUB",      "BIN",     "QVD",     "PNT",
+    "ARCSIN",  "ARCCOS",  "ARCSEC",    "ARCCOSEC",  "ARCCOTAN", "SEC",     "COSEC",   "HSIN",
+    "HCOS",    "HTAN",    "HSEC",      "HCOSEC",    "HCOTAN",   "HARCSIN", "HARCCOS", "N!",
+    "HARCTAN", "HARCSEC", "HARCCOSEC", "HARCCOTAN", "TIMER",    "YEAR",    "MONTH",   "DAY",
+    "WEEKDAY", "HOUR",    "MINUTE",    "SECOND",    "PI",       "E"};
 
 int lookup(QStringView name) {
   const qsizetype n = name.size();
@@ -159,7 +209,10 @@ void Evaluator::Expression(const QString& NewExpr) {
   const qsizetype n = NewExpr.size();
   bool ascii = true;
   for (QChar c : NewExpr)
-    if (c.unicode() >= 128) { ascii = false; break; }
+    if (c.unicode() >= 128) {
+      ascii = false;
+      break;
+    }
   if (!ascii) {
     QString t = NewExpr;
     t.remove(QLatin1Char(' '));
@@ -209,8 +262,7 @@ double Evaluator::Evaluate(const QString& Expressn, bool Silent) {
       host().message(messageFor(code_), vbOKOnly | vbCritical, QStringLiteral("Error"));
     else if (undefined_)
       host().message(QStringLiteral("Undefined."), vbOKOnly | vbInformation, QString());
-    else
-      host().showResult(v);
+    else host().showResult(v);
   }
   return result_;
 }
@@ -218,7 +270,8 @@ double Evaluator::Evaluate(const QString& Expressn, bool Silent) {
 QString Evaluator::ReplaceText(const QString& SourceText, const QString& StrToReplace,
                                const QString& StrToInsert) {
   if (StrToReplace.isEmpty() || StrToReplace == StrToInsert) return SourceText;
-  if (StrToInsert.contains(StrToReplace)) return rt::ReplaceAll(SourceText, StrToReplace, StrToInsert);
+  if (StrToInsert.contains(StrToReplace))
+    return rt::ReplaceAll(SourceText, StrToReplace, StrToInsert);
   QString work = SourceText;
   const qsizetype longest = std::max<qsizetype>(SourceText.size(), kMaxLength);
   qsizetype p = work.indexOf(StrToReplace);
@@ -237,7 +290,8 @@ QString Evaluator::ReplaceText(const QString& SourceText, const QString& StrToRe
 }
 
 bool Evaluator::IsItOdd(const QString& text) {
-  if (text.isEmpty() || !isDigit(text.back().unicode())) throw rt::RuntimeError(rt::errTypeMismatch);
+  if (text.isEmpty() || !isDigit(text.back().unicode()))
+    throw rt::RuntimeError(rt::errTypeMismatch);
   return (text.back().unicode() - u'0') % 2 == 1;
 }
 
@@ -493,12 +547,15 @@ double Evaluator::Compute(QStringView name, double x) {
     case fSGN: return sgn(x);
     case fABS: return std::fabs(x);
     case fSQR: return sqrtc(x);
-    case fNIL: return x > 0 ? chk(std::pow(x, 2.0 / 3.0)) : x < 0 ? chk(std::pow(-x, 2.0 / 3.0)) : 0;
-    case fCBR: return x > 0 ? chk(std::pow(x, 1.0 / 3.0)) : x < 0 ? -chk(std::pow(-x, 1.0 / 3.0)) : 0;
+    case fNIL:
+      return x > 0 ? chk(std::pow(x, 2.0 / 3.0)) : x < 0 ? chk(std::pow(-x, 2.0 / 3.0)) : 0;
+    case fCBR:
+      return x > 0 ? chk(std::pow(x, 1.0 / 3.0)) : x < 0 ? -chk(std::pow(-x, 1.0 / 3.0)) : 0;
     case fCBR2:
       return x > 0 ? chk(std::pow(x, -1.0 / 3.0)) : x < 0 ? -chk(std::pow(-x, -1.0 / 3.0)) : 0;
     case fQVR: return chk(std::pow(x, 1.0 / 4.0));
-    case fPBR: return x > 0 ? chk(std::pow(x, 1.0 / 5.0)) : x < 0 ? -chk(std::pow(-x, 1.0 / 5.0)) : 0;
+    case fPBR:
+      return x > 0 ? chk(std::pow(x, 1.0 / 5.0)) : x < 0 ? -chk(std::pow(-x, 1.0 / 5.0)) : 0;
     case fCUB: return chk(std::pow(x, 3.0));
     case fBIN: return chk(std::pow(x, 2.0));
     case fQVD: return chk(std::pow(x, 4.0));
@@ -561,9 +618,7 @@ double Evaluator::Compute(QStringView name, double x) {
     case fSECOND: return host().now().time().second();
     case fPI: return 4 * std::atan(1.0);
     case fE: return kE;
-    default:
-      code_ = 2;
-      return 0;
+    default: code_ = 2; return 0;
   }
 }
 
@@ -630,7 +685,8 @@ int findRow(int pd, int qd, int y2, double b, double e, bool strict) {
     }
     const Row& r = kRows[i];
     const bool sizeOk = r.small ? ae < 1 : ae > 1;
-    if (r.e == eSign && sizeOk && r.b == bSign && r.oddQ == oddQ && r.oddP == (p % 2 == 1)) return i;
+    if (r.e == eSign && sizeOk && r.b == bSign && r.oddQ == oddQ && r.oddP == (p % 2 == 1))
+      return i;
   }
   return -1;
 }

@@ -60,8 +60,7 @@ class EvaluatorHost {
   // The result sink: a successful evaluation with messages hands its value
   // here (the Evaluator window shows it when it is visible).
   virtual void showResult(double value) { (void)value; }
-  // A message box (text, MsgBox style, title; an empty title is the
-  // application's).
+  // A message box (text, MsgBox style, title; an empty title is the application's).
   virtual int message(const QString& prompt, int style, const QString& title);
   // The local date and time (TIMER, YEAR ... SECOND).
   virtual QDateTime now();

@@ -45,12 +45,12 @@ QFont tahoma(double points, bool bold) {
 
 const QStringList& frmTast::FunctionsList() {
   static const QStringList list = {
-      "Zarn",    "n!",        "Exp",       "Ln",     "Log",      "Sqr",      "Cbr",    "Qvr",
-      "Pbr",     "Cub",       "Bin",       "Qvd",    "Pnt",      "Nil",      "Sin",    "Cos",
-      "Tan",     "Cotan",     "Atn",       "Abs",    "Fix",      "Rnd",      "Sgn",    "Int",
-      "Arcsin",  "Arccos",    "Arcsec",    "Arccosec", "Arccotan", "Sec",    "Cosec",  "HSin",
-      "HCos",    "HTan",      "HSec",      "HCosec", "HCotan",   "HArcsin",  "HArccos", "HArctan",
-      "HArcsec", "HArccosec", "HArccotan", "Pi",     "e(1)"};
+      "Zarn",    "n!",        "Exp",       "Ln",       "Log",      "Sqr",     "Cbr",     "Qvr",
+      "Pbr",     "Cub",       "Bin",       "Qvd",      "Pnt",      "Nil",     "Sin",     "Cos",
+      "Tan",     "Cotan",     "Atn",       "Abs",      "Fix",      "Rnd",     "Sgn",     "Int",
+      "Arcsin",  "Arccos",    "Arcsec",    "Arccosec", "Arccotan", "Sec",     "Cosec",   "HSin",
+      "HCos",    "HTan",      "HSec",      "HCosec",   "HCotan",   "HArcsin", "HArccos", "HArctan",
+      "HArcsec", "HArccosec", "HArccotan", "Pi",       "e(1)"};
   return list;
 }
 
@@ -63,9 +63,9 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   const struct {
     const char* name;
     QRect r;
-  } strips[] = {{"Strip1", QRect(0, 0, w, 3)},         {"Strip2", QRect(0, h - 3, w, 3)},
-                {"Strip3", QRect(0, 0, 3, h)},         {"Strip4", QRect(w - 3, 0, 3, h)},
-                {"Strip5", QRect(3, 3, w - 6, 1)},     {"Strip6", QRect(3, h - 4, w - 6, 1)}};
+  } strips[] = {{"Strip1", QRect(0, 0, w, 3)},     {"Strip2", QRect(0, h - 3, w, 3)},
+                {"Strip3", QRect(0, 0, 3, h)},     {"Strip4", QRect(w - 3, 0, 3, h)},
+                {"Strip5", QRect(3, 3, w - 6, 1)}, {"Strip6", QRect(3, h - 4, w - 6, 1)}};
   for (const auto& s : strips) {
     auto* strip = new Image(QString::fromLatin1(s.name), this);
     strip->setGeometry(s.r);
@@ -99,7 +99,8 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   for (QLabel* l : {Label1, Label3}) {
     l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     l->setFont(tahoma(8, false));
-    l->resize(std::max(l->width(), l->sizeHint().width()), l->height());  // room for the wider fallback fonts
+    l->resize(std::max(l->width(), l->sizeHint().width()),
+              l->height());  // room for the wider fallback fonts
   }
 
   Text1 = new QLineEdit(this);
@@ -137,7 +138,8 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
     b->setGeometry(QRect(at, QSize(25, 25)));
     b->setFocusPolicy(Qt::NoFocus);
     b->setFlat(true);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
     const QIcon normal(drawFace(glyph, FaceStyle::Normal, b->size(), accent));
     const QIcon pressed(drawFace(glyph, FaceStyle::Pressed, b->size(), accent));
     b->setIcon(normal);
@@ -178,7 +180,8 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   auto face = [this](const char* name, const QString& glyph, FaceStyle style, QSize size) {
     return faceHolder(this, QString::fromLatin1(name), drawFace(glyph, style, size, kModeAccent));
   };
-  auto imageButton = [this](const char* name, const QString& tip, QRect r, Image* normal, Image* pressed) {
+  auto imageButton = [this](const char* name, const QString& tip, QRect r, Image* normal,
+                            Image* pressed) {
     auto* i = new Image(QString::fromLatin1(name), this);
     i->setGeometry(r);
     i->setToolTip(tip);
@@ -206,8 +209,12 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
     w->resize(60, 20);
     return hiddenControl(w, QString::fromLatin1(name));
   };
-  auto hiddenText = [&](const char* name, const QString& text) { return hidden(new QLineEdit(text, this), name); };
-  auto hiddenLabel = [&](const char* name, const QString& text) { return hidden(new QLabel(text, this), name); };
+  auto hiddenText = [&](const char* name, const QString& text) {
+    return hidden(new QLineEdit(text, this), name);
+  };
+  auto hiddenLabel = [&](const char* name, const QString& text) {
+    return hidden(new QLabel(text, this), name);
+  };
   txtY3 = hiddenText("txtY3", QStringLiteral("1"));
   txtY2 = hiddenText("txtY2", QString());
   txtImenilac = hiddenText("txtImenilac", QStringLiteral("1"));
@@ -297,9 +304,10 @@ void frmTast::cmdrad_Click() {
   const QString s = Text1->selectedText();
   const evaltext::Radians r = evaltext::DegToRad(s);
   Text1->insert(r.text);
-  const int answer = MsgBox(QStringLiteral("Conversion done: \n") + s + QStringLiteral(" Deg ") +
-                                QStringLiteral(" = ") + r.text + QStringLiteral(" Rad\n\nReplace argument?"),
-                            vbYesNo | vbInformation | vbDefaultButton2, QStringLiteral("Conversion"));
+  const int answer =
+      MsgBox(QStringLiteral("Conversion done: \n") + s + QStringLiteral(" Deg ") +
+                 QStringLiteral(" = ") + r.text + QStringLiteral(" Rad\n\nReplace argument?"),
+             vbYesNo | vbInformation | vbDefaultButton2, QStringLiteral("Conversion"));
   if (answer == vbYes) Text1->setText(Text1->text());
   else Text1->setText(lblconv->text());
   Text1->setFocus();

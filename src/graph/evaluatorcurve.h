@@ -17,8 +17,7 @@ class FormulaTemplate {
   // letters: the variables to cut out, e.g. "K" or "KY".
   FormulaTemplate(const QString& formula, QStringView letters);
   bool uses(QChar letter) const;
-  // The formula with "(k)" for K and "(y)" for Y, the numbers in general
-  // format.
+  // The formula with "(k)" for K and "(y)" for Y, the numbers in general format.
   QString fill(double k, double y = 0) const;
 
  private:

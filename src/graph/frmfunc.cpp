@@ -20,10 +20,10 @@
 #include "graph/evaluatorcurve.h"
 #include "graph/examples/examplemenus.h"
 #include "graph/frmzoom.h"
+#include "graph/graphrecent.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
-#include "graph/graphrecent.h"
 
 #include <limits>
 
@@ -114,23 +114,12 @@ frmFunc::frmFunc() : SkinnedWindow(QStringLiteral("frmFunc")) {
   entry_.mirror = [](FunctionEntry::Field f, const QString& text) {
     frmTast& t = Forms::get<frmTast>();
     switch (f) {
-      case FunctionEntry::txtY2:
-        t.txtY2->setText(text);
-        break;
-      case FunctionEntry::txtY3:
-        t.txtY3->setText(text);
-        break;
-      case FunctionEntry::txtImenilac:
-        t.txtImenilac->setText(text);
-        break;
-      case FunctionEntry::lblY3:
-        t.lblY3->setText(text);
-        break;
-      case FunctionEntry::lblImenilac:
-        t.lblImenilac->setText(text);
-        break;
-      default:
-        break;
+      case FunctionEntry::txtY2: t.txtY2->setText(text); break;
+      case FunctionEntry::txtY3: t.txtY3->setText(text); break;
+      case FunctionEntry::txtImenilac: t.txtImenilac->setText(text); break;
+      case FunctionEntry::lblY3: t.lblY3->setText(text); break;
+      case FunctionEntry::lblImenilac: t.lblImenilac->setText(text); break;
+      default: break;
     }
   };
   // A write into a field from anywhere runs the entry's change steps.
@@ -586,7 +575,6 @@ void frmFunc::Command2_Click() { Forms::show<frmTast>(); }
 
 void frmFunc::Command1_Click() { Analiza(); }
 
-
 // ---- pen colour hooks -----------------------------------------------------------------
 
 void frmFunc::Boje2() {
@@ -673,9 +661,7 @@ void frmFunc::drawSlice() {
   QElapsedTimer clock;
   clock.start();
   PlotRun::Step step;
-  do {
-    step = run_->step(sink);
-  } while (step == PlotRun::Step::More && clock.elapsed() < kSliceMs);
+  do { step = run_->step(sink); } while (step == PlotRun::Step::More && clock.elapsed() < kSliceMs);
   if (lblPerCent->text() != pendingCaption_) lblPerCent->setText(pendingCaption_);
   pDraw->update();
   if (step == PlotRun::Step::More) return;
@@ -851,41 +837,18 @@ void frmFunc::focusTarget() { targetField()->setFocus(); }
 void frmFunc::showField(FunctionEntry::Field f, const QString& text) {
   QWidget* w = nullptr;
   switch (f) {
-    case FunctionEntry::txtY:
-      w = txtY;
-      break;
-    case FunctionEntry::txtX:
-      w = txtX;
-      break;
-    case FunctionEntry::txtYs:
-      w = txtYs;
-      break;
-    case FunctionEntry::txtY2:
-      w = txtY2;
-      break;
-    case FunctionEntry::txtY3:
-      w = txtY3;
-      break;
-    case FunctionEntry::txtImenilac:
-      w = txtImenilac;
-      break;
-    case FunctionEntry::lblY3:
-      w = lblY3;
-      break;
-    case FunctionEntry::lblxy:
-      w = lblxy;
-      break;
-    case FunctionEntry::lblstepen:
-      w = lblstepen;
-      break;
-    case FunctionEntry::lblZagrada:
-      w = lblZagrada;
-      break;
-    case FunctionEntry::lblImenilac:
-      w = lblImenilac;
-      break;
-    default:
-      return;
+    case FunctionEntry::txtY: w = txtY; break;
+    case FunctionEntry::txtX: w = txtX; break;
+    case FunctionEntry::txtYs: w = txtYs; break;
+    case FunctionEntry::txtY2: w = txtY2; break;
+    case FunctionEntry::txtY3: w = txtY3; break;
+    case FunctionEntry::txtImenilac: w = txtImenilac; break;
+    case FunctionEntry::lblY3: w = lblY3; break;
+    case FunctionEntry::lblxy: w = lblxy; break;
+    case FunctionEntry::lblstepen: w = lblstepen; break;
+    case FunctionEntry::lblZagrada: w = lblZagrada; break;
+    case FunctionEntry::lblImenilac: w = lblImenilac; break;
+    default: return;
   }
   if (auto* box = qobject_cast<QLineEdit*>(w)) {
     if (box->text() != text) box->setText(text);
@@ -899,8 +862,7 @@ void frmFunc::syncSelection() {
   const FunctionEntry::Field f = entry_.target();
   if (box->hasSelectedText())
     entry_.setSelection(f, int(box->selectionStart()), int(box->selectedText().size()));
-  else
-    entry_.setSelection(f, box->cursorPosition(), 0);
+  else entry_.setSelection(f, box->cursorPosition(), 0);
 }
 
 void frmFunc::keypadWrite(const std::function<void()>& write) {
@@ -998,36 +960,21 @@ bool frmFunc::eventFilter(QObject* watched, QEvent* e) {
       auto* ke = static_cast<QKeyEvent*>(e);
       const EntryKey k = EntryKeyAction(ke->key(), ke->modifiers() & Qt::KeypadModifier);
       switch (k.kind) {
-        case EntryKey::Symbol:
-          cmdSymbol_Click(k.index);
-          return true;
-        case EntryKey::Power:
-          cmdStepen_Click();
-          return true;
-        case EntryKey::Draw:
-          cmdDraw_Click();
-          return true;
-        case EntryKey::Clear:
-          cmdbrisi_Click();
-          return true;
-        case EntryKey::CaretRight:
-          box->cursorForward(false);
-          return true;
-        case EntryKey::Tangent:
-          cmdtangenta_Click();
-          return true;
-        case EntryKey::None:
-          return false;
+        case EntryKey::Symbol: cmdSymbol_Click(k.index); return true;
+        case EntryKey::Power: cmdStepen_Click(); return true;
+        case EntryKey::Draw: cmdDraw_Click(); return true;
+        case EntryKey::Clear: cmdbrisi_Click(); return true;
+        case EntryKey::CaretRight: box->cursorForward(false); return true;
+        case EntryKey::Tangent: cmdtangenta_Click(); return true;
+        case EntryKey::None: return false;
       }
     }
     return false;
   }
   if ((watched == C1 || watched == C1->lineEdit()) && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-      cmdDraw_Click();
-    else if (key == Qt::Key_Delete)
-      cmdbrisi_Click();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) cmdDraw_Click();
+    else if (key == Qt::Key_Delete) cmdbrisi_Click();
     return false;  // the key goes on to the combo
   }
   if (watched == cmdZoom && e->type() == QEvent::MouseButtonPress) {

@@ -116,8 +116,7 @@ class frmFunc : public SkinnedWindow {
   void cmdtangenta_Click();
   // Draws the tangent at the point of the point dialog.
   void unesix();
-  // The mouse over the plot: Button 1 left, 2 right, 4 middle; X, Y in the
-  // plot's pixels.
+  // The mouse over the plot: Button 1 left, 2 right, 4 middle; X, Y in the plot's pixels.
   void pDraw_MouseDown(int Button, int Shift, float X, float Y);
   void pDraw_MouseMove(int Button, int Shift, float X, float Y);
   void pDraw_MouseUp(int Button, int Shift, float X, float Y);

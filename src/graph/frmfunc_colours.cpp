@@ -87,8 +87,7 @@ void frmFunc::buildOutputButtons() {
   Labels = new PlotLabels(this);
 }
 
-// ---- colours
-// ----------------------------------------------------------------------
+// ---- colours ------------------------------------------------------------------------------------
 
 void frmFunc::setColourHolder(QWidget* holder, std::int64_t value) {
   holder->setAutoFillBackground(true);
@@ -190,8 +189,7 @@ void frmFunc::Command5_MouseDown(QPoint globalPos) {
   if (QMenu* m = Forms::get<frmZoom>().menu(QStringLiteral("mnustampaj"))) m->popup(globalPos);
 }
 
-// ---- printing and saving
-// -------------------------------------------------------------
+// ---- printing and saving ------------------------------------------------------------------------
 
 QImage frmFunc::plotCopy() {
   QImage copy(picture().size(), QImage::Format_RGB32);
@@ -213,8 +211,7 @@ void frmFunc::Stampaj() {
     MsgBox(QStringLiteral("The graph could not be printed."), vbOKOnly | vbExclamation);
     return;
   }
-  // At 1000, 1000 twips from the page's printable corner, at the plot's own
-  // size.
+  // At 1000, 1000 twips from the page's printable corner, at the plot's own size.
   const double dotsPerTwip = pr.resolution() / 1440.0;
   const double size = copy.width() * rt::kTwipsPerPixel * dotsPerTwip;
   p.drawImage(QRectF(1000 * dotsPerTwip, 1000 * dotsPerTwip, size, size), copy);
@@ -244,8 +241,7 @@ void frmFunc::Sav1() {
   files::WriteAll(name, bytes);
 }
 
-// ---- function history
-// ------------------------------------------------------------------
+// ---- function history ---------------------------------------------------------------------------
 
 void frmFunc::PrintLog2() {
   if (MsgBox(QStringLiteral("Current Function History will be opened with MathPad.\n"

@@ -85,8 +85,7 @@ void frmFunc::buildTangent() {
   connect(cmdtangenta, &QPushButton::clicked, this, [this] { cmdtangenta_Click(); });
 }
 
-// ---- the tangent line
-// ------------------------------------------------------------------
+// ---- the tangent line ---------------------------------------------------------------------------
 
 void frmFunc::cmdtangenta_Click() {
   try {
@@ -124,8 +123,7 @@ void frmFunc::unesix() {
   } catch (const std::exception &e) { MsgBox(FailureDescription(e), vbOKOnly, App::title()); }
 }
 
-// ---- the live tangent
-// ------------------------------------------------------------------
+// ---- the live tangent ---------------------------------------------------------------------------
 
 void frmFunc::pDraw_MouseDown(int Button, int Shift, float X, float Y) {
   if (Button != 2) return;

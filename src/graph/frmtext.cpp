@@ -44,8 +44,7 @@ int twips(qreal px) { return qRound(px * rt::kTwipsPerPixel); }
 
 }  // namespace
 
-// ---- the floating box
-// -------------------------------------------------------------------
+// ---- the floating box ---------------------------------------------------------------------------
 
 LabelBox::LabelBox(QWidget* parent, PlotLabels* labels) : QWidget(parent), labels_(labels) {
   setMouseTracking(true);
@@ -73,8 +72,7 @@ void LabelBox::mouseMoveEvent(QMouseEvent* e) {
                                float(twips(e->position().y())));
 }
 
-// ---- the label frame
-// ---------------------------------------------------------------------
+// ---- the label frame ----------------------------------------------------------------------------
 
 PlotLabels::PlotLabels(frmFunc* window) : QObject(window), w_(window) {
   state() = LabelState{};
@@ -265,8 +263,7 @@ void PlotLabels::RotateText(double angle, const QString& text) {
   w_->pDraw->update();
 }
 
-// ---- the window's label commands
-// ----------------------------------------------------------
+// ---- the window's label commands ----------------------------------------------------------------
 
 void frmFunc::Command3_Click() { Labels->Command3_Click(); }
 void frmFunc::daLabele() { Labels->daLabele(); }

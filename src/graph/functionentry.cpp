@@ -40,23 +40,16 @@ FunctionEntry::Field FunctionEntry::target() const {
 
 void FunctionEntry::changeStep(Field f) {
   switch (f) {
-    case txtY:
-      set(txtYs, fields_[txtY]);
-      break;
-    case txtYs:
-      txtYsChange();
-      break;
-    case txtY2:
-      fractionStep();
-      break;
+    case txtY: set(txtYs, fields_[txtY]); break;
+    case txtYs: txtYsChange(); break;
+    case txtY2: fractionStep(); break;
     case txtY3:
     case txtImenilac:
     case lblY3:
     case lblImenilac:
       if (mirror) mirror(f, fields_[f]);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -138,8 +131,7 @@ void FunctionEntry::optAlign(bool y) {
   }
 }
 
-// ---- contraction
-// ------------------------------------------------------------------
+// ---- contraction --------------------------------------------------------------------------------
 
 QString ContractPowers(const QString& formula) {
   static const struct {
@@ -170,52 +162,35 @@ QString ContractPowers(const QString& formula) {
   return t;
 }
 
-// ---- keys
-// ---------------------------------------------------------------------------
+// ---- keys ---------------------------------------------------------------------------------------
 
 EntryKey EntryKeyAction(int qtKey, bool keypad) {
   using K = EntryKey;
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return {K::Symbol, qtKey - Qt::Key_0};
   if (keypad) {
     switch (qtKey) {
-      case Qt::Key_Asterisk:
-        return {K::Symbol, 13};
-      case Qt::Key_Plus:
-        return {K::Symbol, 11};
-      case Qt::Key_Minus:
-        return {K::Symbol, 12};
-      case Qt::Key_Slash:
-        return {K::Symbol, 14};
-      case Qt::Key_Period:
-        return {K::Symbol, 16};
-      case Qt::Key_Comma:
-        return {K::Draw, -1};  // the keypad's separator key
-      default:
-        break;
+      case Qt::Key_Asterisk: return {K::Symbol, 13};
+      case Qt::Key_Plus: return {K::Symbol, 11};
+      case Qt::Key_Minus: return {K::Symbol, 12};
+      case Qt::Key_Slash: return {K::Symbol, 14};
+      case Qt::Key_Period: return {K::Symbol, 16};
+      case Qt::Key_Comma: return {K::Draw, -1};  // the keypad's separator key
+      default: break;
     }
   }
   switch (qtKey) {
-    case Qt::Key_K:
-      return {K::Symbol, 10};
-    case Qt::Key_J:
-      return {K::Symbol, 15};
-    case Qt::Key_L:
-      return {K::Symbol, 17};
-    case Qt::Key_P:
-      return {K::Power, -1};
-    case Qt::Key_T:
-      return {K::Tangent, -1};
+    case Qt::Key_K: return {K::Symbol, 10};
+    case Qt::Key_J: return {K::Symbol, 15};
+    case Qt::Key_L: return {K::Symbol, 17};
+    case Qt::Key_P: return {K::Power, -1};
+    case Qt::Key_T: return {K::Tangent, -1};
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return {K::Draw, -1};
-    case Qt::Key_Delete:
-      return {K::Clear, -1};
+    case Qt::Key_Enter: return {K::Draw, -1};
+    case Qt::Key_Delete: return {K::Clear, -1};
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:
-    case Qt::Key_Down:
-      return {K::CaretRight, -1};
-    default:
-      return {};
+    case Qt::Key_Down: return {K::CaretRight, -1};
+    default: return {};
   }
 }

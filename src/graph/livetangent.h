@@ -30,6 +30,5 @@ struct LiveTangent {
 std::optional<LiveTangent> LiveTangentAt(const PlotScale &scale, double pixelX, CurveSource &curve);
 
 // The pointer's coordinates in plot units, each rounded to three decimals
-// (halves to even): "   x = 1.5, y = -0.25". zoom: the zoom as its label
-// shows it.
+// (halves to even): "   x = 1.5, y = -0.25". zoom: the zoom as its label shows it.
 QString PointerReadout(double zoom, const PlotScale &scale, double pixelX, double pixelY);

@@ -9,8 +9,7 @@ bool PlotScale::inside(double py) const {
   return std::isfinite(py) && py > 0 && static_cast<float>(py) < static_cast<float>(kHeight);
 }
 
-// ---- the picture
-// ----------------------------------------------------------------
+// ---- the picture --------------------------------------------------------------------------------
 
 namespace {
 
@@ -91,8 +90,7 @@ void DrawLines(PlotSink& sink, const PlotScale& s, const QColor& grid, const QCo
   sink.line({0, double(s.originY)}, {w, double(s.originY)}, axes);
 }
 
-// ---- one draw
-// ---------------------------------------------------------------------
+// ---- one draw -----------------------------------------------------------------------------------
 
 double CutTo4(double v) { return std::floor(v * 10000) / 10000; }
 
@@ -140,8 +138,7 @@ PlotRun::Step PlotRun::step(PlotSink& sink) {
 
 PlotRun::Step PlotRun::runToEnd(PlotSink& sink) {
   Step r;
-  while ((r = step(sink)) == Step::More) {
-  }
+  while ((r = step(sink)) == Step::More) {}
   return r;
 }
 
@@ -150,8 +147,7 @@ PlotRun::Step PlotRun::handle(double k, PlotSink& sink) {
   int code = 0;
   const double y = curve_.y(kc, code);
   auto skip = [this] {
-    // The pen lifts over an undefined point: the next defined point only moves
-    // it.
+    // The pen lifts over an undefined point: the next defined point only moves it.
     penUp_ = true;
     firstPoint_ = true;
     return Step::More;
@@ -208,8 +204,7 @@ QString DrawCaption(const DrawFields& f) {
   return QStringLiteral("Graph Mode  Y = ") + f.txtY + QStringLiteral(" for X = ") + f.txtX;
 }
 
-// ---- zoom
-// ---------------------------------------------------------------------------
+// ---- zoom ---------------------------------------------------------------------------------------
 
 namespace zoom {
 
@@ -239,15 +234,10 @@ QColor ColorValue(std::int64_t value) {
   if (!(u & 0x80000000u)) return rt::ColorFromBgr(u & 0xFFFFFF);
   // System colours, as a classic light desktop shows them.
   switch (u & 0xFF) {
-    case 5:
-      return QColor(255, 255, 255);  // window
-    case 8:
-      return QColor(0, 0, 0);  // window text
-    case 10:
-      return QColor(180, 180, 180);  // active border
-    case 15:
-      return QColor(212, 208, 200);  // button face
-    default:
-      return QColor(128, 128, 128);
+    case 5: return QColor(255, 255, 255);   // window
+    case 8: return QColor(0, 0, 0);         // window text
+    case 10: return QColor(180, 180, 180);  // active border
+    case 15: return QColor(212, 208, 200);  // button face
+    default: return QColor(128, 128, 128);
   }
 }

@@ -31,8 +31,7 @@ struct PlotScale {
   float originX = kWidth / 2.0f;
   float originY = kHeight / 2.0f;
 
-  // The K range of a draw: one K per pixel column, from the left edge to the
-  // right.
+  // The K range of a draw: one K per pixel column, from the left edge to the right.
   double firstK() const { return -originX / zoom; }
   double lastK() const { return (kWidth - originX) / zoom; }
   double stepK() const { return 1 / zoom; }
@@ -151,6 +150,5 @@ std::optional<double> FineFactor(const QString& answer);
 QString PopupItem(const QString& zoomText);
 }  // namespace zoom
 
-// A colour number (&H00BBGGRR, or a system colour with the top bit set) as a
-// colour.
+// A colour number (&H00BBGGRR, or a system colour with the top bit set) as a colour.
 QColor ColorValue(std::int64_t value);

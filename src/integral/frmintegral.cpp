@@ -398,10 +398,8 @@ void frmIntegral::Form_Unload(bool& Cancel) { (void)Cancel; }
 void frmIntegral::setBusy(bool busy) {
   if (busy == busy_) return;
   busy_ = busy;
-  if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
+  if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
 }
 
 void frmIntegral::markLabels(const QColor& integralColor, const QColor& averageColor) {
@@ -432,10 +430,8 @@ void frmIntegral::cmdsrednja_Click() {
 
 void frmIntegral::rangeCommand(bool average) {
   setBusy(true);
-  if (average)
-    markLabels(buttonFace(), Qt::black);
-  else
-    markLabels(Qt::black, buttonFace());
+  if (average) markLabels(buttonFace(), Qt::black);
+  else markLabels(Qt::black, buttonFace());
   Text13->setText(Text4->text());
   NormalizeFormula();
   Text10->clear();  // a failure never leaves an earlier result standing
@@ -622,8 +618,7 @@ bool frmIntegral::eventFilter(QObject* watched, QEvent* e) {
     return SkinnedWindow::eventFilter(watched, e);
   }
   if (watched == C1->lineEdit()) {
-    // Only a name picked from the list goes into a formula; Enter here does
-    // nothing.
+    // Only a name picked from the list goes into a formula; Enter here does nothing.
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
       const int key = static_cast<QKeyEvent*>(e)->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
@@ -635,15 +630,12 @@ bool frmIntegral::eventFilter(QObject* watched, QEvent* e) {
   switch (e->type()) {
     case QEvent::MouseButtonRelease:
       if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        if (box == Text4)
-          Text4_Click();
-        else if (box == Text7)
-          Text7_Click();
+        if (box == Text4) Text4_Click();
+        else if (box == Text7) Text7_Click();
       }
       break;
     case QEvent::FocusOut:
-      // Leaving for the Functions list drops the selection; keep it for the
-      // insertion.
+      // Leaving for the Functions list drops the selection; keep it for the insertion.
       if (box == Text4 || box == Text7) {
         Selection& kept = box == Text4 ? sel4_ : sel7_;
         kept.start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
@@ -651,10 +643,8 @@ bool frmIntegral::eventFilter(QObject* watched, QEvent* e) {
       }
       break;
     case QEvent::FocusIn:
-      if (box == Text4)
-        sel4_ = Selection{};
-      else if (box == Text7)
-        sel7_ = Selection{};
+      if (box == Text4) sel4_ = Selection{};
+      else if (box == Text7) sel7_ = Selection{};
       break;
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
@@ -665,14 +655,11 @@ bool frmIntegral::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::KeyRelease: {
       auto* k = static_cast<QKeyEvent*>(e);
       if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->isAutoRepeat()) break;
-      // The release of an Enter pressed elsewhere (on a message box) starts
-      // nothing.
+      // The release of an Enter pressed elsewhere (on a message box) starts nothing.
       if (!box->property("enterDown").toBool()) break;
       box->setProperty("enterDown", false);
-      if (box == Text4 || box == txtmin || box == txtmax)
-        cmdIntegral_Click();
-      else if (box == Text7 || box == Text8)
-        Command3_Click();
+      if (box == Text4 || box == txtmin || box == txtmax) cmdIntegral_Click();
+      else if (box == Text7 || box == Text8) Command3_Click();
       return true;
     }
     default: break;

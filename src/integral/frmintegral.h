@@ -158,8 +158,7 @@ class frmIntegral : public SkinnedWindow {
   std::unique_ptr<orveval::FormulaControl> evaluator1_;
   QImage preview_;
   bool busy_ = false;
-  // Selections of the two function boxes, kept while the Functions list has the
-  // focus.
+  // Selections of the two function boxes, kept while the Functions list has the focus.
   struct Selection {
     int start = -1;
     int length = 0;

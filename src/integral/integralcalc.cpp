@@ -51,8 +51,7 @@ Answer run(orveval::FormulaControl& control, std::initializer_list<QString> text
     // The result stands; a stack the control could not empty is its own affair.
     try {
       write(control, QStringLiteral("PopAll()"));
-    } catch (const orveval::ControlError&) {
-    }
+    } catch (const orveval::ControlError&) {}
   }
   return a;
 }

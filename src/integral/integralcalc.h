@@ -46,8 +46,7 @@ struct Answer {
 // The definite integral of f (already rewritten) from the bound typed beside
 // "min" to the bound typed beside "max". The bounds go to the control as typed:
 // "Push(200)", "Push(" maxBound ")", "Push(" minBound ")", "Intg(" f ")", then,
-// after a result, "PopAll()". A division by zero is a failure, not an
-// undefined range.
+// after a result, "PopAll()". A division by zero is a failure, not an undefined range.
 Answer Integral(orveval::FormulaControl& control, const QString& f, const QString& maxBound,
                 const QString& minBound);
 // The average value of f over the same range: "Push(" maxBound ")",
@@ -83,8 +82,7 @@ struct Tangent {
 };
 // Nothing when the intercept cannot be computed (overflow). An undefined slope
 // or value keeps the point-slope text as the formula but is not drawable; a
-// slope or value that is no number (a failure text, an empty box) gives no
-// formula.
+// slope or value that is no number (a failure text, an empty box) gives no formula.
 std::optional<Tangent> BuildTangent(const QString& slope, const QString& point,
                                     const QString& value);
 

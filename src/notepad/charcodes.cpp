@@ -51,19 +51,21 @@ int CodeAtCell(int row, int column) {
 }
 
 QString AltKeyText(int code) {
-  const QString prefix = code < 10 ? QStringLiteral("ALT + 000") : code < 100 ? QStringLiteral("ALT + 00")
-                                                                              : QStringLiteral("ALT + 0");
+  const QString prefix = code < 10    ? QStringLiteral("ALT + 000")
+                         : code < 100 ? QStringLiteral("ALT + 00")
+                                      : QStringLiteral("ALT + 0");
   return prefix + QString::number(code) + QStringLiteral("  (Num Key only)");
 }
 
 QString CodeLine(int code) {
   const auto v = static_cast<std::int16_t>(code);
-  return QStringLiteral("Dec: ") + QString::number(code) + QStringLiteral(" Hex: ") + moddechex::Dec2Hex(v) +
-         QStringLiteral(" Bin: ") + moddechex::Dec2Bin(v);
+  return QStringLiteral("Dec: ") + QString::number(code) + QStringLiteral(" Hex: ") +
+         moddechex::Dec2Hex(v) + QStringLiteral(" Bin: ") + moddechex::Dec2Bin(v);
 }
 
 QString InfoLine(int code, QChar c) {
-  return QStringLiteral("ASCII Code: 0") + QString::number(code) + QStringLiteral("   Alphanumeric Representation: ") + c;
+  return QStringLiteral("ASCII Code: 0") + QString::number(code) +
+         QStringLiteral("   Alphanumeric Representation: ") + c;
 }
 
 }  // namespace charcodes

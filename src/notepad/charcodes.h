@@ -1,7 +1,6 @@
 // Character codes for the Insert Symbol window: the hexadecimal and binary
 // texts of a code (module moddechex), the characters 1 to 255 of the ANSI code
-// page, where each code stands in the character table, and the texts of the
-// code lines.
+// page, where each code stands in the character table, and the texts of the code lines.
 #pragma once
 
 #include <QChar>
@@ -25,13 +24,11 @@ namespace charcodes {
 // The character of ANSI code 1..255 (Windows-1252; its five unassigned codes
 // stand for the control characters of the same number).
 QChar AnsiChar(int code);
-// The ANSI code of a character; a character outside the code page gives its
-// Unicode value.
+// The ANSI code of a character; a character outside the code page gives its Unicode value.
 int AnsiCode(QChar c);
 
 // The character table: 22 columns (0..21) and 13 rows (0..12). Codes 1 to 22
-// fill row 0; from code 23 on, rows 1 to 12 hold 21 codes each in columns 1
-// to 21.
+// fill row 0; from code 23 on, rows 1 to 12 hold 21 codes each in columns 1 to 21.
 constexpr int kTableColumns = 22;
 constexpr int kTableRows = 13;
 struct Cell {

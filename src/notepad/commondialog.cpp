@@ -32,9 +32,10 @@ QStringList nameFilters(const QString& filter) {
 }
 
 // The colours a font dialog offers for its text colour.
-const QColor kFontColors[] = {Qt::black,    Qt::darkRed, Qt::darkGreen, Qt::darkYellow, Qt::darkBlue, Qt::darkMagenta,
-                              Qt::darkCyan, Qt::gray,    Qt::darkGray,  Qt::red,        Qt::green,    Qt::yellow,
-                              Qt::blue,     Qt::magenta, Qt::cyan,      Qt::white};
+const QColor kFontColors[] = {Qt::black,    Qt::darkRed,     Qt::darkGreen, Qt::darkYellow,
+                              Qt::darkBlue, Qt::darkMagenta, Qt::darkCyan,  Qt::gray,
+                              Qt::darkGray, Qt::red,         Qt::green,     Qt::yellow,
+                              Qt::blue,     Qt::magenta,     Qt::cyan,      Qt::white};
 
 }  // namespace
 
@@ -63,7 +64,8 @@ bool CommonDialog::showReal(Kind kind) {
       QFileDialog dlg(owner, DialogTitle);
       const QStringList filters = nameFilters(Filter);
       dlg.setNameFilters(filters);
-      if (FilterIndex >= 1 && FilterIndex <= filters.size()) dlg.selectNameFilter(filters[FilterIndex - 1]);
+      if (FilterIndex >= 1 && FilterIndex <= filters.size())
+        dlg.selectNameFilter(filters[FilterIndex - 1]);
       if (!FileName.isEmpty()) dlg.selectFile(FileName);
       if (kind == Kind::Save) {
         dlg.setAcceptMode(QFileDialog::AcceptSave);

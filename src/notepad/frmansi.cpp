@@ -38,7 +38,8 @@ class CellDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   QString displayText(const QVariant& value, const QLocale& locale) const override {
     const QString s = value.toString();
-    if (s.size() == 1 && (s[0] == u'\n' || s[0] == u'\r' || s[0] == u'\f')) return QString(QChar(0x0001));
+    if (s.size() == 1 && (s[0] == u'\n' || s[0] == u'\r' || s[0] == u'\f'))
+      return QString(QChar(0x0001));
     return QStyledItemDelegate::displayText(value, locale);
   }
 };
@@ -68,7 +69,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
 
 frmansi::frmansi() : Form(QStringLiteral("frmansi")) {
   setWindowTitle(QStringLiteral("Insert Symbol"));
-  Frame1 = new QGroupBox(QStringLiteral("Click on Character to Select or Double-Click to Insert"), this);
+  Frame1 =
+      new QGroupBox(QStringLiteral("Click on Character to Select or Double-Click to Insert"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
 
   Grid1 = new QTableWidget(Frame1);
@@ -129,10 +131,11 @@ frmansi::frmansi() : Form(QStringLiteral("frmansi")) {
   lay->addWidget(SB1);
 
   connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
-  connect(Grid1, &QTableWidget::currentCellChanged, this, [this](int, int, int prevRow, int prevColumn) {
-    Grid1_LeaveCell(prevRow, prevColumn);
-    Grid1_EnterCell();
-  });
+  connect(Grid1, &QTableWidget::currentCellChanged, this,
+          [this](int, int, int prevRow, int prevColumn) {
+            Grid1_LeaveCell(prevRow, prevColumn);
+            Grid1_EnterCell();
+          });
   connect(Grid1, &QTableWidget::cellClicked, this, [this] { Grid1_Click(); });
   connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this] { Grid1_DblClick(); });
   connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
@@ -155,10 +158,11 @@ void frmansi::Form_Load() {
   lblinfo->clear();
   // The clipboard is the user's: opening this window leaves it alone.
   if (Combo1->currentText().isEmpty())
-    MsgBox(QStringLiteral("Font Lumet.TTF not found.\n"
-                          "Extract it from installation package Brisel.zip to temporary folder and\n"
-                          "install it as a font."),
-           vbExclamation);
+    MsgBox(
+        QStringLiteral("Font Lumet.TTF not found.\n"
+                       "Extract it from installation package Brisel.zip to temporary folder and\n"
+                       "install it as a font."),
+        vbExclamation);
 }
 
 void frmansi::addFontSorted(const QString& name) {
@@ -215,7 +219,8 @@ void frmansi::FillCharTable() {
 
 void frmansi::Combo1_Click() {
   const QString name = Combo1->currentText();
-  for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(Grid1), static_cast<QWidget*>(Text1)}) {
+  for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(Grid1),
+                     static_cast<QWidget*>(Text1)}) {
     QFont f = w->font();
     f.setFamilies({name});
     w->setFont(f);
@@ -286,10 +291,8 @@ void frmansi::Label4_Click() {
 }
 
 void frmansi::Check1_Click() {
-  if (Check1->isChecked())
-    modOntop::SetOnTop(*this);
-  else
-    modOntop::SetNotOnTop(*this);
+  if (Check1->isChecked()) modOntop::SetOnTop(*this);
+  else modOntop::SetNotOnTop(*this);
 }
 
 void frmansi::Command2_Click() {

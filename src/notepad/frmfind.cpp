@@ -28,7 +28,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text) 
 // The first match at or after `start` in the document, or -1. Searches block
 // by block (a match never spans a paragraph break unless the searched text
 // itself holds one), so that no search copies a long document.
-qsizetype findInDocument(const QTextDocument& doc, const QString& what, qsizetype start, int options) {
+qsizetype findInDocument(const QTextDocument& doc, const QString& what, qsizetype start,
+                         int options) {
   if (start < 0) start = 0;
   if (what.contains(u'\n')) return textfind::Find(doc.toPlainText(), what, start, options);
   for (QTextBlock block = doc.findBlock(int(start)); block.isValid(); block = block.next()) {
@@ -92,7 +93,8 @@ void frmFind::Form_Load() { modOntop::SetOnTop(*this); }
 void frmFind::Form_Unload(bool&) { hide(); }
 
 int frmFind::options() const {
-  return (Check2->isChecked() ? textfind::rtfWholeWord : 0) | (Check1->isChecked() ? textfind::rtfMatchCase : 0);
+  return (Check2->isChecked() ? textfind::rtfWholeWord : 0) |
+         (Check1->isChecked() ? textfind::rtfMatchCase : 0);
 }
 
 void frmFind::setReplaceEnabled(bool on) {

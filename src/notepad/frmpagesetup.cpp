@@ -21,10 +21,12 @@ frmPageSetup::frmPageSetup() : Form(QStringLiteral("frmPageSetup")) {
   Frame1->setObjectName(QStringLiteral("Frame1"));
   auto* grid = new QGridLayout(Frame1);
 
-  static const char* const listNames[] = {"cboLeftMargin", "cboRightMargin", "cboTopMargin", "cboBottomMargin"};
-  static const char* const labelNames[] = {"lblLeftMargin", "lblRightMargin", "lblTopMargin", "lblBottomMargin"};
-  static const char* const captions[] = {"Left       (inch)", "Right     (inch)", "Top       (inch)",
-                                         "Bottom   (inch)"};
+  static const char* const listNames[] = {"cboLeftMargin", "cboRightMargin", "cboTopMargin",
+                                          "cboBottomMargin"};
+  static const char* const labelNames[] = {"lblLeftMargin", "lblRightMargin", "lblTopMargin",
+                                           "lblBottomMargin"};
+  static const char* const captions[] = {"Left       (inch)", "Right     (inch)",
+                                         "Top       (inch)", "Bottom   (inch)"};
   for (int i = 0; i < PrintMargine::kSides; ++i) {
     auto* label = new QLabel(QString::fromLatin1(captions[i]), Frame1);
     label->setObjectName(QString::fromLatin1(labelNames[i]));
@@ -103,7 +105,8 @@ void frmPageSetup::setPadMargins(const std::function<QString(int)>& text) {
 }
 
 void frmPageSetup::listPicked(Side side) {
-  if (QLineEdit* b = PrintMargine::box(Forms::ifLoaded<MathPad>(), side)) b->setText(list(side)->currentText());
+  if (QLineEdit* b = PrintMargine::box(Forms::ifLoaded<MathPad>(), side))
+    b->setText(list(side)->currentText());
 }
 
 void frmPageSetup::cboLeftMargin_Click() { listPicked(PrintMargine::Left); }

@@ -159,17 +159,17 @@ void MathPad::rt1_Change() {
   setTag(kChange);
 }
 
-void MathPad::GetEditStatus() { lblchar->setText(QString::number(rt1->textCursor().blockNumber() + 1)); }
+void MathPad::GetEditStatus() {
+  lblchar->setText(QString::number(rt1->textCursor().blockNumber() + 1));
+}
 
-bool MathPad::askToSave(const QString& prompt, int style, const QString& title, bool (MathPad::*save)()) {
+bool MathPad::askToSave(const QString& prompt, int style, const QString& title,
+                        bool (MathPad::*save)()) {
   if (Tag() != kChange) return true;
   switch (MsgBox(prompt, style, title)) {
-    case vbCancel:
-      return false;
-    case vbYes:
-      return (this->*save)();  // a cancelled or failed save keeps the document
-    default:
-      return true;
+    case vbCancel: return false;
+    case vbYes: return (this->*save)();  // a cancelled or failed save keeps the document
+    default: return true;
   }
 }
 
@@ -186,8 +186,8 @@ bool MathPad::askBeforeClosing() {
 void MathPad::watchParagraphs(QTextDocument* doc) {
   connect(doc, &QTextDocument::contentsChange, this, [doc](int position, int, int added) {
     if (added <= 0) return;
-    for (QTextBlock b = doc->findBlock(position).next(); b.isValid() && b.position() <= position + added;
-         b = b.next()) {
+    for (QTextBlock b = doc->findBlock(position).next();
+         b.isValid() && b.position() <= position + added; b = b.next()) {
       if (!textblocks::continues(b)) continue;
       QTextCursor c(b);
       QTextBlockFormat f = b.blockFormat();
@@ -263,8 +263,11 @@ bool MathPad::openPath(const QString& path, bool quiet) {
   auto doc = readFile(path, quiet);
   if (!doc) return false;
   // The window's narrowest text width counts: a narrower window wraps more lines.
-  if (textblocks::estimatedHeight(*doc, minimumWidth() - rt::TwipsToPx(600)) > textblocks::MaxLayoutHeight) {
-    if (!quiet) MsgBox(path + QStringLiteral("\nThe document is too long to be shown; it was not opened."), vbExclamation);
+  if (textblocks::estimatedHeight(*doc, minimumWidth() - rt::TwipsToPx(600)) >
+      textblocks::MaxLayoutHeight) {
+    if (!quiet)
+      MsgBox(path + QStringLiteral("\nThe document is too long to be shown; it was not opened."),
+             vbExclamation);
     return false;
   }
   showFile(std::move(doc), path);
@@ -278,7 +281,8 @@ bool MathPad::saveAndShow(const QString& path) {
   if (!writeFile(path)) return false;
   auto doc = readFile(path, true);
   if (!doc) {
-    MsgBox(QStringLiteral("The saved file could not be read back:") + QLatin1Char('\n') + path, vbExclamation);
+    MsgBox(QStringLiteral("The saved file could not be read back:") + QLatin1Char('\n') + path,
+           vbExclamation);
     return false;
   }
   showFile(std::move(doc), path);
@@ -288,7 +292,8 @@ bool MathPad::saveAndShow(const QString& path) {
 // ---- File commands ----------------------------------------------------------
 
 void MathPad::cmdNew_Click() {
-  if (!askToSave(QStringLiteral("Do you want to save the changes?"), vbYesNoCancel, QString(), &MathPad::mnuSave_Click))
+  if (!askToSave(QStringLiteral("Do you want to save the changes?"), vbYesNoCancel, QString(),
+                 &MathPad::mnuSave_Click))
     return;
   rt1->clear();
   setCurrentFile(QString());
@@ -322,8 +327,9 @@ bool MathPad::cmdsave_Click() {
   const QString path = CommonDialog1->FileName;
   if (path.isEmpty()) return false;
   // Any existing file counts, hidden ones included: nothing is replaced unasked.
-  if (QFileInfo::exists(path) && MsgBox(path + QStringLiteral(" already exists.\nDo you want to replace it?"), vbYesNo,
-                                        QStringLiteral("Save As")) != vbYes)
+  if (QFileInfo::exists(path) &&
+      MsgBox(path + QStringLiteral(" already exists.\nDo you want to replace it?"), vbYesNo,
+             QStringLiteral("Save As")) != vbYes)
     return false;
   return saveAndShow(path);
 }
@@ -354,7 +360,9 @@ void MathPad::CloseMathPad() {
   if (!closing_) unloadSelf();
 }
 
-void MathPad::mnucontents_Click() { desktop::openFile(App::exeDir() + QStringLiteral("/Orvalis.chm")); }
+void MathPad::mnucontents_Click() {
+  desktop::openFile(App::exeDir() + QStringLiteral("/Orvalis.chm"));
+}
 
 // ---- Hand-off -----------------------------------------------------------------
 
@@ -382,8 +390,7 @@ void MathPad::SaveMathPadSettings() {
   auto take = [](std::int16_t& field, double v) {
     try {
       field = rt::ToInt16(v);
-    } catch (const rt::RuntimeError&) {
-    }
+    } catch (const rt::RuntimeError&) {}
   };
   const QRect g = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
   const QPoint pos = (isMaximized() || isMinimized()) ? g.topLeft() : this->pos();
@@ -419,8 +426,10 @@ void MathPad::keepOnScreen() {
   }
   if (!nearest) return;
   const QRect area = nearest->availableGeometry();
-  move(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
-       std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+  move(std::clamp(frame.left(), area.left(),
+                  std::max(area.left(), area.right() + 1 - frame.width())),
+       std::clamp(frame.top(), area.top(),
+                  std::max(area.top(), area.bottom() + 1 - frame.height())));
 }
 
 void MathPad::LoadMathPadSettings() {
@@ -430,12 +439,11 @@ void MathPad::LoadMathPadSettings() {
   // A missing or short file leaves the window as designed.
   if (!mathpad_settings::decode(*data, &s)) return;
   move(s.Left / rt::kTwipsPerPixel, s.Top / rt::kTwipsPerPixel);
-  if (s.Width > 0 && s.Height > 0) resize(s.Width / rt::kTwipsPerPixel, s.Height / rt::kTwipsPerPixel);
+  if (s.Width > 0 && s.Height > 0)
+    resize(s.Width / rt::kTwipsPerPixel, s.Height / rt::kTwipsPerPixel);
   keepOnScreen();
-  if (s.WindowState == 1)
-    setWindowState(Qt::WindowMinimized);
-  else if (s.WindowState == 2)
-    setWindowState(Qt::WindowMaximized);
+  if (s.WindowState == 1) setWindowState(Qt::WindowMinimized);
+  else if (s.WindowState == 2) setWindowState(Qt::WindowMaximized);
   if (!s.FontName.isEmpty()) Combo1->setEditText(s.FontName);
   setSizeBox(s.FontSize, true);
 }

@@ -55,19 +55,20 @@ class MathPad : public Form {
   QLabel* lblchar2 = nullptr;  // the document's length
   QWidget* imgToolBar = nullptr;
   CommonDialog* CommonDialog1 = nullptr;
-  QPushButton *cmdNew = nullptr, *cmdOpen = nullptr, *cmdsave = nullptr, *cmdprint = nullptr, *cmdInsert = nullptr,
-              *cmdFont = nullptr;
+  QPushButton *cmdNew = nullptr, *cmdOpen = nullptr, *cmdsave = nullptr, *cmdprint = nullptr,
+              *cmdInsert = nullptr, *cmdFont = nullptr;
 
   QMenu* mnuEdit = nullptr;
   QMenu* mnucase = nullptr;
-  QAction *mnunew = nullptr, *mnuopen = nullptr, *mnuSave = nullptr, *mnuSaveas = nullptr, *mnuprint = nullptr,
-          *mnuprintset = nullptr, *mnuexit = nullptr, *mnuSeparator2 = nullptr;
+  QAction *mnunew = nullptr, *mnuopen = nullptr, *mnuSave = nullptr, *mnuSaveas = nullptr,
+          *mnuprint = nullptr, *mnuprintset = nullptr, *mnuexit = nullptr, *mnuSeparator2 = nullptr;
   QAction* mnuRecent[6] = {};  // items 1..5 of recentFiles_
-  QAction *mnuEditUndo = nullptr, *mnuEditCut = nullptr, *mnuEditCopy = nullptr, *mnuEditPaste = nullptr,
-          *mnuEditClear = nullptr, *mnuselall = nullptr, *mnuline = nullptr;
+  QAction *mnuEditUndo = nullptr, *mnuEditCut = nullptr, *mnuEditCopy = nullptr,
+          *mnuEditPaste = nullptr, *mnuEditClear = nullptr, *mnuselall = nullptr,
+          *mnuline = nullptr;
   QAction *mnuins = nullptr, *mnusymbol = nullptr, *mnufind = nullptr, *mnunext = nullptr;
-  QAction *mnuselfont = nullptr, *mnucolor = nullptr, *mnuupper = nullptr, *mnulower = nullptr, *mnusuper = nullptr,
-          *mnusub = nullptr;
+  QAction *mnuselfont = nullptr, *mnucolor = nullptr, *mnuupper = nullptr, *mnulower = nullptr,
+          *mnusuper = nullptr, *mnusub = nullptr;
   QAction* mnucontents = nullptr;
 
   // ---- Document state ----

@@ -12,8 +12,8 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,7 +30,8 @@
 
 namespace {
 
-const double kSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 32, 36, 40, 48, 56, 64, 72, 80, 88, 96};
+const double kSizes[] = {6,  7,  8,  9,  10, 11, 12, 14, 16, 18, 20, 24,
+                         28, 32, 36, 40, 48, 56, 64, 72, 80, 88, 96};
 
 // Font sizes are kept to a twentieth of a point.
 double roundSize(double points) { return std::round(points * 20.0) / 20.0; }
@@ -42,8 +43,8 @@ double roundSize(double points) { return std::round(points * 20.0) / 20.0; }
 void MathPad::buildMenus() {
   menuBar = new QMenuBar(this);
   menuBar->setObjectName(QStringLiteral("menuBar"));
-  auto item = [this](QMenu* menu, QAction*& a, const char* name, const QString& caption, const QKeySequence& key,
-                     std::function<void()> run) {
+  auto item = [this](QMenu* menu, QAction*& a, const char* name, const QString& caption,
+                     const QKeySequence& key, std::function<void()> run) {
     a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
     if (!key.isEmpty()) a->setShortcut(key);
@@ -51,7 +52,8 @@ void MathPad::buildMenus() {
   };
 
   QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
-  item(file, mnunew, "mnunew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { cmdNew_Click(); });
+  item(file, mnunew, "mnunew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N),
+       [this] { cmdNew_Click(); });
   item(file, mnuopen, "mnuopen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
        [this] { cmdOpen_Click(); });
   file->addSeparator();
@@ -64,10 +66,10 @@ void MathPad::buildMenus() {
   item(file, mnuprintset, "mnuprintset", QStringLiteral("Page Se&tup..."), {},
        [this] { notepad_extras::pageSetup(*this); });
   file->addSeparator();
-  item(file, mnuexit, "mnuexit", QStringLiteral("Close &MathPad"), QKeySequence(Qt::CTRL | Qt::Key_M),
-       [this] { mnuexit_Click(); });
-  recentFiles_ = modRecent::addRecentItems(file, QStringLiteral("mnuRecent"),
-                                          QStringLiteral("mnuSeparator2"));
+  item(file, mnuexit, "mnuexit", QStringLiteral("Close &MathPad"),
+       QKeySequence(Qt::CTRL | Qt::Key_M), [this] { mnuexit_Click(); });
+  recentFiles_ =
+      modRecent::addRecentItems(file, QStringLiteral("mnuRecent"), QStringLiteral("mnuSeparator2"));
   mnuSeparator2 = recentFiles_.separator;
   for (int i = 1; i <= 5; ++i) {
     mnuRecent[i] = recentFiles_.items[static_cast<size_t>(i - 1)];
@@ -84,15 +86,16 @@ void MathPad::buildMenus() {
   item(mnuEdit, mnuEditPaste, "mnuEditPaste", QStringLiteral("&Paste"), {}, [this] { Paste(); });
   item(mnuEdit, mnuEditClear, "mnuEditClear", QStringLiteral("&Delete"), {}, [this] { Clear(); });
   mnuEdit->addSeparator();
-  item(mnuEdit, mnuselall, "mnuselall", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
-       [this] { mnuselall_Click(); });
-  item(mnuEdit, mnuline, "mnuline", QStringLiteral("Select &Line"), {}, [this] { mnuline_Click(); });
+  item(mnuEdit, mnuselall, "mnuselall", QStringLiteral("Select &All"),
+       QKeySequence(Qt::CTRL | Qt::Key_A), [this] { mnuselall_Click(); });
+  item(mnuEdit, mnuline, "mnuline", QStringLiteral("Select &Line"), {},
+       [this] { mnuline_Click(); });
 
   QMenu* tools = menuBar->addMenu(QStringLiteral("&Tools"));
-  item(tools, mnuins, "mnuins", QStringLiteral("&Insert Graph Image"), QKeySequence(Qt::CTRL | Qt::Key_I),
-       [this] { cmdInsert_Click(); });
-  item(tools, mnusymbol, "mnusymbol", QStringLiteral("Insert Sym&bol"), QKeySequence(Qt::CTRL | Qt::Key_B),
-       [this] { notepad_extras::insertSymbol(*this); });
+  item(tools, mnuins, "mnuins", QStringLiteral("&Insert Graph Image"),
+       QKeySequence(Qt::CTRL | Qt::Key_I), [this] { cmdInsert_Click(); });
+  item(tools, mnusymbol, "mnusymbol", QStringLiteral("Insert Sym&bol"),
+       QKeySequence(Qt::CTRL | Qt::Key_B), [this] { notepad_extras::insertSymbol(*this); });
   tools->addSeparator();
   item(tools, mnufind, "mnufind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
        [this] { notepad_extras::find(*this); });
@@ -101,16 +104,21 @@ void MathPad::buildMenus() {
 
   QMenu* format = menuBar->addMenu(QStringLiteral("F&ormat"));
   item(format, mnuselfont, "mnuselfont", QStringLiteral("&Font"), {}, [this] { cmdFont_Click(); });
-  item(format, mnucolor, "mnucolor", QStringLiteral("Font &Color"), {}, [this] { mnucolor_Click(); });
+  item(format, mnucolor, "mnucolor", QStringLiteral("Font &Color"), {},
+       [this] { mnucolor_Click(); });
   format->addSeparator();
   mnucase = format->addMenu(QStringLiteral("Chan&ge Case"));
   mnucase->setObjectName(QStringLiteral("mnucase"));
-  item(mnucase, mnuupper, "mnuupper", QStringLiteral("&UPPERCASE"), {}, [this] { mnuupper_Click(); });
-  item(mnucase, mnulower, "mnulower", QStringLiteral("&lowercase"), {}, [this] { mnulower_Click(); });
+  item(mnucase, mnuupper, "mnuupper", QStringLiteral("&UPPERCASE"), {},
+       [this] { mnuupper_Click(); });
+  item(mnucase, mnulower, "mnulower", QStringLiteral("&lowercase"), {},
+       [this] { mnulower_Click(); });
   format->addSeparator();
   // The tick marks follow the text, not the click: the handlers set them.
-  item(format, mnusuper, "mnusuper", QStringLiteral("Su&perscript"), QKeySequence(Qt::CTRL | Qt::Key_U), nullptr);
-  item(format, mnusub, "mnusub", QStringLiteral("Su&bscript"), QKeySequence(Qt::CTRL | Qt::Key_D), nullptr);
+  item(format, mnusuper, "mnusuper", QStringLiteral("Su&perscript"),
+       QKeySequence(Qt::CTRL | Qt::Key_U), nullptr);
+  item(format, mnusub, "mnusub", QStringLiteral("Su&bscript"), QKeySequence(Qt::CTRL | Qt::Key_D),
+       nullptr);
   for (QAction* a : {mnusuper, mnusub}) a->setCheckable(true);
   connect(mnusuper, &QAction::triggered, this, [this] {
     mnusuper->setChecked(!mnusuper->isChecked());
@@ -122,7 +130,8 @@ void MathPad::buildMenus() {
   });
 
   QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
-  item(help, mnucontents, "mnucontents", QStringLiteral("&Contents..."), {}, [this] { mnucontents_Click(); });
+  item(help, mnucontents, "mnucontents", QStringLiteral("&Contents..."), {},
+       [this] { mnucontents_Click(); });
 }
 
 // ---- Toolbar ----------------------------------------------------------------------
@@ -201,7 +210,8 @@ void MathPad::buildToolbar() {
 }
 
 bool MathPad::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter || event->type() == QEvent::ToolTip)
+  if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter ||
+      event->type() == QEvent::ToolTip)
     updateFontTip();
   return Form::eventFilter(watched, event);
 }
@@ -241,18 +251,17 @@ void MathPad::Toolbar1_ButtonClick(const QString& key) {
 void MathPad::toggleStyle(int position) {
   const QTextCursor c = rt1->textCursor();
   auto read = [&] {
-    return position == 13 ? selfmt::bold(c) : position == 14 ? selfmt::italic(c) : selfmt::underline(c);
+    return position == 13   ? selfmt::bold(c)
+           : position == 14 ? selfmt::italic(c)
+                            : selfmt::underline(c);
   };
   // A selection that mixes both states has no state to turn round: it stays.
   if (const auto now = read()) {
     const BusyCursor busy;
     QTextCharFormat f;
-    if (position == 13)
-      f.setFontWeight(*now ? QFont::Normal : QFont::Bold);
-    else if (position == 14)
-      f.setFontItalic(!*now);
-    else
-      f.setFontUnderline(!*now);
+    if (position == 13) f.setFontWeight(*now ? QFont::Normal : QFont::Bold);
+    else if (position == 14) f.setFontItalic(!*now);
+    else f.setFontUnderline(!*now);
     rt1->mergeCurrentCharFormat(f);
   }
   const auto after = read();
@@ -311,12 +320,9 @@ void MathPad::AdjustButtons2() {
   if (!size || !setSizeBox(*size, false)) return;
   const auto align = selfmt::alignment(c);
   if (!align) return;
-  if (*align == 0)
-    toolButton[9]->setChecked(true);
-  else if (*align == 2)
-    toolButton[10]->setChecked(true);
-  else if (*align == 1)
-    toolButton[11]->setChecked(true);
+  if (*align == 0) toolButton[9]->setChecked(true);
+  else if (*align == 2) toolButton[10]->setChecked(true);
+  else if (*align == 1) toolButton[11]->setChecked(true);
   setCharOffsetTicks(selfmt::charOffsetTwips(c));
 }
 
@@ -407,8 +413,8 @@ void MathPad::showColorParts(const QColor& c) {
   Text1->setText(QString::number(c.red()));
   Text2->setText(QString::number(c.green()));
   Text3->setText(QString::number(c.blue()));
-  toolButton[12]->setToolTip(
-      QStringLiteral(" Text Color: RGB(%1, %2, %3)").arg(Text1->text(), Text2->text(), Text3->text()));
+  toolButton[12]->setToolTip(QStringLiteral(" Text Color: RGB(%1, %2, %3)")
+                                 .arg(Text1->text(), Text2->text(), Text3->text()));
 }
 
 bool MathPad::PickTextColor() {
@@ -491,8 +497,8 @@ void MathPad::cmdInsert_Click() {
   // The picture goes straight into the document; the clipboard stays the user's.
   CommonDialog1->FileName.clear();
   CommonDialog1->DefaultExt = QStringLiteral("*.bmp");
-  CommonDialog1->Filter =
-      QStringLiteral("Images (*.bmp;*.jpg;*.jpeg;*.gif;*.wmf)|*.bmp;*.jpg;*.jpeg;*.gif;*.wmf|All Files (*.*)|*.*");
+  CommonDialog1->Filter = QStringLiteral(
+      "Images (*.bmp;*.jpg;*.jpeg;*.gif;*.wmf)|*.bmp;*.jpg;*.jpeg;*.gif;*.wmf|All Files (*.*)|*.*");
   CommonDialog1->DialogTitle = QStringLiteral("Insert Image");
   if (!CommonDialog1->ShowOpen()) return;
   QFile file(CommonDialog1->FileName);

@@ -7,7 +7,9 @@
 
 namespace mathpad_settings {
 
-QString filePath() { return App::path() + QLatin1Char('/') + App::title() + QStringLiteral(".INI"); }
+QString filePath() {
+  return App::path() + QLatin1Char('/') + App::title() + QStringLiteral(".INI");
+}
 
 namespace {
 void put16(QByteArray& b, std::int16_t v) {
@@ -15,7 +17,9 @@ void put16(QByteArray& b, std::int16_t v) {
   qToLittleEndian<std::int16_t>(v, c);
   b.append(c, 2);
 }
-std::int16_t get16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<std::int16_t>(b.constData() + at); }
+std::int16_t get16(const QByteArray& b, qsizetype at) {
+  return qFromLittleEndian<std::int16_t>(b.constData() + at);
+}
 }  // namespace
 
 QByteArray encode(const MathPadSettings& s) {

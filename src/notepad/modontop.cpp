@@ -7,8 +7,8 @@ namespace modOntop {
 
 namespace {
 void setTopmost(QWidget& w, bool on) {
-  const Qt::WindowFlags flags = on ? w.windowFlags() | Qt::WindowStaysOnTopHint
-                                   : w.windowFlags() & ~Qt::WindowStaysOnTopHint;
+  const Qt::WindowFlags flags =
+      on ? w.windowFlags() | Qt::WindowStaysOnTopHint : w.windowFlags() & ~Qt::WindowStaysOnTopHint;
   if (flags == w.windowFlags()) return;
   QWindow* handle = w.windowHandle();
   if (handle && w.isVisible()) {

@@ -26,8 +26,8 @@ void print(MathPad& pad) {
   }
   constexpr double k = notepad_print::kTwipsPerInch;
   const BusyCursor busy;
-  notepad_print::PrintRichText(*pad.rt1->document(), printer::Printer(), MarginLeft * k, MarginTop * k,
-                               MarginRight * k, MarginBottom * k);
+  notepad_print::PrintRichText(*pad.rt1->document(), printer::Printer(), MarginLeft * k,
+                               MarginTop * k, MarginRight * k, MarginBottom * k);
 }
 
 void pageSetup(MathPad&) { Forms::show<frmPageSetup>(); }

@@ -28,7 +28,8 @@ std::array<QLineEdit*, kSides> makeBoxes(QWidget* window) {
 }
 
 QLineEdit* box(const QWidget* window, Side side) {
-  return window ? window->findChild<QLineEdit*>(QString::fromLatin1(kBoxNames[side]), Qt::FindDirectChildrenOnly)
+  return window ? window->findChild<QLineEdit*>(QString::fromLatin1(kBoxNames[side]),
+                                                Qt::FindDirectChildrenOnly)
                 : nullptr;
 }
 

@@ -28,7 +28,8 @@ void fitPictures(QTextDocument& doc, QSizeF body) {
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
   QTextObjectInterface* images = layout->handlerForObject(QTextFormat::ImageObject);
   if (!images) return;
-  const double room = body.height() - QFontMetricsF(doc.defaultFont(), layout->paintDevice()).descent() * 2;
+  const double room =
+      body.height() - QFontMetricsF(doc.defaultFont(), layout->paintDevice()).descent() * 2;
   std::vector<std::pair<int, QTextImageFormat>> changes;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
     for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -45,7 +46,8 @@ void fitPictures(QTextDocument& doc, QSizeF body) {
         // The size in the document's units: the format's, else the picture's own.
         QSizeF own(f.width(), f.height());
         if (own.width() <= 0 || own.height() <= 0) {
-          const QSizeF image = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>().size();
+          const QSizeF image =
+              doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>().size();
           if (image.isEmpty()) continue;
           if (own.width() <= 0 && own.height() <= 0) own = image;
           else if (own.width() <= 0) own.setWidth(own.height() * image.width() / image.height());
@@ -66,8 +68,8 @@ void fitPictures(QTextDocument& doc, QSizeF body) {
 
 }  // namespace
 
-int PrintRichText(const QTextDocument& document, QPrinter& printer, double left, double top, double right,
-                  double bottom) {
+int PrintRichText(const QTextDocument& document, QPrinter& printer, double left, double top,
+                  double right, double bottom) {
   // Coordinates from the paper's corner while this job runs.
   struct FullPage {
     QPrinter& p;

@@ -13,7 +13,7 @@ constexpr double kTwipsPerInch = 1440;
 // margins (twips, measured from the paper's edges), and ends the print job.
 // Returns the number of pages printed: 0 when the margins leave no room on
 // the paper (after telling the user) or when the printer could not start.
-int PrintRichText(const QTextDocument& document, QPrinter& printer, double left, double top, double right,
-                  double bottom);
+int PrintRichText(const QTextDocument& document, QPrinter& printer, double left, double top,
+                  double right, double bottom);
 
 }  // namespace notepad_print

@@ -12,7 +12,9 @@ namespace selfmt {
 
 namespace {
 
-QFont effectiveFont(const QTextCharFormat& f, const QTextDocument* doc) { return f.font().resolve(doc->defaultFont()); }
+QFont effectiveFont(const QTextCharFormat& f, const QTextDocument* doc) {
+  return f.font().resolve(doc->defaultFont());
+}
 
 // Calls fn with the format of every run of characters in the selection, or
 // with the caret's format when nothing is selected.
@@ -39,10 +41,8 @@ std::optional<T> common(const QTextCursor& c, const std::function<T(const QTextC
   bool mixed = false;
   forEachFormat(c, [&](const QTextCharFormat& f) {
     const T x = get(f);
-    if (!v)
-      v = x;
-    else if (!(*v == x))
-      mixed = true;
+    if (!v) v = x;
+    else if (!(*v == x)) mixed = true;
   });
   if (mixed) return std::nullopt;
   return v;
@@ -78,7 +78,8 @@ std::optional<double> fontSize(const QTextCursor& c) {
 namespace {
 std::optional<bool> fontFlag(const QTextCursor& c, bool (QFont::*flag)() const) {
   const QTextDocument* d = c.document();
-  return common<bool>(c, [d, flag](const QTextCharFormat& f) { return (effectiveFont(f, d).*flag)(); });
+  return common<bool>(
+      c, [d, flag](const QTextCharFormat& f) { return (effectiveFont(f, d).*flag)(); });
 }
 }  // namespace
 
@@ -107,7 +108,10 @@ std::optional<int> alignment(const QTextCursor& c) {
   std::optional<int> v;
   for (QTextBlock b = doc->findBlock(start); b.isValid(); b = b.next()) {
     const Qt::Alignment a = b.blockFormat().alignment();
-    const int x = (a & Qt::AlignHCenter) ? 2 : (a & Qt::AlignJustify) ? 3 : (a & Qt::AlignRight) ? 1 : 0;
+    const int x = (a & Qt::AlignHCenter)   ? 2
+                  : (a & Qt::AlignJustify) ? 3
+                  : (a & Qt::AlignRight)   ? 1
+                                           : 0;
     if (v && *v != x) return std::nullopt;
     v = x;
     if (b.position() + b.length() > end) break;
@@ -129,12 +133,9 @@ QTextCharFormat charOffsetFormat(int twips, double pointSize) {
 
 Qt::Alignment qtAlignment(int selAlignment) {
   switch (selAlignment) {
-    case 1:
-      return Qt::AlignRight | Qt::AlignAbsolute;
-    case 2:
-      return Qt::AlignHCenter;
-    default:
-      return Qt::AlignLeft | Qt::AlignAbsolute;
+    case 1: return Qt::AlignRight | Qt::AlignAbsolute;
+    case 2: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft | Qt::AlignAbsolute;
   }
 }
 

@@ -24,8 +24,7 @@ std::optional<bool> strikeOut(const QTextCursor& c);
 std::optional<QColor> color(const QTextCursor& c);
 // Raised (positive) or lowered (negative) text, in twips (1/20 point).
 std::optional<int> charOffsetTwips(const QTextCursor& c);
-// Paragraph alignment of the selected paragraphs: 0 left, 1 right, 2 centre,
-// 3 justified.
+// Paragraph alignment of the selected paragraphs: 0 left, 1 right, 2 centre, 3 justified.
 std::optional<int> alignment(const QTextCursor& c);
 
 // A format of the given font size that raises (positive) or lowers the text

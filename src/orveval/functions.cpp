@@ -152,26 +152,18 @@ double applyFrac(const FracPower& pw, double x, double* slope) {
   double v = std::pow(std::fabs(x), e);
   if (x < 0 && oddP) v = -v;
   if (slope) {
-    if (x != 0)
-      *slope = e * v / x;
-    else if (e > 1)
-      *slope = 0;
-    else if (e > 0 && oddP)
-      *slope = kInf;  // a vertical tangent, as the cube root's
-    else
-      *slope = kNaN;  // a cusp, or a pole
+    if (x != 0) *slope = e * v / x;
+    else if (e > 1) *slope = 0;
+    else if (e > 0 && oddP) *slope = kInf;  // a vertical tangent, as the cube root's
+    else *slope = kNaN;                     // a cusp, or a pole
   }
   return v;
 }
 
 double applyFn(Fn f, double x, double* d) {
   switch (f) {
-    case Fn::Sin:
-      put(d, std::cos(x));
-      return std::sin(x);
-    case Fn::Cos:
-      put(d, -std::sin(x));
-      return std::cos(x);
+    case Fn::Sin: put(d, std::cos(x)); return std::sin(x);
+    case Fn::Cos: put(d, -std::sin(x)); return std::cos(x);
     case Fn::Tan: {
       const double c = std::cos(x);
       put(d, 1 / (c * c));
@@ -182,20 +174,14 @@ double applyFn(Fn f, double x, double* d) {
       put(d, -1 / (s * s));
       return 1 / std::tan(x);
     }
-    case Fn::Atn:
-      put(d, 1 / (1 + x * x));
-      return std::atan(x);
+    case Fn::Atn: put(d, 1 / (1 + x * x)); return std::atan(x);
     case Fn::Exp: {
       const double v = std::exp(x);
       put(d, v);
       return v;
     }
-    case Fn::Log:
-      put(d, 1 / (x * kLn10));
-      return std::log10(x);
-    case Fn::Ln:
-      put(d, 1 / x);
-      return std::log(x);
+    case Fn::Log: put(d, 1 / (x * kLn10)); return std::log10(x);
+    case Fn::Ln: put(d, 1 / x); return std::log(x);
     case Fn::Fix: {
       const double v = std::trunc(x);
       put(d, v == x && x != 0 ? kNaN : 0);  // jumps at the integers but 0
@@ -206,36 +192,16 @@ double applyFn(Fn f, double x, double* d) {
       put(d, v == x ? kNaN : 0);
       return v;
     }
-    case Fn::Sgn:
-      put(d, x != 0 ? 0 : kNaN);
-      return sgn(x);
-    case Fn::Abs:
-      put(d, x != 0 ? sgn(x) : kNaN);
-      return std::fabs(x);
-    case Fn::Sqr:
-      put(d, 0.5 / std::sqrt(x));
-      return std::sqrt(x);
-    case Fn::Cub:
-      put(d, 3 * x * x);
-      return x * x * x;
-    case Fn::Bin:
-      put(d, 2 * x);
-      return x * x;
-    case Fn::Qvd:
-      put(d, 4 * x * x * x);
-      return (x * x) * (x * x);
-    case Fn::Pnt:
-      put(d, 5 * (x * x) * (x * x));
-      return (x * x) * (x * x) * x;
-    case Fn::Zarn:
-      put(d, 10 * std::cos(2 * x));
-      return std::sin(x) * 10 * std::cos(x);
-    case Fn::Arcsin:
-      put(d, 1 / std::sqrt((1 - x) * (1 + x)));
-      return std::asin(x);
-    case Fn::Arccos:
-      put(d, -1 / std::sqrt((1 - x) * (1 + x)));
-      return std::acos(x);
+    case Fn::Sgn: put(d, x != 0 ? 0 : kNaN); return sgn(x);
+    case Fn::Abs: put(d, x != 0 ? sgn(x) : kNaN); return std::fabs(x);
+    case Fn::Sqr: put(d, 0.5 / std::sqrt(x)); return std::sqrt(x);
+    case Fn::Cub: put(d, 3 * x * x); return x * x * x;
+    case Fn::Bin: put(d, 2 * x); return x * x;
+    case Fn::Qvd: put(d, 4 * x * x * x); return (x * x) * (x * x);
+    case Fn::Pnt: put(d, 5 * (x * x) * (x * x)); return (x * x) * (x * x) * x;
+    case Fn::Zarn: put(d, 10 * std::cos(2 * x)); return std::sin(x) * 10 * std::cos(x);
+    case Fn::Arcsin: put(d, 1 / std::sqrt((1 - x) * (1 + x))); return std::asin(x);
+    case Fn::Arccos: put(d, -1 / std::sqrt((1 - x) * (1 + x))); return std::acos(x);
     case Fn::Arcsec:
     case Fn::Arccosec: {
       if (!(std::fabs(x) >= 1)) {
@@ -246,9 +212,7 @@ double applyFn(Fn f, double x, double* d) {
       put(d, f == Fn::Arcsec ? s : -s);
       return f == Fn::Arcsec ? std::acos(1 / x) : std::asin(1 / x);
     }
-    case Fn::Arccot:
-      put(d, -1 / (1 + x * x));
-      return kHalfPi - std::atan(x);
+    case Fn::Arccot: put(d, -1 / (1 + x * x)); return kHalfPi - std::atan(x);
     case Fn::Sec: {
       const double v = 1 / std::cos(x);
       put(d, v * std::tan(x));
@@ -259,12 +223,8 @@ double applyFn(Fn f, double x, double* d) {
       put(d, -v / std::tan(x));
       return v;
     }
-    case Fn::Hsin:
-      put(d, std::cosh(x));
-      return std::sinh(x);
-    case Fn::Hcos:
-      put(d, std::sinh(x));
-      return std::cosh(x);
+    case Fn::Hsin: put(d, std::cosh(x)); return std::sinh(x);
+    case Fn::Hcos: put(d, std::sinh(x)); return std::cosh(x);
     case Fn::Htan: {
       const double c = std::cosh(x);
       put(d, 1 / (c * c));
@@ -285,15 +245,9 @@ double applyFn(Fn f, double x, double* d) {
       put(d, -s * s);
       return 1 / std::tanh(x);
     }
-    case Fn::Harcsin:
-      put(d, 1 / std::hypot(x, 1.0));
-      return std::asinh(x);
-    case Fn::Harccos:
-      put(d, 1 / std::sqrt((x - 1) * (x + 1)));
-      return std::acosh(x);
-    case Fn::Harctan:
-      put(d, 1 / ((1 - x) * (1 + x)));
-      return std::atanh(x);
+    case Fn::Harcsin: put(d, 1 / std::hypot(x, 1.0)); return std::asinh(x);
+    case Fn::Harccos: put(d, 1 / std::sqrt((x - 1) * (x + 1))); return std::acosh(x);
+    case Fn::Harctan: put(d, 1 / ((1 - x) * (1 + x))); return std::atanh(x);
     case Fn::Harcsec: {
       if (!(x > 0 && x <= 1)) {
         put(d, kNaN);
@@ -302,9 +256,7 @@ double applyFn(Fn f, double x, double* d) {
       put(d, -1 / (x * std::sqrt((1 - x) * (1 + x))));
       return std::acosh(1 / x);
     }
-    case Fn::Harccosec:
-      put(d, -1 / (std::fabs(x) * std::hypot(x, 1.0)));
-      return std::asinh(1 / x);
+    case Fn::Harccosec: put(d, -1 / (std::fabs(x) * std::hypot(x, 1.0))); return std::asinh(1 / x);
     case Fn::Harccot: {
       if (!(std::fabs(x) >= 1)) {
         put(d, kNaN);
@@ -325,19 +277,14 @@ double applyFn(Fn f, double x, double* d) {
 
 bool fnDividesByZero(Fn f, double x) {
   switch (f) {
-    case Fn::Cot:
-      return std::tan(x) == 0;
-    case Fn::Sec:
-      return std::cos(x) == 0;
-    case Fn::Cosec:
-      return std::sin(x) == 0;
+    case Fn::Cot: return std::tan(x) == 0;
+    case Fn::Sec: return std::cos(x) == 0;
+    case Fn::Cosec: return std::sin(x) == 0;
     case Fn::Hcosec:
     case Fn::Hcot:
     case Fn::Harcsec:
-    case Fn::Harccosec:
-      return x == 0;
-    default:
-      return false;
+    case Fn::Harccosec: return x == 0;
+    default: return false;
   }
 }
 

@@ -46,11 +46,8 @@ class Parser {
       case Op::Sub:
       case Op::Mul:
       case Op::Div:
-      case Op::Pow:
-        --sp_;
-        break;
-      default:
-        break;
+      case Op::Pow: --sp_; break;
+      default: break;
     }
     p_.code.push_back({op, aux, c});
   }
@@ -58,10 +55,8 @@ class Parser {
   // A minus in front of a number folds into it.
   void negate() {
     Node& last = p_.code.back();
-    if (last.op == Op::Const)
-      last.c = -last.c;
-    else
-      emit(Op::Neg);
+    if (last.op == Op::Const) last.c = -last.c;
+    else emit(Op::Neg);
   }
 
   bool expr(int depth) {
@@ -150,8 +145,7 @@ class Parser {
     auto [ptr, ec] = std::from_chars(first, last, v);
     if (ec == std::errc::result_out_of_range)
       v = negExponent ? 0 : std::numeric_limits<double>::infinity();
-    else if (ec != std::errc() || ptr != last)
-      return false;
+    else if (ec != std::errc() || ptr != last) return false;
     emit(Op::Const, 0, v);
     return true;
   }
@@ -192,17 +186,12 @@ class Parser {
       case NameEntry::Function:
       case NameEntry::Power:
       case NameEntry::Random:
-      case NameEntry::Time:
-        break;
+      case NameEntry::Time: break;
     }
     if (!bracket(depth)) return false;
     switch (name.kind) {
-      case NameEntry::Function:
-        emit(Op::Call, name.id);
-        break;
-      case NameEntry::Power:
-        emit(Op::Frac, name.id);
-        break;
+      case NameEntry::Function: emit(Op::Call, name.id); break;
+      case NameEntry::Power: emit(Op::Frac, name.id); break;
       case NameEntry::Random:
         p_.impure = true;
         emit(Op::Rnd);
@@ -263,20 +252,13 @@ double timeValue(Clock part) {
           duration<double>(now.time_since_epoch()).count() - duration<double>(seconds(t)).count();
       return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + frac;
     }
-    case Clock::Year:
-      return tm.tm_year + 1900;
-    case Clock::Month:
-      return tm.tm_mon + 1;
-    case Clock::Day:
-      return tm.tm_mday;
-    case Clock::Weekday:
-      return tm.tm_wday + 1;  // Sunday = 1
-    case Clock::Hour:
-      return tm.tm_hour;
-    case Clock::Minute:
-      return tm.tm_min;
-    case Clock::Second:
-      return tm.tm_sec;
+    case Clock::Year: return tm.tm_year + 1900;
+    case Clock::Month: return tm.tm_mon + 1;
+    case Clock::Day: return tm.tm_mday;
+    case Clock::Weekday: return tm.tm_wday + 1;  // Sunday = 1
+    case Clock::Hour: return tm.tm_hour;
+    case Clock::Minute: return tm.tm_min;
+    case Clock::Second: return tm.tm_sec;
   }
   return kNaN;
 }
@@ -343,24 +325,12 @@ T run(const Program& p, T x, EvalContext& ctx, bool* divZero) {
   int sp = -1;
   for (const Node& n : p.code) {
     switch (n.op) {
-      case Op::Const:
-        st[++sp] = lift(n.c, x);
-        break;
-      case Op::Var:
-        st[++sp] = x;
-        break;
-      case Op::Neg:
-        st[sp] = neg(st[sp]);
-        break;
-      case Op::Add:
-        --sp, st[sp] = add(st[sp], st[sp + 1]);
-        break;
-      case Op::Sub:
-        --sp, st[sp] = sub(st[sp], st[sp + 1]);
-        break;
-      case Op::Mul:
-        --sp, st[sp] = mul(st[sp], st[sp + 1]);
-        break;
+      case Op::Const: st[++sp] = lift(n.c, x); break;
+      case Op::Var: st[++sp] = x; break;
+      case Op::Neg: st[sp] = neg(st[sp]); break;
+      case Op::Add: --sp, st[sp] = add(st[sp], st[sp + 1]); break;
+      case Op::Sub: --sp, st[sp] = sub(st[sp], st[sp + 1]); break;
+      case Op::Mul: --sp, st[sp] = mul(st[sp], st[sp + 1]); break;
       case Op::Div:
         --sp;
         if constexpr (Diag) *divZero |= valueOf(st[sp + 1]) == 0;
@@ -385,12 +355,8 @@ T run(const Program& p, T x, EvalContext& ctx, bool* divZero) {
         st[sp] = frac(pw, st[sp]);
         break;
       }
-      case Op::Rnd:
-        st[sp] = lift(randomValue(valueOf(st[sp]), ctx), x);
-        break;
-      case Op::Time:
-        st[sp] = lift(timeValue(static_cast<Clock>(n.aux)), x);
-        break;
+      case Op::Rnd: st[sp] = lift(randomValue(valueOf(st[sp]), ctx), x); break;
+      case Op::Time: st[sp] = lift(timeValue(static_cast<Clock>(n.aux)), x); break;
     }
   }
   return st[0];

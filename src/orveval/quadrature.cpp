@@ -92,9 +92,7 @@ bool tanhSinh(const Integrand& f, const Panel& w, double wanted, Panel& out, int
           return y;
         },
         w.a, w.b, 1e-14, &err, &l1);
-  } catch (...) {
-    return false;
-  }
+  } catch (...) { return false; }
   if (!std::isfinite(v) || !std::isfinite(err)) return false;
   // The rule's estimate is the change from its previous level; each level
   // about squares the relative error, so the result is far better than that

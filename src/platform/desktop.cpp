@@ -47,7 +47,10 @@ int showBox(const MsgBoxRequest& r) {
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: break;
   }
-  struct B { QMessageBox::StandardButton sb; int answer; };
+  struct B {
+    QMessageBox::StandardButton sb;
+    int answer;
+  };
   std::vector<B> bs;
   switch (r.buttons()) {
     case vbOKCancel: bs = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;

@@ -14,7 +14,7 @@ enum MsgBoxStyle : int {
   vbOKCancel = 1,
   vbYesNoCancel = 3,
   vbYesNo = 4,
-  vbCritical = 16,     // stop icon
+  vbCritical = 16,  // stop icon
   vbQuestion = 32,
   vbExclamation = 48,
   vbInformation = 64,
@@ -33,7 +33,9 @@ struct MsgBoxRequest {
   int buttons() const { return style & 7; }
   int icon() const { return style & 0x70; }
   // 1-based index of the default button.
-  int defaultButton() const { return (style & vbDefaultButton3) ? 3 : (style & vbDefaultButton2) ? 2 : 1; }
+  int defaultButton() const {
+    return (style & vbDefaultButton3) ? 3 : (style & vbDefaultButton2) ? 2 : 1;
+  }
   // The answer that the default button gives.
   int defaultAnswer() const;
 };

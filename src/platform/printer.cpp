@@ -5,7 +5,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-
 namespace printer {
 
 namespace {

@@ -18,8 +18,7 @@ enum class Dialog {
 // The program's printer (created on first use, freed when the application ends).
 QPrinter& Printer();
 
-// Shows a printer dialog on the program's printer; false when the user
-// cancelled it.
+// Shows a printer dialog on the program's printer; false when the user cancelled it.
 bool ShowDialog(Dialog kind, QWidget* parent = nullptr);
 
 // Answers ShowDialog instead of the real dialogs; returns the previous hook.

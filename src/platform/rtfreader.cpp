@@ -65,7 +65,7 @@ struct Font {
 struct Picture {
   enum Type { Unknown, Png, Jpeg, Other };
   Type type = Unknown;
-  int goalW = 0, goalH = 0;  // twips
+  int goalW = 0, goalH = 0;        // twips
   int scaleX = 100, scaleY = 100;  // percent
   QByteArray data;
   int highNibble = -1;
@@ -74,15 +74,41 @@ struct Picture {
 // Destinations that hold no document text.
 bool isSkippedDestination(QByteArrayView w) {
   static const char* const names[] = {
-      "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-      "footerr", "footerf", "footnote", "annotation", "atnid", "atnauthor", "atndate", "atnref",
-      "fldinst", "filetbl", "listtable", "listoverridetable", "revtbl", "rsidtbl", "pgdsctbl",
-      "xmlnstbl", "themedata", "colorschememapping", "latentstyles", "datastore", "generator",
-      "objdata", "objclass", "nonshppict", "private", "template", "docvar", "txe", "xe", "tc",
-      "bkmkstart", "bkmkend", "pn", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc",
-      "aftncn", "shpinst", "do", "nextfile", "userprops", "comment", "title", "subject",
-      "author", "operator", "keywords", "doccomm", "company", "manager", "category", "hlinkbase",
-      "picprop", "blipuid", "falt", "panose", "fname", "mmathPr", "pgdsc",
+      "stylesheet",   "info",
+      "header",       "headerl",
+      "headerr",      "headerf",
+      "footer",       "footerl",
+      "footerr",      "footerf",
+      "footnote",     "annotation",
+      "atnid",        "atnauthor",
+      "atndate",      "atnref",
+      "fldinst",      "filetbl",
+      "listtable",    "listoverridetable",
+      "revtbl",       "rsidtbl",
+      "pgdsctbl",     "xmlnstbl",
+      "themedata",    "colorschememapping",
+      "latentstyles", "datastore",
+      "generator",    "objdata",
+      "objclass",     "nonshppict",
+      "private",      "template",
+      "docvar",       "txe",
+      "xe",           "tc",
+      "bkmkstart",    "bkmkend",
+      "pn",           "ftnsep",
+      "ftnsepc",      "ftncn",
+      "aftnsep",      "aftnsepc",
+      "aftncn",       "shpinst",
+      "do",           "nextfile",
+      "userprops",    "comment",
+      "title",        "subject",
+      "author",       "operator",
+      "keywords",     "doccomm",
+      "company",      "manager",
+      "category",     "hlinkbase",
+      "picprop",      "blipuid",
+      "falt",         "panose",
+      "fname",        "mmathPr",
+      "pgdsc",
   };
   for (const char* n : names)
     if (w == QByteArrayView(n)) return true;
@@ -91,8 +117,9 @@ bool isSkippedDestination(QByteArrayView w) {
 
 bool isUnderlineWord(QByteArrayView w) {
   static const char* const names[] = {
-      "ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
-      "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave",
+      "ul",         "uld",       "uldash",     "uldashd", "uldashdd", "uldb",
+      "ulhwave",    "ulldash",   "ulth",       "ulthd",   "ulthdash", "ulthdashd",
+      "ulthdashdd", "ulthldash", "ululdbwave", "ulw",     "ulwave",
   };
   for (const char* n : names)
     if (w == QByteArrayView(n)) return true;
@@ -102,11 +129,11 @@ bool isUnderlineWord(QByteArrayView w) {
 // Characters that control words stand for.
 QChar specialCharacter(QByteArrayView w) {
   static const std::pair<const char*, char16_t> table[] = {
-      {"tab", u'\t'},      {"cell", u'\t'},      {"nestcell", u'\t'},  {"line", 0x2028},
-      {"emdash", 0x2014},  {"endash", 0x2013},   {"emspace", 0x2003},  {"enspace", 0x2002},
-      {"qmspace", 0x2005}, {"bullet", 0x2022},   {"lquote", 0x2018},   {"rquote", 0x2019},
-      {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"zwj", 0x200D},   {"zwnj", 0x200C},
-      {"ltrmark", 0x200E}, {"rtlmark", 0x200F},  {"zwbo", 0x200B},     {"zwnbo", 0x2060},
+      {"tab", u'\t'},        {"cell", u'\t'},       {"nestcell", u'\t'}, {"line", 0x2028},
+      {"emdash", 0x2014},    {"endash", 0x2013},    {"emspace", 0x2003}, {"enspace", 0x2002},
+      {"qmspace", 0x2005},   {"bullet", 0x2022},    {"lquote", 0x2018},  {"rquote", 0x2019},
+      {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"zwj", 0x200D},     {"zwnj", 0x200C},
+      {"ltrmark", 0x200E},   {"rtlmark", 0x200F},   {"zwbo", 0x200B},    {"zwnbo", 0x2060},
   };
   for (const auto& [name, c] : table)
     if (w == QByteArrayView(name)) return QChar(c);
@@ -114,9 +141,8 @@ QChar specialCharacter(QByteArrayView w) {
 }
 
 bool isParagraphBreak(QByteArrayView w) {
-  return w == QByteArrayView("par") || w == QByteArrayView("sect") ||
-         w == QByteArrayView("page") || w == QByteArrayView("row") ||
-         w == QByteArrayView("nestrow");
+  return w == QByteArrayView("par") || w == QByteArrayView("sect") || w == QByteArrayView("page") ||
+         w == QByteArrayView("row") || w == QByteArrayView("nestrow");
 }
 
 int flag(const Token& t) { return !t.hasParam || t.param != 0; }
@@ -177,7 +203,7 @@ class Reader {
   QTextCursor cursor_;
   std::vector<State> stack_;
   std::optional<State> closed_;  // the document's group once it has closed
-  int skipDepth_ = 0;  // groups open inside a skipped destination, itself included
+  int skipDepth_ = 0;            // groups open inside a skipped destination, itself included
   bool groupStart_ = false;
   bool ignorable_ = false;  // \* at the start of this group
   int fallbackLeft_ = 0;
@@ -202,7 +228,7 @@ class Reader {
   QString run_;
   CharState runState_;
   bool blockHasText_ = false;
-  bool afterParagraph_ = false;  // the current block began at a paragraph mark
+  bool afterParagraph_ = false;              // the current block began at a paragraph mark
   Qt::Alignment textAlign_ = Qt::AlignLeft;  // of the last text in the block
   // The formats of the current block, once set.
   std::optional<std::pair<Qt::Alignment, CharState>> blockFormats_;
@@ -278,8 +304,7 @@ bool Reader::run(QString* error, QString* warning) {
         bytes(t.text.sliced(skip));
         break;
       }
-      case Token::End:
-        break;
+      case Token::End: break;
     }
     if (stack_.empty()) {
       // The document's group has closed; anything but white space after it
@@ -311,7 +336,8 @@ bool Reader::run(QString* error, QString* warning) {
   if (warning && error_.isEmpty()) {
     QStringList notes;
     if (damaged_)
-      notes << QStringLiteral("The file is damaged or incomplete: only what could be read is shown.");
+      notes << QStringLiteral(
+          "The file is damaged or incomplete: only what could be read is shown.");
     if (picturesLost_)
       notes << QStringLiteral(
           "Some pictures cannot be shown: saving the document will leave them out.");
@@ -403,8 +429,7 @@ void Reader::word(const Token& t) {
       else if (w == QByteArrayView("picscalex")) picture_.scaleX = std::clamp(t.param, 1, 10'000);
       else if (w == QByteArrayView("picscaley")) picture_.scaleY = std::clamp(t.param, 1, 10'000);
       return;
-    case Dest::Text:
-      break;
+    case Dest::Text: break;
   }
 
   if (isParagraphBreak(w)) {
@@ -495,23 +520,14 @@ void Reader::symbol(char c) {
   switch (c) {
     case '\\':
     case '{':
-    case '}':
-      bytes(QByteArrayView(&c, 1));
-      break;
-    case '~':
-      text(QString(QChar(0x00A0)));
-      break;
-    case '-':
-      text(QString(QChar(0x00AD)));
-      break;
-    case '_':
-      text(QString(QChar(0x2011)));
-      break;
+    case '}': bytes(QByteArrayView(&c, 1)); break;
+    case '~': text(QString(QChar(0x00A0))); break;
+    case '-': text(QString(QChar(0x00AD))); break;
+    case '_': text(QString(QChar(0x2011))); break;
     case '\n':
       if (state().dest == Dest::Text) paragraph();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -525,14 +541,10 @@ int Reader::codePage() {
 void Reader::bytes(QByteArrayView b) {
   if (b.isEmpty()) return;
   switch (state().dest) {
-    case Dest::Picture:
-      pictureHex(b);
-      break;
+    case Dest::Picture: pictureHex(b); break;
     case Dest::Text:
     case Dest::FontTable:
-    case Dest::ColorTable:
-      pendingBytes_.append(b);
-      break;
+    case Dest::ColorTable: pendingBytes_.append(b); break;
   }
 }
 
@@ -568,8 +580,7 @@ void Reader::text(const QString& s) {
         colorSet_ = false;
       }
       return;
-    case Dest::Picture:
-      return;
+    case Dest::Picture: return;
   }
 }
 
@@ -577,9 +588,7 @@ void Reader::endFontName() {
   if (!fontNameOpen_) return;
   fontNameOpen_ = false;
   const auto it = fonts_.find(tableFont_);
-  if (it != fonts_.end()) {
-    it->second.name = cleanFontName(fontName_);
-  }
+  if (it != fonts_.end()) { it->second.name = cleanFontName(fontName_); }
   fontName_.clear();
 }
 
@@ -702,7 +711,8 @@ QImage decodePicture(const QByteArray& data, qint64 maxPixels) {
   // camera pictures need: while this picture is read, ours holds instead
   // (four bytes a pixel, in megabytes).
   const int limit = QImageReader::allocationLimit();
-  QImageReader::setAllocationLimit(int(std::min<qint64>(maxPixels * 4 / (1024 * 1024) + 1, 1 << 30)));
+  QImageReader::setAllocationLimit(
+      int(std::min<qint64>(maxPixels * 4 / (1024 * 1024) + 1, 1 << 30)));
   QImage image = reader.read();
   QImageReader::setAllocationLimit(limit);
   if (tooMany(image.size())) return {};
@@ -712,8 +722,7 @@ QImage decodePicture(const QByteArray& data, qint64 maxPixels) {
 QString cleanFontName(const QString& name) {
   // Cleaned as the text is, and without tabs and line breaks (the font
   // table ignores \tab and \line, so they would not read back) nor the
-  // no-break space and hyphens of running text: a saved name reads back
-  // the same.
+  // no-break space and hyphens of running text: a saved name reads back the same.
   QString clean = cleanText(name);
   clean.removeIf([](QChar c) {
     const char16_t u = c.unicode();

@@ -33,10 +33,8 @@ Token Tokenizer::next() {
       ++pos_;
       t.kind = Token::GroupClose;
       return t;
-    case '\\':
-      return readControl();
-    default:
-      break;
+    case '\\': return readControl();
+    default: break;
   }
   const qsizetype start = pos_;
   while (pos_ < size) {

@@ -10,14 +10,14 @@ namespace rtf::detail {
 
 struct Token {
   enum Kind {
-    End,          // no more input
-    GroupOpen,    // {
-    GroupClose,   // }
-    Word,         // \word or \wordN: text holds the name
-    Symbol,       // \x for a character x that is not a letter: symbol holds x
-    HexByte,      // \'hh: byte holds the value
-    Binary,       // \binN: text holds the N bytes that follow
-    Text,         // plain bytes, never containing \ { } CR or LF
+    End,         // no more input
+    GroupOpen,   // {
+    GroupClose,  // }
+    Word,        // \word or \wordN: text holds the name
+    Symbol,      // \x for a character x that is not a letter: symbol holds x
+    HexByte,     // \'hh: byte holds the value
+    Binary,      // \binN: text holds the N bytes that follow
+    Text,        // plain bytes, never containing \ { } CR or LF
   };
   Kind kind = End;
   QByteArrayView text;

@@ -22,7 +22,6 @@ namespace rtf {
 
 namespace {
 
-
 class Writer {
  public:
   explicit Writer(const QTextDocument* doc) : doc_(doc) {}
@@ -35,8 +34,8 @@ class Writer {
     int font = 0, twips = 240;
     bool bold = false, italic = false, underline = false, strike = false;
     int color = 0, background = 0;  // colour table entries; 0: none of its own
-    int script = 0;                  // 1 superscript, -1 subscript
-    int offset = 0;                  // twips, raised or lowered
+    int script = 0;                 // 1 superscript, -1 subscript
+    int offset = 0;                 // twips, raised or lowered
     bool operator==(const Props&) const = default;
   };
   Props props(const QTextCharFormat& f);
@@ -212,28 +211,16 @@ void Writer::text(QStringView s, QByteArray& out) {
         out += '\\';
         out += char(u);
         continue;
-      case u'\t':
-        out += "\\tab ";
-        continue;
-      case 0x2028:
-        out += "\\line ";
-        continue;
-      case 0x00A0:
-        out += "\\~";
-        continue;
-      case 0x00AD:
-        out += "\\-";
-        continue;
-      case 0x2011:
-        out += "\\_";
-        continue;
+      case u'\t': out += "\\tab "; continue;
+      case 0x2028: out += "\\line "; continue;
+      case 0x00A0: out += "\\~"; continue;
+      case 0x00AD: out += "\\-"; continue;
+      case 0x2011: out += "\\_"; continue;
       case 0x2029:
       case 0xFDD0:
       case 0xFDD1:
-      case 0xFFFC:
-        continue;  // structure of the document, not text
-      default:
-        break;
+      case 0xFFFC: continue;  // structure of the document, not text
+      default: break;
     }
     if (u >= 0x20 && u < 0x7F) {
       out += char(u);
@@ -251,7 +238,8 @@ void Writer::picture(const QTextImageFormat& f) {
   const QUrl name(f.name());
   // The picture's file data when the document keeps it: written back as it
   // was, never decoded and encoded again.
-  QByteArray data = doc_->resource(QTextDocument::ImageResource, originalPictureName(f.name())).toByteArray();
+  QByteArray data =
+      doc_->resource(QTextDocument::ImageResource, originalPictureName(f.name())).toByteArray();
   const QVariant v = doc_->resource(QTextDocument::ImageResource, name);
   if (data.isEmpty() && v.userType() == QMetaType::QByteArray) data = v.toByteArray();
   if (!isPng(data) && !isJpeg(data)) data.clear();

@@ -6,7 +6,8 @@
 namespace settings {
 
 // Reads a text value; the default when it is missing or not text.
-QString RegGetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
+QString RegGetSetting(const QString& section, const QString& key,
+                      const QString& defaultValue = QString());
 // Writes a text value, creating the section when needed.
 void RegSaveSetting(const QString& section, const QString& key, const QString& value);
 

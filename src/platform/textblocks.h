@@ -6,8 +6,7 @@
 // and on every keystroke. Such a paragraph is held as blocks of at most
 // MaxBlockLength characters; every block after the first carries
 // ContinuationProperty in its block format and stands for no paragraph mark.
-// The files written from the document (rich or plain text) hold the
-// paragraph whole.
+// The files written from the document (rich or plain text) hold the paragraph whole.
 #pragma once
 
 #include <QString>

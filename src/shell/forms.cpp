@@ -29,7 +29,9 @@ void Form::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-void FormsDetail::registerReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void FormsDetail::registerReset(std::function<void()> reset) {
+  resets().push_back(std::move(reset));
+}
 
 namespace Forms {
 

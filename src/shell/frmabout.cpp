@@ -64,7 +64,8 @@ void frmAbout::ShowModal() {
   // However the box goes, the modal wait ends with it.
   connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
   box->setWindowModality(Qt::ApplicationModal);
-  if (const QScreen* s = box->screen()) box->move(s->availableGeometry().center() - box->rect().center());
+  if (const QScreen* s = box->screen())
+    box->move(s->availableGeometry().center() - box->rect().center());
   box->show();
   box->raise();
   box->activateWindow();

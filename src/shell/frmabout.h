@@ -16,8 +16,7 @@ class frmAbout : public Form {
  public:
   frmAbout();
 
-  // Shows the box modally (a fresh instance each time) and returns once it is
-  // unloaded.
+  // Shows the box modally (a fresh instance each time) and returns once it is unloaded.
   static void ShowModal();
 
   void Form_Load() override;

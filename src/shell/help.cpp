@@ -65,7 +65,8 @@ Help::Help() : Form(QStringLiteral("Help")) {
                       {"mnuexev", "Exit", &Help::mnuexev_Click}});
 }
 
-QMenu* Help::addPopup(const QString& name, const QString& title, std::initializer_list<Item> items) {
+QMenu* Help::addPopup(const QString& name, const QString& title,
+                      std::initializer_list<Item> items) {
   auto* m = new QMenu(title, this);
   m->setObjectName(name);
   for (const Item& i : items) {
@@ -111,7 +112,9 @@ void switchFromEvaluator() {
 }
 
 // The Evaluator window's controls that the popup reads and writes.
-QLineEdit* evaluatorText1() { return Forms::get<frmTast>().findChild<QLineEdit*>(QStringLiteral("Text1")); }
+QLineEdit* evaluatorText1() {
+  return Forms::get<frmTast>().findChild<QLineEdit*>(QStringLiteral("Text1"));
+}
 
 void focusText1() {
   if (QLineEdit* t = evaluatorText1()) t->setFocus();
@@ -134,10 +137,8 @@ void Help::mnuabout_Click() { frmAbout::ShowModal(); }
 // Ending goes through App::End, where a modified notepad document may still
 // keep the program running.
 void Help::mnuexit_Click() {
-  if (graphVisible())
-    Forms::hide<Form1>();
-  else
-    App::End();
+  if (graphVisible()) Forms::hide<Form1>();
+  else App::End();
 }
 
 // ---- the complex calculator's popup: items hide frmComplex -------------------
@@ -179,8 +180,6 @@ void Help::mnupasteev_Click() {
 void Help::mnuhev_Click() { modHelp::openHelp(this); }
 
 void Help::mnuexev_Click() {
-  if (graphVisible())
-    Forms::unload<frmTast>();
-  else
-    App::End();
+  if (graphVisible()) Forms::unload<frmTast>();
+  else App::End();
 }

@@ -13,7 +13,9 @@ QString itemName(const QString& arrayName, int index) {
   return arrayName + QLatin1Char('_') + QString::number(index);
 }
 
-QString valueName(const QString& prefix, int position) { return prefix + QString::number(position); }
+QString valueName(const QString& prefix, int position) {
+  return prefix + QString::number(position);
+}
 
 // Item i of a list, 1-based.
 QAction* item(const RecentItems& list, int i) { return list.items[static_cast<size_t>(i - 1)]; }

@@ -9,8 +9,7 @@
 // a path that is already listed moves to the top.
 //
 // A caption may hold any text: the entry is kept as it is (entry()), and the
-// menu shows it with "&" escaped. Only filled items are shown, up to the first
-// empty one.
+// menu shows it with "&" escaped. Only filled items are shown, up to the first empty one.
 #pragma once
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "shell/skin.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -86,7 +86,10 @@ QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QCol
   QLinearGradient g(r.topLeft(), r.bottomLeft());
   QColor top = accent.lighter(160), bottom = accent.darker(140);
   if (style == FaceStyle::Pressed) std::swap(top, bottom);
-  if (style == FaceStyle::Selected) { top = accent.lighter(190); bottom = accent; }
+  if (style == FaceStyle::Selected) {
+    top = accent.lighter(190);
+    bottom = accent;
+  }
   g.setColorAt(0, top);
   g.setColorAt(1, bottom);
   p.fillPath(path, g);
@@ -190,9 +193,7 @@ void SkinnedWindow::paintGradient() {
   update();
 }
 
-void SkinnedWindow::makeCaptionLabel(QWidget* label) {
-  label->installEventFilter(this);
-}
+void SkinnedWindow::makeCaptionLabel(QWidget* label) { label->installEventFilter(this); }
 
 namespace {
 SkinnedWindow::BodyPopupHandler& bodyPopupHandler() {

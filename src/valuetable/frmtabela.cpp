@@ -223,8 +223,7 @@ void frmTabela::setTableText(const QString& text) {
   Text2->setPlainText(t);
 }
 
-// ---- commands
-// ---------------------------------------------------------------------
+// ---- commands -----------------------------------------------------------------------------------
 
 void frmTabela::Image7_Click() {
   if (Text1->text().isEmpty() || txtdole->text().isEmpty() || txtgore->text().isEmpty()) {

@@ -100,9 +100,7 @@ TableResult CalculateTable(const TableInput& in, orveval::FormulaControl& contro
     try {
       step = stepValue(in.step);
       return true;
-    } catch (const rt::RuntimeError&) {
-      return false;
-    }
+    } catch (const rt::RuntimeError&) { return false; }
   }();
   if (stepRead) {
     if (step == 0 || (xmin < xmax && step < 0) || (xmin > xmax && step > 0)) {
@@ -173,18 +171,15 @@ TableResult CalculateTable(const TableInput& in, orveval::FormulaControl& contro
 
 QString EndMessage(TableEnd end) {
   switch (end) {
-    case TableEnd::StepRefused:
-      return QStringLiteral("Step must move X from Xmin toward Xmax.");
+    case TableEnd::StepRefused: return QStringLiteral("Step must move X from Xmin toward Xmax.");
     case TableEnd::TooManyRows:
       return QStringLiteral(
                  "Too many rows (more than %1). Choose a larger step "
                  "or a smaller range.")
           .arg(kMaxRows);
-    case TableEnd::Unreadable:
-      return QStringLiteral("Can't evaluate function. Check syntax!");
+    case TableEnd::Unreadable: return QStringLiteral("Can't evaluate function. Check syntax!");
     case TableEnd::Done:
-    case TableEnd::Stopped:
-      break;
+    case TableEnd::Stopped: break;
   }
   return QString();
 }

@@ -28,10 +28,8 @@ QString header(const Case& c) {
   const QString range = QStringLiteral(" in range x = [") + c.xmin + QLatin1Char(';') + c.xmax +
                         QStringLiteral("] with Step = ") + c.step;
   switch (c.scan) {
-    case Scan::Roots:
-      return QStringLiteral("\n\nRoot(s) for y = ") + c.f1 + range;
-    case Scan::Critical:
-      return QStringLiteral("\n\nCritical point for y = ") + c.f1 + range;
+    case Scan::Roots: return QStringLiteral("\n\nRoot(s) for y = ") + c.f1 + range;
+    case Scan::Critical: return QStringLiteral("\n\nCritical point for y = ") + c.f1 + range;
     case Scan::Intersection:
       return QStringLiteral("\n\nIntersection for functions y1 = ") + c.f1 +
              QStringLiteral(" and  y2 = ") + c.f2 + range;

@@ -1,7 +1,7 @@
 #include "analysis/functionanalysis.h"
 #include "fakecontrol.h"
-#include "platform/application.h"
 #include "msgboxanswerer.h"
+#include "platform/application.h"
 
 #include <gtest/gtest.h>
 
@@ -154,8 +154,8 @@ TEST_F(FunctionAnalysisTest, CriticalScanPushesEachPointAndClassifiesTheHit) {
     b.f.txtdole = QStringLiteral("0");
     b.f.txtgore = QStringLiteral("1");
     b.f.Combo1 = QStringLiteral("0.5");
-    // The rewriting brackets the power: x^2 becomes ((x)^2). The derivative is 0.0004 at the second point; the function's values at
-    // the point and 0.1 to either side are scripted.
+    // The rewriting brackets the power: x^2 becomes ((x)^2). The derivative is 0.0004 at the
+    // second point; the function's values at the point and 0.1 to either side are scripted.
     fakes[0].answer = [&c](const std::string& t, double pushed) {
       if (t.rfind("diff(", 0) == 0) return pushed == 0.5 ? 0.0004 : 0.0006;
       return c.y;

@@ -39,15 +39,17 @@ void expectNear(C got, C want, double tol = 1e-12) {
   EXPECT_NEAR(got.imag(), want.imag(), tol * scale) << "got " << got << " want " << want;
 }
 
-const C kOperands[] = {{1, 2}, {3, -4}, {-0.5, 0.25}, {-2, -3}, {0, 1}, {0, -2}, {7, 0}, {-7, 0},
-                       {1e-3, 5}, {12.5, -0.001}, {1e10, 1e-10}, {-1e-8, 3e5}};
+const C kOperands[] = {{1, 2}, {3, -4}, {-0.5, 0.25}, {-2, -3},       {0, 1},        {0, -2},
+                       {7, 0}, {-7, 0}, {1e-3, 5},    {12.5, -0.001}, {1e10, 1e-10}, {-1e-8, 3e5}};
 
 }  // namespace
 
 class ComplexMath : public ::testing::Test {
  protected:
   MsgBoxAnswerer boxes_;
-  void TearDown() override { EXPECT_TRUE(boxes_.shown().empty()) << boxes_.last().prompt.toStdString(); }
+  void TearDown() override {
+    EXPECT_TRUE(boxes_.shown().empty()) << boxes_.last().prompt.toStdString();
+  }
 };
 
 TEST_F(ComplexMath, ArithmeticMatchesStdComplex) {
@@ -117,8 +119,8 @@ TEST_F(ComplexMath, LogarithmBranches) {
       {{1, -1}, {lnSqrt2, 7 * pi / 4}},
       {{-1, -1}, {lnSqrt2, -3 * pi / 4}},
       {{-1, -0.0}, {0, pi}},
-      {{0, 0}, {0, 0}},            // the callers guard 0 + i0
-      {{1e-200, 0}, {std::log(1e-200), 0}},   // no underflow of the modulus
+      {{0, 0}, {0, 0}},                      // the callers guard 0 + i0
+      {{1e-200, 0}, {std::log(1e-200), 0}},  // no underflow of the modulus
       {{1e300, 1e300}, {std::log(1e300) + std::log(std::sqrt(2.0)), pi / 4}},  // nor overflow
   };
   for (const Case& c : cases) {
@@ -160,45 +162,50 @@ struct FailureCase {
   QString title;
 };
 
-
 TEST(ComplexMathFailure, ReportsOnceAndLeavesOutputs) {
   const QString two = complexmsg::overflowTwoLines(), prob = complexmsg::overflowProbably();
   EXPECT_EQ(two, QStringLiteral("Owerflow.\nInvalid input."));
   EXPECT_EQ(prob, QStringLiteral("Owerflow. Probably invalid input."));
   const FailureCase cases[] = {
-      {"exp(710)", [](double& r, double& i) { return ComplexExp(710, 0, r, i); }, two, vbInformation, "Orvalis"},
-      {"1E200 * 1E200", [](double& r, double& i) { return ComplexMul(1e200, 0, 1e200, 0, r, i); }, prob,
+      {"exp(710)", [](double& r, double& i) { return ComplexExp(710, 0, r, i); }, two,
        vbInformation, "Orvalis"},
-      {"1E308 + 1E308", [](double& r, double& i) { return ComplexAdd(1e308, 0, 1e308, 0, r, i); }, prob,
-       vbInformation, "Orvalis"},
-      {"-1E308 - 1E308", [](double& r, double& i) { return ComplexSub(-1e308, 0, 1e308, 0, r, i); }, prob,
-       vbInformation, "Orvalis"},
-      {"1 / 0", [](double& r, double& i) { return ComplexDiv(1, 0, 0, 0, r, i); }, two, vbInformation, "Orvalis"},
-      {"0 / 0", [](double& r, double& i) { return ComplexDiv(0, 0, 0, 0, r, i); }, two, vbInformation, "Orvalis"},
-      {"1E300 / 1E-300", [](double& r, double& i) { return ComplexDiv(1e300, 0, 1e-300, 0, r, i); }, two,
-       vbInformation, "Orvalis"},
-      {"1 / (0 + i0)", [](double& r, double& i) { return ComplexReciprocal(0, 0, r, i); }, two, vbInformation,
-       "Orvalis"},
-      {"|1.5E308 + i1.5E308|", [](double& r, double&) { return ComplexAbs(1.5e308, 1.5e308, r); }, two, vbInformation,
-       "Orvalis"},
-      {"sin(i 800)", [](double& r, double& i) { return ComplexSin(0, 800, r, i); }, two, vbInformation, "Orvalis"},
-      {"tan(1 + i 800)", [](double& r, double& i) { return ComplexTan(1, 800, r, i); }, two, vbInformation,
-       "Orvalis"},
-      {"cosh(800)", [](double& r, double& i) { return ComplexCosh(800, 0, r, i); }, two, vbInformation, "Orvalis"},
-      {"tanh(-800)", [](double& r, double& i) { return ComplexTanh(-800, 0, r, i); }, two, vbInformation,
-       "Orvalis"},
-      {"10 ^ 400", [](double& r, double& i) { return ComplexPower(10, 0, 400, 0, r, i); }, two, vbInformation,
-       "Orvalis"},
-      {"1E300 ^ 1E306 (product step)", [](double& r, double& i) { return ComplexPower(1e300, 0, 1e306, 0, r, i); },
+      {"1E200 * 1E200", [](double& r, double& i) { return ComplexMul(1e200, 0, 1e200, 0, r, i); },
        prob, vbInformation, "Orvalis"},
+      {"1E308 + 1E308", [](double& r, double& i) { return ComplexAdd(1e308, 0, 1e308, 0, r, i); },
+       prob, vbInformation, "Orvalis"},
+      {"-1E308 - 1E308", [](double& r, double& i) { return ComplexSub(-1e308, 0, 1e308, 0, r, i); },
+       prob, vbInformation, "Orvalis"},
+      {"1 / 0", [](double& r, double& i) { return ComplexDiv(1, 0, 0, 0, r, i); }, two,
+       vbInformation, "Orvalis"},
+      {"0 / 0", [](double& r, double& i) { return ComplexDiv(0, 0, 0, 0, r, i); }, two,
+       vbInformation, "Orvalis"},
+      {"1E300 / 1E-300", [](double& r, double& i) { return ComplexDiv(1e300, 0, 1e-300, 0, r, i); },
+       two, vbInformation, "Orvalis"},
+      {"1 / (0 + i0)", [](double& r, double& i) { return ComplexReciprocal(0, 0, r, i); }, two,
+       vbInformation, "Orvalis"},
+      {"|1.5E308 + i1.5E308|", [](double& r, double&) { return ComplexAbs(1.5e308, 1.5e308, r); },
+       two, vbInformation, "Orvalis"},
+      {"sin(i 800)", [](double& r, double& i) { return ComplexSin(0, 800, r, i); }, two,
+       vbInformation, "Orvalis"},
+      {"tan(1 + i 800)", [](double& r, double& i) { return ComplexTan(1, 800, r, i); }, two,
+       vbInformation, "Orvalis"},
+      {"cosh(800)", [](double& r, double& i) { return ComplexCosh(800, 0, r, i); }, two,
+       vbInformation, "Orvalis"},
+      {"tanh(-800)", [](double& r, double& i) { return ComplexTanh(-800, 0, r, i); }, two,
+       vbInformation, "Orvalis"},
+      {"10 ^ 400", [](double& r, double& i) { return ComplexPower(10, 0, 400, 0, r, i); }, two,
+       vbInformation, "Orvalis"},
+      {"1E300 ^ 1E306 (product step)",
+       [](double& r, double& i) { return ComplexPower(1e300, 0, 1e306, 0, r, i); }, prob,
+       vbInformation, "Orvalis"},
       {"0 ^ -1", [](double& r, double& i) { return ComplexPower(0, 0, -1, 0, r, i); },
        "You Cannot Raise <0,0> To A Negative Power", vbExclamation, "Power Error"},
       {"0 ^ i", [](double& r, double& i) { return ComplexPower(0, 0, 0, 1, r, i); },
        "You Cannot Raise <0,0> To A Complex Power", vbExclamation, "Power Error"},
       {"0 ^ (2 + i)", [](double& r, double& i) { return ComplexPower(0, 0, 2, 1, r, i); },
        "You Cannot Raise <0,0> To A Complex Power", vbExclamation, "Power Error"},
-      {"log base 1", [](double& r, double& i) { return ComplexLogBase(5, 0, 1, 0, r, i); }, two, vbInformation,
-       "Orvalis"},
+      {"log base 1", [](double& r, double& i) { return ComplexLogBase(5, 0, 1, 0, r, i); }, two,
+       vbInformation, "Orvalis"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -37,7 +37,8 @@ TEST(ComplexResultLine, FormsAndRounding) {
       {0, -1e-7, "0"},
       {2e20, 0, "2E+20"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ComplexResultLine(c.re, c.im), QString::fromUtf8(c.line)) << c.re;
+  for (const Case& c : cases)
+    EXPECT_EQ(ComplexResultLine(c.re, c.im), QString::fromUtf8(c.line)) << c.re;
   EXPECT_FALSE(ComplexResultTooLong(1e20, -1e20));
   EXPECT_TRUE(ComplexResultTooLong(2e20, 0));
   EXPECT_TRUE(ComplexResultTooLong(0, -1.5e20));
@@ -53,26 +54,27 @@ TEST(ComplexEcho, Rows) {
   struct Case {
     const char *x, *y, *echo;
   } cases[] = {
-      {"3", "-4", "3  +  i (-4)"},
-      {"12.", "-3", "12.  +  i (-3)"},
+      {"3", "-4", "3  +  i (-4)"}, {"12.", "-3", "12.  +  i (-3)"},
       {"", "-3", "  +  i (-3)"},  // a negative y needs no conversion of x
-      {"0.", "5.", "i (5.)"},
-      {"5", "0", "5"},
-      {"12.", "0.", "12."},
-      {"0.", "0.", "0.  +  i 0."},
+      {"0.", "5.", "i (5.)"},      {"5", "0", "5"},
+      {"12.", "0.", "12."},        {"0.", "0.", "0.  +  i 0."},
       {"1", "2", "1  +  i 2"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ComplexEcho(QString::fromUtf8(c.x), QString::fromUtf8(c.y)), QString::fromUtf8(c.echo)) << c.x << c.y;
+    EXPECT_EQ(ComplexEcho(QString::fromUtf8(c.x), QString::fromUtf8(c.y)),
+              QString::fromUtf8(c.echo))
+        << c.x << c.y;
   EXPECT_EQ(ComplexEcho(QString(), QStringLiteral("2")), std::nullopt);
   EXPECT_EQ(ComplexEcho(QStringLiteral("1"), QStringLiteral("x")), std::nullopt);
 }
 
 TEST(ComplexEcho, OperandsInTheSystemDecimalSignReadBack) {
   DecimalSign comma(',');
-  EXPECT_EQ(ComplexEcho(QStringLiteral("3,"), QStringLiteral("-0,5")), QStringLiteral("3,  +  i (-0,5)"));
+  EXPECT_EQ(ComplexEcho(QStringLiteral("3,"), QStringLiteral("-0,5")),
+            QStringLiteral("3,  +  i (-0,5)"));
   EXPECT_EQ(ComplexEcho(QStringLiteral("0,"), QStringLiteral("0,5")), QStringLiteral("i (0,5)"));
-  EXPECT_EQ(ComplexEcho(QStringLiteral("2,"), QStringLiteral("0,5")), QStringLiteral("2,  +  i 0,5"));
+  EXPECT_EQ(ComplexEcho(QStringLiteral("2,"), QStringLiteral("0,5")),
+            QStringLiteral("2,  +  i 0,5"));
 }
 
 TEST(ComplexCommands, SelectorItems) {
@@ -80,7 +82,8 @@ TEST(ComplexCommands, SelectorItems) {
   ASSERT_EQ(items.size(), 12);
   EXPECT_EQ(items.first(), QStringLiteral("Addition"));
   EXPECT_EQ(items.last(), QStringLiteral("Tan (Complex 1)"));
-  EXPECT_EQ(CommandOfItem(QStringLiteral("Log (Complex 1) [base (Complex 2)]")), ComplexCommand::LogBase);
+  EXPECT_EQ(CommandOfItem(QStringLiteral("Log (Complex 1) [base (Complex 2)]")),
+            ComplexCommand::LogBase);
   EXPECT_EQ(CommandOfItem(QStringLiteral("Magnitude of Complex 1")), ComplexCommand::Magnitude);
   EXPECT_EQ(CommandOfItem(QStringLiteral("addition")), std::nullopt);
   int twoOperand = 0;
@@ -97,23 +100,65 @@ TEST(ComplexCommands, ChecksNameTheUndefinedCase) {
   } cases[] = {
       {ComplexCommand::Div, CheckWording::Buttons, {1, 2, 0, 0}, "Divide by zero?", "Undefined"},
       {ComplexCommand::Div, CheckWording::Calculate, {1, 2, 0, 0}, "Divide by zero?", "Undefined"},
-      {ComplexCommand::Ln, CheckWording::Buttons, {0, 0, 1, 1}, "Log of 0 + i0 is undefined.", "Logarithm Error"},
-      {ComplexCommand::Ln, CheckWording::Calculate, {0, 0, 1, 1}, "Log <0,0> Is Undefined", "Logarithm Error"},
-      {ComplexCommand::LogBase, CheckWording::Buttons, {0, 0, 0, 0}, "Log  of 0 + i0 is undefined.",
+      {ComplexCommand::Ln,
+       CheckWording::Buttons,
+       {0, 0, 1, 1},
+       "Log of 0 + i0 is undefined.",
        "Logarithm Error"},
-      {ComplexCommand::LogBase, CheckWording::Buttons, {2, 0, 0, 0}, "Base  0 + i0 . Undefined.", "Logarithm Error"},
-      {ComplexCommand::LogBase, CheckWording::Buttons, {2, 0, 1, 0}, "Base 1 + i0 . Undefined.", "Logarithm Error"},
-      {ComplexCommand::LogBase, CheckWording::Calculate, {0, 0, 1, 0}, "Log <0,0> Is Undefined In Any Base",
+      {ComplexCommand::Ln,
+       CheckWording::Calculate,
+       {0, 0, 1, 1},
+       "Log <0,0> Is Undefined",
        "Logarithm Error"},
-      {ComplexCommand::LogBase, CheckWording::Calculate, {2, 0, 0, 0}, "Log (Base <0,0>) Is Undefined",
+      {ComplexCommand::LogBase,
+       CheckWording::Buttons,
+       {0, 0, 0, 0},
+       "Log  of 0 + i0 is undefined.",
        "Logarithm Error"},
-      {ComplexCommand::LogBase, CheckWording::Calculate, {2, 0, 1, 0}, "Log (Base <1,0>) Is Undefined",
+      {ComplexCommand::LogBase,
+       CheckWording::Buttons,
+       {2, 0, 0, 0},
+       "Base  0 + i0 . Undefined.",
        "Logarithm Error"},
-      {ComplexCommand::ArgRad, CheckWording::Buttons, {0, 0, 1, 1}, "0 + i0 has no argument.", "Undefined"},
-      {ComplexCommand::ArgDeg, CheckWording::Buttons, {0, 0, 1, 1}, "0 + i0 has no argument.", "Undefined"},
-      {ComplexCommand::Power, CheckWording::Buttons, {0, 0, -1, 0}, "You Cannot Raise <0,0> To A Negative Power",
+      {ComplexCommand::LogBase,
+       CheckWording::Buttons,
+       {2, 0, 1, 0},
+       "Base 1 + i0 . Undefined.",
+       "Logarithm Error"},
+      {ComplexCommand::LogBase,
+       CheckWording::Calculate,
+       {0, 0, 1, 0},
+       "Log <0,0> Is Undefined In Any Base",
+       "Logarithm Error"},
+      {ComplexCommand::LogBase,
+       CheckWording::Calculate,
+       {2, 0, 0, 0},
+       "Log (Base <0,0>) Is Undefined",
+       "Logarithm Error"},
+      {ComplexCommand::LogBase,
+       CheckWording::Calculate,
+       {2, 0, 1, 0},
+       "Log (Base <1,0>) Is Undefined",
+       "Logarithm Error"},
+      {ComplexCommand::ArgRad,
+       CheckWording::Buttons,
+       {0, 0, 1, 1},
+       "0 + i0 has no argument.",
+       "Undefined"},
+      {ComplexCommand::ArgDeg,
+       CheckWording::Buttons,
+       {0, 0, 1, 1},
+       "0 + i0 has no argument.",
+       "Undefined"},
+      {ComplexCommand::Power,
+       CheckWording::Buttons,
+       {0, 0, -1, 0},
+       "You Cannot Raise <0,0> To A Negative Power",
        "Power Error"},
-      {ComplexCommand::Power, CheckWording::Calculate, {0, 0, 1, -1}, "You Cannot Raise <0,0> To A Complex Power",
+      {ComplexCommand::Power,
+       CheckWording::Calculate,
+       {0, 0, 1, -1},
+       "You Cannot Raise <0,0> To A Complex Power",
        "Power Error"},
   };
   for (const Case& c : cases) {

@@ -54,13 +54,14 @@ class Form1Test : public WindowTest {
   // or by their control names ("cmdsing").
   void press(const QString& keys) {
     static const QMap<QString, QString> names = {
-        {"/", "Operator_0"},  {"+", "Operator_1"},   {"X", "Operator_2"}, {"-", "Operator_3"},
-        {"=", "Operator_4"},  {"Exp", "Operator_5"}, {"nR", "Operator_6"}, {"%", "Operator_7"},
+        {"/", "Operator_0"},  {"+", "Operator_1"},   {"X", "Operator_2"},     {"-", "Operator_3"},
+        {"=", "Operator_4"},  {"Exp", "Operator_5"}, {"nR", "Operator_6"},    {"%", "Operator_7"},
         {"%i", "Operator_8"}, {".", "Decimal"},      {"+/-", "cmdPlusMinus"}, {"CE", "CancelEntry"},
         {"C", "cmdClearAll"}, {"1/x", "cmdOver"}};
     for (const QString& k : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
       if (std::all_of(k.begin(), k.end(), [](QChar c) { return c.isDigit(); })) {
-        for (QChar c : k) QTest::mouseClick(ctl(qPrintable("Number_" + QString(c))), Qt::LeftButton);
+        for (QChar c : k)
+          QTest::mouseClick(ctl(qPrintable("Number_" + QString(c))), Qt::LeftButton);
       } else {
         auto* b = ctl<QAbstractButton>(qPrintable(names.value(k, k)));
         ASSERT_NE(b, nullptr);
@@ -70,8 +71,8 @@ class Form1Test : public WindowTest {
   }
 
   void sendMove(QWidget* w, QPoint at) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &move);
   }
 };
@@ -90,7 +91,8 @@ TEST_F(Form1Test, LoadStep) {
   EXPECT_FALSE(ctl<QCheckBox>("Check1")->isChecked());
   EXPECT_TRUE(ctl<QCheckBox>("Check2")->isChecked());
   for (const char* k : {"cmdsing", "cmdCosg", "cmdtang", "cmdcotg"}) EXPECT_TRUE(shown(k)) << k;
-  for (const char* k : {"cmdSinr", "cmdcosr", "cmdtanr", "cmdcotr", "cmdasin", "cmdacos", "cmdatan", "cmdacot"})
+  for (const char* k :
+       {"cmdSinr", "cmdcosr", "cmdtanr", "cmdcotr", "cmdasin", "cmdacos", "cmdatan", "cmdacot"})
     EXPECT_FALSE(shown(k)) << k;
   EXPECT_FALSE(shown("Label2"));
   EXPECT_FALSE(ctl<QTimer>("Timer1")->isActive());
@@ -99,16 +101,20 @@ TEST_F(Form1Test, LoadStep) {
   EXPECT_EQ(pictureKey("cmddeg"), pictureKey("Image2"));
   EXPECT_EQ(pictureKey("cmdinv"), pictureKey("Image6"));
   // The lookup tables and the tooltips.
-  for (int i = 0; i <= 9; ++i) EXPECT_EQ(ctl<QLabel>(qPrintable(QString("Label1_%1").arg(i)))->text(), QString::number(i));
+  for (int i = 0; i <= 9; ++i)
+    EXPECT_EQ(ctl<QLabel>(qPrintable(QString("Label1_%1").arg(i)))->text(), QString::number(i));
   const char* symbols[] = {"/", "+", "X", "-", "=", "Exp", "nR", "%", "%i"};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(ctl<QLabel>(qPrintable(QString("Label3_%1").arg(i)))->text(), symbols[i]);
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(ctl<QLabel>(qPrintable(QString("Label3_%1").arg(i)))->text(), symbols[i]);
   EXPECT_EQ(ctl("Operator_6")->toolTip(), " n-th Root of A (A nR n = ) ");
   EXPECT_EQ(ctl("cmdconv")->toolTip(), "Convert Deg to Rad and viceversa");
   EXPECT_EQ(ctl("img")->toolTip(), " Graph Mode ");
   // Every other control exists by its name.
-  for (const char* name : {"Image1", "Image3", "Image5", "Image7", "Image8", "Image9", "Image10", "im1c", "im1cd",
-                           "im1ev", "im1evd", "im1g", "im1gd", "lblMemory1", "cmdcopy", "cmdExit", "cmdlog",
-                           "Command3", "cmdfaktor", "pi", "cmdMemory2", "cmdMemory3", "imc", "imev"})
+  for (const char* name :
+       {"Image1",    "Image3",     "Image5",     "Image7",     "Image8", "Image9",
+        "Image10",   "im1c",       "im1cd",      "im1ev",      "im1evd", "im1g",
+        "im1gd",     "lblMemory1", "cmdcopy",    "cmdExit",    "cmdlog", "Command3",
+        "cmdfaktor", "pi",         "cmdMemory2", "cmdMemory3", "imc",    "imev"})
     EXPECT_NE(ctl(name), nullptr);
 }
 
@@ -161,7 +167,8 @@ TEST_F(Form1Test, ScientificKeysAndModes) {
   EXPECT_FALSE(ctl("cmddeg")->isEnabled());
   EXPECT_EQ(pictureKey("cmddeg"), pictureKey("Image1"));
   for (const char* k : {"cmdasin", "cmdacos", "cmdatan", "cmdacot"}) EXPECT_TRUE(shown(k)) << k;
-  for (const char* k : {"cmdsing", "cmdSinr", "cmdCosg", "cmdcosr", "cmdtang", "cmdtanr", "cmdcotg", "cmdcotr"})
+  for (const char* k :
+       {"cmdsing", "cmdSinr", "cmdCosg", "cmdcosr", "cmdtang", "cmdtanr", "cmdcotg", "cmdcotr"})
     EXPECT_FALSE(shown(k)) << k;
   press("C - 1 cmdasin");
   EXPECT_EQ(display(), "-1.5707963267949");
@@ -177,7 +184,8 @@ TEST_F(Form1Test, ScientificKeysAndModes) {
   EXPECT_EQ(pictureKey("cmddeg"), pictureKey("Image1"));
   EXPECT_EQ(pictureKey("cmdinv"), pictureKey("Image6"));
   for (const char* k : {"cmdSinr", "cmdcosr", "cmdtanr", "cmdcotr"}) EXPECT_TRUE(shown(k)) << k;
-  for (const char* k : {"cmdasin", "cmdacos", "cmdatan", "cmdacot", "cmdsing"}) EXPECT_FALSE(shown(k)) << k;
+  for (const char* k : {"cmdasin", "cmdacos", "cmdatan", "cmdacot", "cmdsing"})
+    EXPECT_FALSE(shown(k)) << k;
 
   // The conversion key converts the number only.
   press("C pi cmdconv");
@@ -402,7 +410,8 @@ TEST_F(Form1Test, SecondProcessEndsWithTheWarning) {
   for (int i = 0; i < 600 && !QFile::exists(lock); ++i) QTest::qWait(50);
   ASSERT_TRUE(QFile::exists(lock));
 
-  EXPECT_EQ(probe(), QString("Orvalis is already running!|Orvalis Warning|%1\nended").arg(vbExclamation));
+  EXPECT_EQ(probe(),
+            QString("Orvalis is already running!|Orvalis Warning|%1\nended").arg(vbExclamation));
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished(10000);

@@ -1,8 +1,8 @@
 // The complex calculator window: operands typed on its keypad, the
 // operation buttons with their messages and result line, selection and focus,
 // memory, replace and swap, the menus, the keyboard map and leaving.
-#include "calculators/form1.h"
 #include "calculators/frmcomplex.h"
+#include "calculators/form1.h"
 #include "calculators/frmmenu.h"
 #include "calculators/picturebutton.h"
 #include "common/runtime.h"
@@ -54,7 +54,8 @@ class ComplexWindow : public WindowTest {
   }
   void type(QLineEdit* box, const char* keys) {
     for (const char* k = keys; *k; ++k) {
-      if (*k >= '0' && *k <= '9') QTest::keyClick(box, Qt::Key(Qt::Key_0 + (*k - '0')), Qt::KeypadModifier);
+      if (*k >= '0' && *k <= '9')
+        QTest::keyClick(box, Qt::Key(Qt::Key_0 + (*k - '0')), Qt::KeypadModifier);
       else if (*k == '.') QTest::keyClick(box, Qt::Key_Period, Qt::KeypadModifier);
       else QTest::keyClick(box, Qt::Key(Qt::Key_A + (*k - 'A')));
     }
@@ -66,7 +67,9 @@ class ComplexWindow : public WindowTest {
     f->txtCd->setText(QString::fromUtf8(d));
   }
   QString line() const { return f->LabelRezultat->text(); }
-  bool group2Enabled() const { return f->txtCc->isEnabled() && f->txtCd->isEnabled() && f->Label2c->isEnabled(); }
+  bool group2Enabled() const {
+    return f->txtCc->isEnabled() && f->txtCd->isEnabled() && f->Label2c->isEnabled();
+  }
 
   frmComplex* f = nullptr;
   QString choice_;
@@ -97,9 +100,9 @@ TEST_F(ComplexWindow, LoadsFresh) {
   EXPECT_EQ(f->ComboFunction->currentText(), QStringLiteral("Addition"));
   EXPECT_EQ(f->focusWidget(), f->txtCa);
   // Hidden controls exist with their names and stay hidden.
-  for (const char* name : {"Readout", "checkd", "Label1_9", "lblMemory1", "txtmemoryReal", "txtmemoryImaginar",
-                           "ComboFunction", "CommandCalculate", "TextResultReal", "cmdLn", "Ima", "Imdd", "Image3",
-                           "im1gd", "im1evg"})
+  for (const char* name : {"Readout", "checkd", "Label1_9", "lblMemory1", "txtmemoryReal",
+                           "txtmemoryImaginar", "ComboFunction", "CommandCalculate",
+                           "TextResultReal", "cmdLn", "Ima", "Imdd", "Image3", "im1gd", "im1evg"})
     EXPECT_FALSE(control<QWidget>(f, QString::fromUtf8(name))->isVisible()) << name;
   EXPECT_NE(f->findChild<QTimer*>(QStringLiteral("Timer1")), nullptr);
 }
@@ -179,7 +182,8 @@ TEST_F(ComplexWindow, OperationButtons) {
       {"cmdLn", "0", "-2", "9", "9", "0.69315  +  i 4.71239", false},
   };
   for (const OperationCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.button << " " << c.a << " " << c.b << " " << c.c << " " << c.d);
+    SCOPED_TRACE(::testing::Message()
+                 << c.button << " " << c.a << " " << c.b << " " << c.c << " " << c.d);
     boxes_.clear();
     setOperands(c.a, c.b, c.c, c.d);
     click(c.button);
@@ -227,7 +231,8 @@ TEST_F(ComplexWindow, UndefinedCasesKeepTheResult) {
       {"cmdlog", "mnulog2", "5", "0", "0", "0", "Base  0 + i0 . Undefined.", "Logarithm Error"},
       {"cmdlog", "mnulog2", "5", "0", "1", "0", "Base 1 + i0 . Undefined.", "Logarithm Error"},
       {"Command1", "mnugrad", "0", "0", "1", "1", "0 + i0 has no argument.", "Undefined"},
-      {"cmdExp", nullptr, "0", "0", "1", "1", "You Cannot Raise <0,0> To A Complex Power", "Power Error"},
+      {"cmdExp", nullptr, "0", "0", "1", "1", "You Cannot Raise <0,0> To A Complex Power",
+       "Power Error"},
       {"cmdOver", nullptr, "0", "0", "1", "1", "Owerflow.\nInvalid input.", "Orvalis"},
       {"cmde", nullptr, "710", "0", "1", "1", "Owerflow.\nInvalid input.", "Orvalis"},
   };
@@ -273,7 +278,8 @@ TEST_F(ComplexWindow, ResultLineIsRebuiltAfterEveryCommand) {
   click("cmdzbir");
   click("cmdzbir");
   ASSERT_EQ(boxes_.shown().size(), 2u);
-  EXPECT_EQ(boxes_.last().prompt, QStringLiteral("To see the whole result, put your mouse over the display."));
+  EXPECT_EQ(boxes_.last().prompt,
+            QStringLiteral("To see the whole result, put your mouse over the display."));
   EXPECT_EQ(boxes_.last().icon(), 0);
   EXPECT_EQ(line(), QStringLiteral("2E+20"));
   QTest::mouseMove(f->LabelRezultat);
@@ -285,8 +291,10 @@ TEST_F(ComplexWindow, SelectionAndFocus) {
   EXPECT_TRUE(f->checkc->isChecked());
   EXPECT_FALSE(f->checka->isChecked());
   EXPECT_EQ(f->focusWidget(), f->txtCc);
-  EXPECT_EQ(f->cmdc->Picture().toImage(), f->findChild<Image*>(QStringLiteral("Imcc"))->Picture().toImage());
-  EXPECT_EQ(f->cmda->Picture().toImage(), f->findChild<Image*>(QStringLiteral("Ima"))->Picture().toImage());
+  EXPECT_EQ(f->cmdc->Picture().toImage(),
+            f->findChild<Image*>(QStringLiteral("Imcc"))->Picture().toImage());
+  EXPECT_EQ(f->cmda->Picture().toImage(),
+            f->findChild<Image*>(QStringLiteral("Ima"))->Picture().toImage());
   // A one-operand command disables C + iD; the focus stays where it can.
   click("pi");
   EXPECT_FALSE(group2Enabled());
@@ -349,7 +357,8 @@ TEST_F(ComplexWindow, KeyboardMap) {
   click("cmdMemory1");
   type(f->txtCa, "B");
   QTest::keyClick(f->txtCd, Qt::Key_Delete);
-  for (QLineEdit* box : {f->txtCa, f->txtCb, f->txtCc, f->txtCd}) EXPECT_EQ(box->text(), QStringLiteral("0."));
+  for (QLineEdit* box : {f->txtCa, f->txtCb, f->txtCc, f->txtCd})
+    EXPECT_EQ(box->text(), QStringLiteral("0."));
   EXPECT_EQ(line(), QString());
   EXPECT_TRUE(f->checkb->isChecked());
   EXPECT_EQ(f->lblMemory1->text(), QStringLiteral("-0.2  +  i 0.4"));
@@ -474,7 +483,7 @@ TEST_F(ComplexWindow, HiddenCalculateButton) {
   EXPECT_EQ(f->CommandCalculate->text(), QStringLiteral("CALCULATE !"));
   f->CommandCalculate->click();
   EXPECT_EQ(line(), QStringLiteral("0  +  i 3.14159"));
-  EXPECT_FALSE(group2Enabled());  // a one-operand item
+  EXPECT_FALSE(group2Enabled());         // a one-operand item
   f->ComboFunction->setCurrentIndex(6);  // "(Complex 1) ^ (Complex 2)"
   setOperands("0", "0", "0", "0");
   f->CommandCalculate->click();
@@ -535,7 +544,8 @@ TEST_F(ComplexWindow, MenuHolder) {
     const char* caption;
     QStringList items;
   } menus[] = {
-      {m.mnumenu, "Menu",
+      {m.mnumenu,
+       "Menu",
        {"Replace Complex (A+iB) with the Result", "Replace Complex (C+iD) with the Result", "",
         "Swap (A+iB) and (C+iD)"}},
       {m.mnulog, "log", {"Log (A + iB) to the base e", "Log (A+iB) to the base (C+iD)"}},

@@ -105,7 +105,7 @@ TEST_F(KeypadEngineTest, ImmediateExecution) {
       {"- 8 nR 3 =", "-2", nullptr},
       {"8 nR - 3 =", "0.5", nullptr},
       {"16 nR 4 . 4 =", "1.87786182132341", nullptr},  // index 4.4 is even: plain power
-      {"0 nR 3 =", "0", nullptr},                        // the root of zero is zero
+      {"0 nR 3 =", "0", nullptr},                      // the root of zero is zero
       {"1 . 5 X 2 =", "3", nullptr},
       {"12345678901234567890 + 1 =", "1.23456789012346E+19", nullptr},
   };
@@ -114,17 +114,12 @@ TEST_F(KeypadEngineTest, ImmediateExecution) {
 
 TEST_F(KeypadEngineTest, SignRules) {
   const Case cases[] = {
-      {"-", "-0.", nullptr},
-      {"- 5", "-5.", nullptr},
-      {"- . 5", "-0.5", nullptr},
-      {"- 5 X 2 =", "-10", nullptr},
-      {"5 X -", "-", nullptr},
-      {"5 X - 3 =", "-15", nullptr},
-      {"5 = - 3 =", "2", nullptr},
-      {"- - 4 =", "-4.", nullptr},
+      {"-", "-0.", nullptr},       {"- 5", "-5.", nullptr},
+      {"- . 5", "-0.5", nullptr},  {"- 5 X 2 =", "-10", nullptr},
+      {"5 X -", "-", nullptr},     {"5 X - 3 =", "-15", nullptr},
+      {"5 = - 3 =", "2", nullptr}, {"- - 4 =", "-4.", nullptr},
       {"0 X - 5 =", "0", nullptr},  // -0 shows as 0
-      {"- +/-", "0", nullptr},
-      {"6 - 9 =", "-3", nullptr},
+      {"- +/-", "0", nullptr},     {"6 - 9 =", "-3", nullptr},
   };
   for (const Case& c : cases) check(c);
 }
@@ -179,12 +174,9 @@ TEST_F(KeypadEngineTest, FailureLeavesACleanEngine) {
 // After a result the next digit (or decimal key) starts a new number.
 TEST_F(KeypadEngineTest, AResultEndsTheEntry) {
   const Case cases[] = {
-      {"2 + 3 = 7", "7.", nullptr},
-      {"4 1/x 5", "5.", nullptr},
-      {"4 1/x . 5", "0.5", nullptr},
-      {"5 + 4 1/x =", "5.25", nullptr},
-      {"2 + 3 = +/- 7", "7.", nullptr},
-      {"4 1/x +/- 5", "5.", nullptr},
+      {"2 + 3 = 7", "7.", nullptr},     {"4 1/x 5", "5.", nullptr},
+      {"4 1/x . 5", "0.5", nullptr},    {"5 + 4 1/x =", "5.25", nullptr},
+      {"2 + 3 = +/- 7", "7.", nullptr}, {"4 1/x +/- 5", "5.", nullptr},
   };
   for (const Case& c : cases) check(c);
 

@@ -1,5 +1,4 @@
-// The scientific keys of the keypad per unit, with their special arguments
-// and failures.
+// The scientific keys of the keypad per unit, with their special arguments and failures.
 #include "calculators/keypadfunctions.h"
 #include "common/runtime.h"
 #include "keypadtestutil.h"
@@ -46,7 +45,8 @@ class KeypadFunctionsTest : public ::testing::Test {
   void TearDown() override { rt::setDecimalSign(QChar()); }
 
   void check(const Case& c) {
-    SCOPED_TRACE(::testing::Message() << "key " << c.key << (c.degrees ? " deg " : " rad ") << c.readout);
+    SCOPED_TRACE(::testing::Message()
+                 << "key " << c.key << (c.degrees ? " deg " : " rad ") << c.readout);
     MsgBoxAnswerer boxes;
     const auto r = pressKey(c.key, c.degrees, QString::fromLatin1(c.readout));
     if (c.result) {

@@ -66,13 +66,30 @@ TEST(ReadNumber, LeadingNumberRule) {
     const char* text;
     double v;
   } cases[] = {
-      {"", 0},          {"abc", 0},         {"12abc", 12},      {"  3.5", 3.5},
-      {"1 2 3", 123},   {"-4.25x", -4.25},  {"+7", 7},          {".5", 0.5},
-      {"1,5", 1},       {"1.5.6", 1.5},     {"2E3", 2000},      {"2e-2", 0.02},
-      {"2D2", 200},     {"3E", 3},          {"&HFF", 255},      {"&H8000", -32768},
-      {"&O17", 15},     {"&Hxyz", 0},       {"-", 0},           {".", 0},
-      {"1E999", std::numeric_limits<double>::max()},            {"1E-999", 0},
-      {"\t\n42", 42},   {"12\xC3\xA9", 12},
+      {"", 0},
+      {"abc", 0},
+      {"12abc", 12},
+      {"  3.5", 3.5},
+      {"1 2 3", 123},
+      {"-4.25x", -4.25},
+      {"+7", 7},
+      {".5", 0.5},
+      {"1,5", 1},
+      {"1.5.6", 1.5},
+      {"2E3", 2000},
+      {"2e-2", 0.02},
+      {"2D2", 200},
+      {"3E", 3},
+      {"&HFF", 255},
+      {"&H8000", -32768},
+      {"&O17", 15},
+      {"&Hxyz", 0},
+      {"-", 0},
+      {".", 0},
+      {"1E999", std::numeric_limits<double>::max()},
+      {"1E-999", 0},
+      {"\t\n42", 42},
+      {"12\xC3\xA9", 12},
   };
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(ReadNumber(QString::fromUtf8(c.text)), c.v) << c.text;
@@ -103,30 +120,25 @@ TEST(ToNumber, LocaleAwareConversion) {
   try {
     ToNumber(u"1E400");
     FAIL() << "no overflow";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), errOverflow);
-  }
+  } catch (const RuntimeError& e) { EXPECT_EQ(e.code(), errOverflow); }
   try {
     ToNumber(u"x");
     FAIL() << "no type mismatch";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), errTypeMismatch);
-  }
+  } catch (const RuntimeError& e) { EXPECT_EQ(e.code(), errTypeMismatch); }
 }
 
 TEST(ToInt16, RoundsHalfToEvenAndChecksRange) {
   const struct {
     double v;
     int r;
-  } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {-3.5, -4}, {32767.4, 32767}, {-32768, -32768}};
+  } cases[] = {{0.5, 0},   {1.5, 2},         {2.5, 2},        {-2.5, -2},
+               {-3.5, -4}, {32767.4, 32767}, {-32768, -32768}};
   for (const auto& c : cases) EXPECT_EQ(ToInt16(c.v), c.r) << c.v;
   for (double bad : {32767.5, 32768.0, -32768.6, 1e10, std::nan("")}) {
     try {
       ToInt16(bad);
       ADD_FAILURE() << bad;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), errOverflow);
-    }
+    } catch (const RuntimeError& e) { EXPECT_EQ(e.code(), errOverflow); }
   }
   EXPECT_EQ(ToInt16(u"12"), 12);
   EXPECT_THROW(ToInt16(u"twelve"), RuntimeError);
@@ -138,11 +150,24 @@ TEST(RoundHalfEven, AtDecimals) {
     int n;
     double r;
   } cases[] = {
-      {2.5, 0, 2},         {3.5, 0, 4},           {-2.5, 0, -2},       {0.125, 2, 0.12},
-      {0.135, 2, 0.14},    {2.675, 2, 2.68},      {1.0049, 2, 1.0},    {123.456789, 5, 123.45679},
-      {-0.000004, 5, 0},   {0.000005, 5, 0},      {0.000015, 5, 0.00002}, {9.99999, 3, 10},
-      {1e20, 5, 1e20},     {0.5, 0, 0},           {1.5, 0, 2},         {7, 3, 7},
-      {M_PI, 6, 3.141593}, {-M_PI, 3, -3.142},
+      {2.5, 0, 2},
+      {3.5, 0, 4},
+      {-2.5, 0, -2},
+      {0.125, 2, 0.12},
+      {0.135, 2, 0.14},
+      {2.675, 2, 2.68},
+      {1.0049, 2, 1.0},
+      {123.456789, 5, 123.45679},
+      {-0.000004, 5, 0},
+      {0.000005, 5, 0},
+      {0.000015, 5, 0.00002},
+      {9.99999, 3, 10},
+      {1e20, 5, 1e20},
+      {0.5, 0, 0},
+      {1.5, 0, 2},
+      {7, 3, 7},
+      {M_PI, 6, 3.141593},
+      {-M_PI, 3, -3.142},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(RoundHalfEven(c.v, c.n), c.r) << c.v << " @" << c.n;
   EXPECT_FALSE(std::signbit(RoundHalfEven(-0.000004, 5)));
@@ -160,9 +185,7 @@ TEST(CheckedArithmetic, FailureCodes) {
   auto code = [](auto f) {
     try {
       f();
-    } catch (const RuntimeError& e) {
-      return e.code();
-    }
+    } catch (const RuntimeError& e) { return e.code(); }
     return 0;
   };
   EXPECT_EQ(code([] { Div(1, 0); }), errDivisionByZero);
@@ -178,11 +201,11 @@ TEST(ReplaceAll, OnePassNoRescan) {
   } cases[] = {
       {"SinK*Sin(2*K)", "K", "(0.5)", "Sin(0.5)*Sin(2*(0.5))"},
       {"aaa", "aa", "b", "ba"},
-      {"abc", "b", "bb", "abbc"},   // the inserted text is not searched again
+      {"abc", "b", "bb", "abbc"},  // the inserted text is not searched again
       {"abc", "", "x", "abc"},
       {"", "a", "b", ""},
       {"PiPi(1)", "Pi", "3.14", "3.143.14(1)"},
-      {"aAa", "a", "", "A"},        // case-sensitive
+      {"aAa", "a", "", "A"},  // case-sensitive
   };
   for (const auto& c : cases)
     EXPECT_EQ(ReplaceAll(c.src, c.find, c.with).toStdString(), c.out) << c.src;

@@ -68,76 +68,84 @@ TEST_P(EvaluatorCases, ValueAndCode) {
   const double v = ev.Evaluate(QString::fromUtf8(c.text), true);
   EXPECT_EQ(ev.error(), c.code);
   EXPECT_EQ(ev.Assigned(), c.code == 0);
-  if (c.code == 0) {
-    EXPECT_NEAR(v, c.value, 1e-12 * std::max(1.0, std::fabs(c.value)));
-  }
+  if (c.code == 0) { EXPECT_NEAR(v, c.value, 1e-12 * std::max(1.0, std::fabs(c.value))); }
   EXPECT_TRUE(host.results.empty()) << "silent evaluations write no result";
   EXPECT_TRUE(host.boxes.empty());
 }
 
 // Sum, product and factor levels: order, signs, prefixes, powers.
-INSTANTIATE_TEST_SUITE_P(Levels, EvaluatorCases, ::testing::Values(
-    Case{"2+3*4", 14, 0}, Case{"2*3-4", 2, 0}, Case{"8-4-2", 2, 0}, Case{"8/4/2", 1, 0},
-    Case{"-3*2", -6, 0}, Case{"+5", 5, 0}, Case{"*5", 0, 0}, Case{"/5", 0, 0},
-    Case{"-2^2", -4, 0}, Case{"2^(-3)", 0.125, 0}, Case{"2^0,5", std::sqrt(2.0), 0},
-    Case{"(1+2)*(3+4)", 21, 0}, Case{"((2))", 2, 0}, Case{"-(2+3)", -5, 0},
-    Case{"2 + 3 . 5", 5.5, 0}, Case{"5.", 5, 0}, Case{"5,", 5, 0}, Case{"007", 7, 0},
-    Case{"1/3*3", 1, 0}, Case{"2^10", 1024, 0}, Case{"0^0", 1, 0}, Case{"10*10", 100, 0},
-    Case{"0,000000000000000000001", 1e-21, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, EvaluatorCases,
+    ::testing::Values(Case{"2+3*4", 14, 0}, Case{"2*3-4", 2, 0}, Case{"8-4-2", 2, 0},
+                      Case{"8/4/2", 1, 0}, Case{"-3*2", -6, 0}, Case{"+5", 5, 0}, Case{"*5", 0, 0},
+                      Case{"/5", 0, 0}, Case{"-2^2", -4, 0}, Case{"2^(-3)", 0.125, 0},
+                      Case{"2^0,5", std::sqrt(2.0), 0}, Case{"(1+2)*(3+4)", 21, 0},
+                      Case{"((2))", 2, 0}, Case{"-(2+3)", -5, 0}, Case{"2 + 3 . 5", 5.5, 0},
+                      Case{"5.", 5, 0}, Case{"5,", 5, 0}, Case{"007", 7, 0}, Case{"1/3*3", 1, 0},
+                      Case{"2^10", 1024, 0}, Case{"0^0", 1, 0}, Case{"10*10", 100, 0},
+                      Case{"0,000000000000000000001", 1e-21, 0}));
 
 // Syntax, symbols, brackets and separators, and which code wins.
-INSTANTIATE_TEST_SUITE_P(Codes, EvaluatorCases, ::testing::Values(
-    Case{"", 0, 2}, Case{"2^3^2", 0, 2}, Case{"2^-3", 0, 2}, Case{"2*-3", 0, 2},
-    Case{"2--3", 0, 2}, Case{"--3", 0, 2}, Case{"2X", 0, 4}, Case{"2(3)", 0, 2},
-    Case{"2SIN(1)", 0, 4}, Case{",5", 0, 4}, Case{".5", 0, 4}, Case{"X", 0, 4},
-    Case{"XY", 0, 2}, Case{"2*X", 0, 4}, Case{"X^2", 0, 2}, Case{"1E5", 0, 4},
-    Case{"1,2,3", 0, 4}, Case{"1,2,", 0, 4}, Case{"2+3)", 0, 8}, Case{")", 0, 8},
-    Case{"(2", 0, 4}, Case{"(2+3", 0, 2}, Case{"SIN(2", 0, 4}, Case{"6/X", 0, 16},
-    Case{"2/0", 0, 16}, Case{"0/0", 0, 16}, Case{"10^308+10^308", 0, 16},
-    Case{"10^308*10", 0, 16}, Case{"2*(10^308+10^308)", 0, 16}, Case{"PI", 0, 2},
-    Case{"LN(2X)", 0, 16}, Case{"SIN(2X)", 0, 4}, Case{"FOO(1)", 0, 2}, Case{"SIN()", 0, 2},
-    Case{"SIN(1)(2)", 0, 2}, Case{"2**3", 0, 2}, Case{"1+2)*3", 0, 8},
-    Case{"0^(-1)", 0, 16}, Case{"(-8)^(1/3)", 0, 16}, Case{"2\t+1", 0, 4}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, EvaluatorCases,
+    ::testing::Values(Case{"", 0, 2}, Case{"2^3^2", 0, 2}, Case{"2^-3", 0, 2}, Case{"2*-3", 0, 2},
+                      Case{"2--3", 0, 2}, Case{"--3", 0, 2}, Case{"2X", 0, 4}, Case{"2(3)", 0, 2},
+                      Case{"2SIN(1)", 0, 4}, Case{",5", 0, 4}, Case{".5", 0, 4}, Case{"X", 0, 4},
+                      Case{"XY", 0, 2}, Case{"2*X", 0, 4}, Case{"X^2", 0, 2}, Case{"1E5", 0, 4},
+                      Case{"1,2,3", 0, 4}, Case{"1,2,", 0, 4}, Case{"2+3)", 0, 8}, Case{")", 0, 8},
+                      Case{"(2", 0, 4}, Case{"(2+3", 0, 2}, Case{"SIN(2", 0, 4}, Case{"6/X", 0, 16},
+                      Case{"2/0", 0, 16}, Case{"0/0", 0, 16}, Case{"10^308+10^308", 0, 16},
+                      Case{"10^308*10", 0, 16}, Case{"2*(10^308+10^308)", 0, 16}, Case{"PI", 0, 2},
+                      Case{"LN(2X)", 0, 16}, Case{"SIN(2X)", 0, 4}, Case{"FOO(1)", 0, 2},
+                      Case{"SIN()", 0, 2}, Case{"SIN(1)(2)", 0, 2}, Case{"2**3", 0, 2},
+                      Case{"1+2)*3", 0, 8}, Case{"0^(-1)", 0, 16}, Case{"(-8)^(1/3)", 0, 16},
+                      Case{"2\t+1", 0, 4}));
 
 // Every row of the function table, with its failures.
-INSTANTIATE_TEST_SUITE_P(Functions, EvaluatorCases, ::testing::Values(
-    Case{"ZARN(1)", std::sin(1.0) * 10 * std::cos(1.0), 0}, Case{"sin(1)", std::sin(1.0), 0},
-    Case{"Sin(1)", std::sin(1.0), 0}, Case{"COS(0)", 1, 0}, Case{"TAN(1)", std::tan(1.0), 0},
-    Case{"COTAN(1)", 1 / std::tan(1.0), 0}, Case{"COTAN(0)", 0, 16},
-    Case{"ATN(1)", std::atan(1.0), 0}, Case{"EXP(1)", std::exp(1.0), 0}, Case{"EXP(710)", 0, 16},
-    Case{"LOG(1000)", 3, 0}, Case{"LOG(0)", 0, 16}, Case{"LOG(-1)", 0, 16},
-    Case{"LN(1)", 0, 0}, Case{"LN(0)", 0, 16}, Case{"FIX(-2.5)", -2, 0}, Case{"INT(-2.5)", -3, 0},
-    Case{"SGN(-4)", -1, 0}, Case{"SGN(0)", 0, 0}, Case{"ABS(-4)", 4, 0}, Case{"SQR(16)", 4, 0},
-    Case{"SQR(-1)", 0, 16}, Case{"NIL(8)", 4, 0}, Case{"NIL(-8)", 4, 0}, Case{"NIL(0)", 0, 0},
-    Case{"CBR(-8)", -2, 0}, Case{"CBR(27)", 3, 0}, Case{"CBR(0)", 0, 0},
-    Case{"CBR2(8)", 0.5, 0}, Case{"CBR2(-8)", -0.5, 0}, Case{"CBR2(0)", 0, 0},
-    Case{"QVR(16)", 2, 0}, Case{"QVR(-16)", 0, 16}, Case{"PBR(-32)", -2, 0}, Case{"PBR(0)", 0, 0},
-    Case{"CUB(-2)", -8, 0}, Case{"BIN(-3)", 9, 0}, Case{"QVD(2)", 16, 0}, Case{"PNT(2)", 32, 0},
-    Case{"CUB(10^200)", 0, 16}, Case{"ARCSIN(0.5)", std::asin(0.5), 0},
-    Case{"ARCSIN(1)", M_PI / 2, 0}, Case{"ARCSIN(-1)", -M_PI / 2, 0}, Case{"ARCSIN(1.5)", 0, 16},
-    Case{"ARCCOS(0.5)", std::acos(0.5), 0}, Case{"ARCCOS(1)", 0, 0}, Case{"ARCCOS(-1)", M_PI, 0},
-    Case{"ARCCOS(-2)", 0, 16}, Case{"ARCSEC(2)", std::acos(0.5), 0},
-    Case{"ARCSEC(-2)", std::acos(-0.5), 0}, Case{"ARCSEC(1)", 0, 0}, Case{"ARCSEC(-1)", M_PI, 0},
-    Case{"ARCCOSEC(2)", std::asin(0.5), 0}, Case{"ARCCOSEC(1)", M_PI / 2, 0},
-    Case{"ARCCOSEC(-2)", std::asin(-0.5), 0}, Case{"ARCCOTAN(1)", M_PI / 4, 0},
-    Case{"ARCCOTAN(-1)", 3 * M_PI / 4, 0}, Case{"SEC(0)", 1, 0}, Case{"COSEC(1)", 1 / std::sin(1.0), 0},
-    Case{"COSEC(0)", 0, 16}, Case{"HSIN(1)", std::sinh(1.0), 0}, Case{"HCOS(1)", std::cosh(1.0), 0},
-    Case{"HTAN(1)", std::tanh(1.0), 0}, Case{"HTAN(800)", 0, 16}, Case{"HSEC(0)", 1, 0},
-    Case{"HCOSEC(1)", 1 / std::sinh(1.0), 0}, Case{"HCOSEC(0)", 0, 16},
-    Case{"HCOTAN(1)", 1 / std::tanh(1.0), 0}, Case{"HCOTAN(0)", 0, 16},
-    Case{"HARCSIN(1)", std::asinh(1.0), 0}, Case{"HARCCOS(2)", std::acosh(2.0), 0},
-    Case{"HARCCOS(0.5)", 0, 16}, Case{"N!(5)", 120, 0}, Case{"n!(0)", 1, 0}, Case{"N!(2.5)", 2, 0},
-    Case{"N!(3.5)", 24, 0}, Case{"N!(170)", 7.257415615307994e306, 0}, Case{"N!(171)", 0, 16},
-    Case{"N!(-1)", 0, 16}, Case{"N!(40000)", 0, 16}, Case{"HARCTAN(0.5)", std::atanh(0.5), 0},
-    Case{"HARCTAN(1)", 0, 16}, Case{"HARCTAN(-1)", 0, 16},
-    Case{"HARCSEC(0.5)", std::log((std::sqrt(0.75) + 1) / 0.5), 0}, Case{"HARCSEC(0)", 0, 16},
-    Case{"HARCSEC(2)", 0, 16}, Case{"HARCCOSEC(2)", std::log((std::sqrt(5.0) + 1) / 2), 0},
-    Case{"HARCCOSEC(0)", 0, 16}, Case{"HARCCOTAN(2)", std::log(3.0) / 2, 0},
-    Case{"HARCCOTAN(1)", 0, 16}, Case{"HARCCOTAN(0.5)", 0, 16},
-    Case{"TIMER(0)", 13 * 3600 + 45 * 60 + 30.25, 0}, Case{"YEAR(0)", 2024, 0},
-    Case{"MONTH(0)", 3, 0}, Case{"DAY(0)", 10, 0}, Case{"WEEKDAY(0)", 1, 0}, Case{"HOUR(0)", 13, 0},
-    Case{"MINUTE(0)", 45, 0}, Case{"SECOND(0)", 30, 0}, Case{"PI(1)", 3.14159265358979, 0},
-    Case{"E(1)", 2.71828182845905, 0}, Case{"YEAR(X)", 0, 4}, Case{"PI(1/0)", 0, 16}));
+INSTANTIATE_TEST_SUITE_P(
+    Functions, EvaluatorCases,
+    ::testing::Values(
+        Case{"ZARN(1)", std::sin(1.0) * 10 * std::cos(1.0), 0}, Case{"sin(1)", std::sin(1.0), 0},
+        Case{"Sin(1)", std::sin(1.0), 0}, Case{"COS(0)", 1, 0}, Case{"TAN(1)", std::tan(1.0), 0},
+        Case{"COTAN(1)", 1 / std::tan(1.0), 0}, Case{"COTAN(0)", 0, 16},
+        Case{"ATN(1)", std::atan(1.0), 0}, Case{"EXP(1)", std::exp(1.0), 0},
+        Case{"EXP(710)", 0, 16}, Case{"LOG(1000)", 3, 0}, Case{"LOG(0)", 0, 16},
+        Case{"LOG(-1)", 0, 16}, Case{"LN(1)", 0, 0}, Case{"LN(0)", 0, 16}, Case{"FIX(-2.5)", -2, 0},
+        Case{"INT(-2.5)", -3, 0}, Case{"SGN(-4)", -1, 0}, Case{"SGN(0)", 0, 0},
+        Case{"ABS(-4)", 4, 0}, Case{"SQR(16)", 4, 0}, Case{"SQR(-1)", 0, 16}, Case{"NIL(8)", 4, 0},
+        Case{"NIL(-8)", 4, 0}, Case{"NIL(0)", 0, 0}, Case{"CBR(-8)", -2, 0}, Case{"CBR(27)", 3, 0},
+        Case{"CBR(0)", 0, 0}, Case{"CBR2(8)", 0.5, 0}, Case{"CBR2(-8)", -0.5, 0},
+        Case{"CBR2(0)", 0, 0}, Case{"QVR(16)", 2, 0}, Case{"QVR(-16)", 0, 16},
+        Case{"PBR(-32)", -2, 0}, Case{"PBR(0)", 0, 0}, Case{"CUB(-2)", -8, 0},
+        Case{"BIN(-3)", 9, 0}, Case{"QVD(2)", 16, 0}, Case{"PNT(2)", 32, 0},
+        Case{"CUB(10^200)", 0, 16}, Case{"ARCSIN(0.5)", std::asin(0.5), 0},
+        Case{"ARCSIN(1)", M_PI / 2, 0}, Case{"ARCSIN(-1)", -M_PI / 2, 0},
+        Case{"ARCSIN(1.5)", 0, 16}, Case{"ARCCOS(0.5)", std::acos(0.5), 0}, Case{"ARCCOS(1)", 0, 0},
+        Case{"ARCCOS(-1)", M_PI, 0}, Case{"ARCCOS(-2)", 0, 16},
+        Case{"ARCSEC(2)", std::acos(0.5), 0}, Case{"ARCSEC(-2)", std::acos(-0.5), 0},
+        Case{"ARCSEC(1)", 0, 0}, Case{"ARCSEC(-1)", M_PI, 0},
+        Case{"ARCCOSEC(2)", std::asin(0.5), 0}, Case{"ARCCOSEC(1)", M_PI / 2, 0},
+        Case{"ARCCOSEC(-2)", std::asin(-0.5), 0}, Case{"ARCCOTAN(1)", M_PI / 4, 0},
+        Case{"ARCCOTAN(-1)", 3 * M_PI / 4, 0}, Case{"SEC(0)", 1, 0},
+        Case{"COSEC(1)", 1 / std::sin(1.0), 0}, Case{"COSEC(0)", 0, 16},
+        Case{"HSIN(1)", std::sinh(1.0), 0}, Case{"HCOS(1)", std::cosh(1.0), 0},
+        Case{"HTAN(1)", std::tanh(1.0), 0}, Case{"HTAN(800)", 0, 16}, Case{"HSEC(0)", 1, 0},
+        Case{"HCOSEC(1)", 1 / std::sinh(1.0), 0}, Case{"HCOSEC(0)", 0, 16},
+        Case{"HCOTAN(1)", 1 / std::tanh(1.0), 0}, Case{"HCOTAN(0)", 0, 16},
+        Case{"HARCSIN(1)", std::asinh(1.0), 0}, Case{"HARCCOS(2)", std::acosh(2.0), 0},
+        Case{"HARCCOS(0.5)", 0, 16}, Case{"N!(5)", 120, 0}, Case{"n!(0)", 1, 0},
+        Case{"N!(2.5)", 2, 0}, Case{"N!(3.5)", 24, 0}, Case{"N!(170)", 7.257415615307994e306, 0},
+        Case{"N!(171)", 0, 16}, Case{"N!(-1)", 0, 16}, Case{"N!(40000)", 0, 16},
+        Case{"HARCTAN(0.5)", std::atanh(0.5), 0}, Case{"HARCTAN(1)", 0, 16},
+        Case{"HARCTAN(-1)", 0, 16}, Case{"HARCSEC(0.5)", std::log((std::sqrt(0.75) + 1) / 0.5), 0},
+        Case{"HARCSEC(0)", 0, 16}, Case{"HARCSEC(2)", 0, 16},
+        Case{"HARCCOSEC(2)", std::log((std::sqrt(5.0) + 1) / 2), 0}, Case{"HARCCOSEC(0)", 0, 16},
+        Case{"HARCCOTAN(2)", std::log(3.0) / 2, 0}, Case{"HARCCOTAN(1)", 0, 16},
+        Case{"HARCCOTAN(0.5)", 0, 16}, Case{"TIMER(0)", 13 * 3600 + 45 * 60 + 30.25, 0},
+        Case{"YEAR(0)", 2024, 0}, Case{"MONTH(0)", 3, 0}, Case{"DAY(0)", 10, 0},
+        Case{"WEEKDAY(0)", 1, 0}, Case{"HOUR(0)", 13, 0}, Case{"MINUTE(0)", 45, 0},
+        Case{"SECOND(0)", 30, 0}, Case{"PI(1)", 3.14159265358979, 0},
+        Case{"E(1)", 2.71828182845905, 0}, Case{"YEAR(X)", 0, 4}, Case{"PI(1/0)", 0, 16}));
 
 TEST(Evaluator, ConstantsAreTheTableValues) {
   Evaluator ev;
@@ -229,7 +237,8 @@ TEST(Evaluator, MessagesOfEvaluate) {
     const char* text;
     QString message;
   } cases[] = {{"FOO(1)", "Check syntax!"},
-               {"2X", "Check symbols placement!"}, {"2+3)", "Check bracket placement!"},
+               {"2X", "Check symbols placement!"},
+               {"2+3)", "Check bracket placement!"},
                {"1/0", kCantEvaluate}};
   for (const auto& c : cases) {
     FakeHost host;
@@ -336,34 +345,34 @@ TEST_P(FractionCases, BothContexts) {
 
 // The rows for a negative base with a non-integer exponent, and the plain
 // powers every other power keeps while a fraction is in force.
-INSTANTIATE_TEST_SUITE_P(Rows, FractionCases, ::testing::Values(
-    PowCase{"1", "3", "", "(-8)^(1/3)", -2, 0, 0},        // row 2
-    PowCase{"1", "2", "", "(-4)^0.5", 2, 0, 0},           // row 3
-    PowCase{"3", "2", "", "(-4)^1.5", 8, 0, 0},           // row 6
-    PowCase{"5", "3", "", "(-8)^(5/3)", -32, 0, 0},       // row 8
-    PowCase{"1", "2", "3", "(-4)^(-0.5)", 0.5, 0, 0},     // row 12
-    PowCase{"1", "3", "1", "(-8)^(-1/3)", -0.5, 0, 0},    // row 14
-    PowCase{"1", "3", "5", "(-8)^(-5/3)", -1.0 / 32, 0, 0},  // row 15
-    PowCase{"1", "2", "3", "(-4)^(-1.5)", 0.125, 0, 0},   // row 19
-    PowCase{"1", "3", "", "(-8)^(-1/3)", 0, 16, 0},       // rows 10-19 need txtY2
-    PowCase{"2", "3", "", "(-8)^(2/3)", 0, 16, 0},        // even numerator: no row
-    PowCase{"1", "11", "", "(-8)^(1/11)", 0, 16, 0},      // same last odd digit
-    PowCase{"2", "4", "1", "(-8)^0.5", 0, 16, 0},         // 4 replaced by the failure
-    PowCase{"2", "4", "3", "(-4)^(-1.5)", 0.125, 4, 0},  // row 19, not reduced
-    PowCase{"1", "3", "", "8^(1/3)", 2, 0, 0},
-    PowCase{"1", "3", "", "(-2)^2", 4, 0, 0},             // integer exponent: plain
-    PowCase{"1", "3", "", "3^0", 1, 0, 0},
-    PowCase{"1", "3", "", "5^1", 5, 0, 0},
-    PowCase{"1", "3", "", "2^(-2)", 0.25, 0, 0},
-    PowCase{"1", "3", "", "0^0.5", 0, 0, 0},
-    PowCase{"2", "4", "", "2^2", 4, 0, 0},                // no reduction code for plain powers
-    PowCase{"2", "4", "-2", "2^2", 4, 0, 0},
-    PowCase{"2", "3", "", "8^(2/3)", 4, 0, 1},            // row 5 switches the pen
-    PowCase{"2", "3", "", "8^(2/3)+8^(2/3)", 8, 0, 2},
-    PowCase{"1", "3", "2", "8^(-1/3)", 0.5, 0, 1},        // row 10
-    PowCase{"1", "3", "", "8^(-1/3)", 0.5, 0, 0},         // unreadable parity: no hook
-    PowCase{"2", "3", "", "8^2", 64, 0, 0},
-    PowCase{"1", "1", "", "(-8)^(1/3)", 0, 16, 0}));      // both inactive
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FractionCases,
+    ::testing::Values(PowCase{"1", "3", "", "(-8)^(1/3)", -2, 0, 0},           // row 2
+                      PowCase{"1", "2", "", "(-4)^0.5", 2, 0, 0},              // row 3
+                      PowCase{"3", "2", "", "(-4)^1.5", 8, 0, 0},              // row 6
+                      PowCase{"5", "3", "", "(-8)^(5/3)", -32, 0, 0},          // row 8
+                      PowCase{"1", "2", "3", "(-4)^(-0.5)", 0.5, 0, 0},        // row 12
+                      PowCase{"1", "3", "1", "(-8)^(-1/3)", -0.5, 0, 0},       // row 14
+                      PowCase{"1", "3", "5", "(-8)^(-5/3)", -1.0 / 32, 0, 0},  // row 15
+                      PowCase{"1", "2", "3", "(-4)^(-1.5)", 0.125, 0, 0},      // row 19
+                      PowCase{"1", "3", "", "(-8)^(-1/3)", 0, 16, 0},   // rows 10-19 need txtY2
+                      PowCase{"2", "3", "", "(-8)^(2/3)", 0, 16, 0},    // even numerator: no row
+                      PowCase{"1", "11", "", "(-8)^(1/11)", 0, 16, 0},  // same last odd digit
+                      PowCase{"2", "4", "1", "(-8)^0.5", 0, 16, 0},     // 4 replaced by the failure
+                      PowCase{"2", "4", "3", "(-4)^(-1.5)", 0.125, 4, 0},  // row 19, not reduced
+                      PowCase{"1", "3", "", "8^(1/3)", 2, 0, 0},
+                      PowCase{"1", "3", "", "(-2)^2", 4, 0, 0},  // integer exponent: plain
+                      PowCase{"1", "3", "", "3^0", 1, 0, 0}, PowCase{"1", "3", "", "5^1", 5, 0, 0},
+                      PowCase{"1", "3", "", "2^(-2)", 0.25, 0, 0},
+                      PowCase{"1", "3", "", "0^0.5", 0, 0, 0},
+                      PowCase{"2", "4", "", "2^2", 4, 0, 0},  // no reduction code for plain powers
+                      PowCase{"2", "4", "-2", "2^2", 4, 0, 0},
+                      PowCase{"2", "3", "", "8^(2/3)", 4, 0, 1},  // row 5 switches the pen
+                      PowCase{"2", "3", "", "8^(2/3)+8^(2/3)", 8, 0, 2},
+                      PowCase{"1", "3", "2", "8^(-1/3)", 0.5, 0, 1},  // row 10
+                      PowCase{"1", "3", "", "8^(-1/3)", 0.5, 0, 0},   // unreadable parity: no hook
+                      PowCase{"2", "3", "", "8^2", 64, 0, 0},
+                      PowCase{"1", "1", "", "(-8)^(1/3)", 0, 16, 0}));  // both inactive
 
 TEST(Fraction, ActiveTest) {
   const struct {
@@ -393,10 +402,9 @@ TEST(Fraction, ActiveTest) {
     host.window = c.window;
     Evaluator ev(&host);
     const double v = ev.Evaluate("(-8)^(1/3)", true);
-    EXPECT_EQ(ev.error(), c.code) << c.graph.txtY3.toStdString() << "/" << c.graph.txtImenilac.toStdString();
-    if (c.code == 0) {
-      EXPECT_NEAR(v, c.value, 1e-12);
-    }
+    EXPECT_EQ(ev.error(), c.code) << c.graph.txtY3.toStdString() << "/"
+                                  << c.graph.txtImenilac.toStdString();
+    if (c.code == 0) { EXPECT_NEAR(v, c.value, 1e-12); }
   }
 }
 
@@ -407,7 +415,8 @@ TEST(Fraction, ContextsAreReadGraphFirstOnEveryPower) {
   EXPECT_EQ(host.calls, (std::vector<std::string>{"graph", "window", "graph", "window"}));
   host.calls.clear();
   ev.Evaluate("(-8)^0.5", true);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"graph"})) << "a failed first step ends the power";
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"graph"}))
+      << "a failed first step ends the power";
   host.calls.clear();
   ev.Evaluate("SIN(1)*2", true);
   EXPECT_TRUE(host.calls.empty());
@@ -421,13 +430,15 @@ TEST(Evaluator, ReplaceText) {
   EXPECT_EQ(Evaluator::ReplaceText("aab", "ab", "b"), "b") << "rescans from the start";
   EXPECT_EQ(Evaluator::ReplaceText("abc", "", "x"), "abc");
   EXPECT_EQ(Evaluator::ReplaceText("abc", "b", "b"), "abc");
-  EXPECT_EQ(Evaluator::ReplaceText("KK", "K", "(K)"), "(K)(K)") << "an insert holding the text ends";
+  EXPECT_EQ(Evaluator::ReplaceText("KK", "K", "(K)"), "(K)(K)")
+      << "an insert holding the text ends";
   EXPECT_EQ(Evaluator::ReplaceText("", "K", "1"), "");
   EXPECT_THROW(Evaluator::ReplaceText(QString(40000, 'a') + "K", "K", "1"), rt::RuntimeError);
   // A match the insert keeps making again near the start: the text would grow
   // without end, so it stops with overflow once past 32,767 characters.
-  EXPECT_THROW(Evaluator::ReplaceText("aa\u00FF\u00FFa", "\u00FFa", "aaa" + QString(18, QChar(0xFF))),
-               rt::RuntimeError);
+  EXPECT_THROW(
+      Evaluator::ReplaceText("aa\u00FF\u00FFa", "\u00FFa", "aaa" + QString(18, QChar(0xFF))),
+      rt::RuntimeError);
   EXPECT_EQ(Evaluator::ReplaceText(QString(900, 'a') + QString(900, 'b'), "ab", "ba"),
             QString(900, 'b') + QString(900, 'a'))
       << "every match found again after the one before";

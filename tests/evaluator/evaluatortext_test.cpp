@@ -46,10 +46,11 @@ TEST(EvaluatorText, DegreesToRadians) {
   const struct {
     const char* selected;
     const char* text;
-  } cases[] = {{"30", "0.5236"},  {"90", "1.5708"}, {"180", "3.14159"}, {"1", "0.01745"},
-               {"abc", "0"},      {" 45x", "0.7854"}, {"-30", "-0.5236"}, {"0.001", "0.00002"},
-               {"1E20", "1745329251994330000"}};
-  for (const auto& c : cases) EXPECT_EQ(evaltext::DegToRad(QString::fromLatin1(c.selected)).text, c.text) << c.selected;
+  } cases[] = {{"30", "0.5236"},   {"90", "1.5708"},     {"180", "3.14159"},
+               {"1", "0.01745"},   {"abc", "0"},         {" 45x", "0.7854"},
+               {"-30", "-0.5236"}, {"0.001", "0.00002"}, {"1E20", "1745329251994330000"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(evaltext::DegToRad(QString::fromLatin1(c.selected)).text, c.text) << c.selected;
   EXPECT_DOUBLE_EQ(evaltext::DegToRad(u"30").value, 0.5236);
   EXPECT_EQ(evaltext::PlainNumberText(-0.00001), "-0.00001");
   rt::setDecimalSign(QLatin1Char(','));

@@ -65,10 +65,11 @@ TEST_F(EvaluatorWindow, LoadStep) {
   EXPECT_EQ(t.txtImenilac->text(), "1");
   EXPECT_EQ(t.lblY3->text(), "OK");
   EXPECT_TRUE(Forms::isLoaded<frmFunc>()) << "its visibility was read";
-  for (const char* name : {"Label1", "Label2", "Label3", "lbrezultat", "Text1", "Text2", "Command1",
-                           "Command2", "Command3", "Command4", "Command5", "Command6", "Command8",
-                           "cmdrad", "boxC1", "img", "imc", "imev", "im1g", "im1gd", "im1cg",
-                           "im1cd", "im1ag", "im1ad", "lblconv", "lblImenilac", "DEL", "rez"})
+  for (const char* name :
+       {"Label1",   "Label2",   "Label3",   "lbrezultat", "Text1",       "Text2",    "Command1",
+        "Command2", "Command3", "Command4", "Command5",   "Command6",    "Command8", "cmdrad",
+        "boxC1",    "img",      "imc",      "imev",       "im1g",        "im1gd",    "im1cg",
+        "im1cd",    "im1ag",    "im1ad",    "lblconv",    "lblImenilac", "DEL",      "rez"})
     control(&t, name);
   EXPECT_EQ(t.Command5->toolTip(), " Evaluate ");
   EXPECT_EQ(t.img->toolTip(), " Graph Mode ");
@@ -223,8 +224,9 @@ TEST_F(EvaluatorWindow, DegreesToRadians) {
   t.Text1->setFocus();
   t.Text1->setText("Sin(30)");
   click(t.cmdrad);
-  EXPECT_EQ(boxes_.last().prompt,
-            "Highlight argument of trigonometric function (in Degrees)\nyou want to convert to Radians.");
+  EXPECT_EQ(
+      boxes_.last().prompt,
+      "Highlight argument of trigonometric function (in Degrees)\nyou want to convert to Radians.");
   EXPECT_EQ(t.Text1->text(), "Sin(30)");
 
   QString during;
@@ -434,7 +436,8 @@ TEST_F(EvaluatorWindow, ExitOnlyClosesBesideAnotherMainWindow) {
     click(t.Command2);
     EXPECT_FALSE(Forms::isLoaded<frmTast>());
     EXPECT_EQ(endCount(), 0);
-    EXPECT_EQ(g.lblxy->text(), g.isVisible() ? "Y" : "X") << "digniga only for a visible Graph window";
+    EXPECT_EQ(g.lblxy->text(), g.isVisible() ? "Y" : "X")
+        << "digniga only for a visible Graph window";
     Forms::hide<frmFunc>();
     Forms::hide<frmComplex>();
     Forms::hide<Form1>();
@@ -462,7 +465,8 @@ TEST_F(EvaluatorWindow, ValueTableAndTooltips) {
   EXPECT_EQ(Forms::get<frmTabela>().objectName(), "frmTabela");
   typeInto(t.Text1, "Sin(1)");
   QTest::mouseMove(t.Text1, QPoint(5, 5));
-  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(t.Text1, &move);
   EXPECT_EQ(t.Text1->toolTip(), "Sin(1)");
   click(t.Command5);

@@ -263,8 +263,7 @@ TEST_F(GraphMenus, ColourQuestionOnlyWhileAGraphIsShown) {
   item("mnuglavno")->trigger();
   ASSERT_EQ(boxes_.shown().size(), 1u);
   EXPECT_EQ(w.picture().pixelColor(5, 5), QColor(157, 188, 148));
-  // After Clear nothing asks until the next draw; Grid, Axes and Graph never
-  // ask.
+  // After Clear nothing asks until the next draw; Grid, Axes and Graph never ask.
   w.cmdClear_Click();
   boxes_.clear();
   item("mnuback")->trigger();

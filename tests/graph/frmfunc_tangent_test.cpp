@@ -98,8 +98,7 @@ TEST_F(GraphTangent, TangentLineIsDrawnInTheTangentColour) {
   EXPECT_EQ(w.windowTitle(), "Graph Mode  Y = 2*K - 1 for X = K");
   EXPECT_EQ(dialog().Text1->text(), "1");
   EXPECT_FALSE(dialog().isVisible());
-  // The line y = 2x - 1 over the parabola: it touches it at (1, 1), pixel (218,
-  // 178).
+  // The line y = 2x - 1 over the parabola: it touches it at (1, 1), pixel (218, 178).
   EXPECT_GT(pixels(tangentColor()), 100);
   EXPECT_EQ(w.picture().pixelColor(218, 178), tangentColor());
   EXPECT_EQ(w.picture().pixelColor(208, 198), tangentColor()) << "(0.5, 0)";

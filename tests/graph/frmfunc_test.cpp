@@ -34,10 +34,8 @@ class GraphWindow : public WindowTest {
   // Keys typed into the Y field.
   void keys(const QString& text) {
     for (const QChar c : text) {
-      if (c == '/')
-        QTest::keyClick(g().txtY, Qt::Key_Slash, Qt::KeypadModifier);
-      else
-        QTest::keyClick(g().txtY, c.toLatin1());
+      if (c == '/') QTest::keyClick(g().txtY, Qt::Key_Slash, Qt::KeypadModifier);
+      else QTest::keyClick(g().txtY, c.toLatin1());
     }
   }
   int penPixels() {

@@ -15,10 +15,8 @@ using F = FunctionEntry;
 void type(FunctionEntry& e, const std::string& keys) {
   for (size_t i = 0; i < keys.size(); ++i) {
     const char c = keys[i];
-    if (c == '^')
-      e.cmdStepen_Click();
-    else if (c == 'C')
-      e.cmdbrisi_Click();
+    if (c == '^') e.cmdStepen_Click();
+    else if (c == 'C') e.cmdbrisi_Click();
     else if (c == '[') {
       const size_t end = keys.find(']', i);
       e.C1_Click(QString::fromStdString(keys.substr(i + 1, end - i - 1)));
@@ -202,9 +200,7 @@ TEST(FunctionEntry, Keys) {
   for (const auto& c : cases) {
     const EntryKey k = EntryKeyAction(c.key, c.keypad);
     EXPECT_EQ(k.kind, c.kind) << std::hex << c.key;
-    if (c.kind == EntryKey::Symbol) {
-      EXPECT_EQ(k.index, c.index) << std::hex << c.key;
-    }
+    if (c.kind == EntryKey::Symbol) { EXPECT_EQ(k.index, c.index) << std::hex << c.key; }
   }
 }
 

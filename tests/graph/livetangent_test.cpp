@@ -1,6 +1,5 @@
 // The live tangent's arithmetic: the point and slope at the pointer's column,
-// the segment in pixels, no segment where the function fails, and the
-// pointer's readout.
+// the segment in pixels, no segment where the function fails, and the pointer's readout.
 #include "graph/livetangent.h"
 
 #include <gtest/gtest.h>

@@ -255,8 +255,7 @@ TEST(PlotEngine, PenColourChangesForTheRestOfTheCurve) {
   EXPECT_EQ(r.image().pixelColor(300, 198), kAxes);
 }
 
-// ---- the grid, the axes and zoom
-// ---------------------------------------------------
+// ---- the grid, the axes and zoom ----------------------------------------------------------------
 
 TEST(PlotGrid, LinesEveryZoomPixelsFromTheOrigin) {
   const struct {
@@ -329,8 +328,7 @@ TEST(PlotZoom, ZoomScalesTheCurve) {
   for (int x = 0; x < 396; ++x) ASSERT_TRUE(isPen(r.image(), x, 138)) << x;
 }
 
-// ---- the evaluator's formulas
-// --------------------------------------------------------
+// ---- the evaluator's formulas -------------------------------------------------------------------
 
 TEST(PlotFormulas, TemplatesKeepFunctionNames) {
   const struct {

@@ -43,8 +43,7 @@ class IntegralWindow : public WindowTest {
     c->setCurrentIndex(i);
     emit c->activated(i);
   }
-  // Fills the integral's boxes: function, the box captioned "min", the box
-  // captioned "max".
+  // Fills the integral's boxes: function, the box captioned "min", the box captioned "max".
   void range(const QString& f, const QString& min, const QString& max) {
     window().Text4->setText(f);
     window().txtmax->setText(min);
@@ -72,9 +71,7 @@ TEST_F(IntegralWindow, LoadsWithItsControls) {
   for (const char* name : {"Text13", "Text3", "Text9", "Text12", "Text14", "Text19", "txtX", "txtk",
                            "Text15", "Text16"}) {
     auto* box = control<QLineEdit>(&w, name);
-    if (box) {
-      EXPECT_TRUE(box->isHidden()) << name;
-    }
+    if (box) { EXPECT_TRUE(box->isHidden()) << name; }
   }
   EXPECT_EQ(w.txtX->text(), "x");
   EXPECT_EQ(w.txtk->text(), "K");
@@ -279,8 +276,7 @@ TEST_F(IntegralWindow, EnterRunsTheCalculationOfItsBox) {
   w.Text8->setText("1");
   QTest::keyClick(w.Text8, Qt::Key_Enter);
   EXPECT_EQ(boxes_.last().prompt, "Function/Point not defined.");
-  // A release without its press (the Enter that closed a message box) starts
-  // nothing.
+  // A release without its press (the Enter that closed a message box) starts nothing.
   boxes_.clear();
   QTest::keyRelease(w.Text8, Qt::Key_Return);
   EXPECT_TRUE(boxes_.shown().empty());

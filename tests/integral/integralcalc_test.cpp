@@ -82,10 +82,8 @@ TEST_F(IntegralCalc, WhatCountsAsUndefined) {
   for (const auto& k : cases) {
     FakeControl f;
     for (const char* p : {"Intg(", "Avg(", "diff("}) {
-      if (k.code)
-        f.fail(p, k.code);
-      else
-        f.answer(p, k.value);
+      if (k.code) f.fail(p, k.code);
+      else f.answer(p, k.value);
     }
     EXPECT_EQ(integral::Integral(f, "x", "1", "0").outcome, k.integral) << k.name;
     EXPECT_EQ(integral::Average(f, "x", "1", "0").outcome, k.average) << k.name;

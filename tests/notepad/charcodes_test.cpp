@@ -11,8 +11,9 @@ TEST(ModdechexTest, HexAndBinaryTexts) {
     const char* bin;
   };
   const Case cases[] = {
-      {0, "00", "00000000"},    {5, "05", "00000101"},        {10, "0A", "00001010"},
-      {65, "41", "01000001"},   {233, "E9", "11101001"},      {255, "FF", "11111111"},
+      {0, "00", "00000000"},     {5, "05", "00000101"},
+      {10, "0A", "00001010"},    {65, "41", "01000001"},
+      {233, "E9", "11101001"},   {255, "FF", "11111111"},
       {256, "100", "100000000"}, {-1, "FFFF", "1111111111111111"},
   };
   for (const Case& c : cases) {
@@ -33,7 +34,8 @@ TEST(CharCodesTest, TableCells) {
   struct Case {
     int code, row, column;
   };
-  const Case cases[] = {{1, 0, 0}, {22, 0, 21}, {23, 1, 1}, {43, 1, 21}, {44, 2, 1}, {254, 12, 1}, {255, 12, 2}};
+  const Case cases[] = {{1, 0, 0},  {22, 0, 21},  {23, 1, 1},  {43, 1, 21},
+                        {44, 2, 1}, {254, 12, 1}, {255, 12, 2}};
   for (const Case& c : cases) {
     const charcodes::Cell cell = charcodes::CellOfCode(c.code);
     EXPECT_EQ(cell.row, c.row) << c.code;
@@ -55,8 +57,8 @@ TEST(CharCodesTest, AnsiCodePage) {
   const struct {
     int code;
     char16_t ch;
-  } cases[] = {{65, u'A'}, {128, u'\u20AC'}, {129, u'\u0081'}, {150, u'\u2013'}, {159, u'\u0178'},
-               {160, u'\u00A0'}, {233, u'\u00E9'}, {255, u'\u00FF'}};
+  } cases[] = {{65, u'A'},       {128, u'\u20AC'}, {129, u'\u0081'}, {150, u'\u2013'},
+               {159, u'\u0178'}, {160, u'\u00A0'}, {233, u'\u00E9'}, {255, u'\u00FF'}};
   for (const auto& c : cases) {
     EXPECT_EQ(charcodes::AnsiChar(c.code), QChar(c.ch)) << c.code;
     EXPECT_EQ(charcodes::AnsiCode(QChar(c.ch)), c.code) << c.code;

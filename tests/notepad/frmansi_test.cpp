@@ -34,7 +34,8 @@ QByteArray renamedFont(const QString& file, const QString& family) {
     for (int r = 0; r < u16(table + 2); ++r) {
       const int rec = table + 6 + 12 * r;
       const int nameId = u16(rec + 6);
-      if (nameId != 1 && nameId != 4 && nameId != 16) continue;  // family, full name, typographic family
+      if (nameId != 1 && nameId != 4 && nameId != 16)
+        continue;  // family, full name, typographic family
       QByteArray name;
       if (u16(rec) == 1) {
         name = family.toLatin1();
@@ -90,7 +91,8 @@ TEST_F(SymbolTest, LoadFillsFontsAndTableAndLeavesTheClipboard) {
   // Every screen font, sorted without regard to case.
   ASSERT_EQ(f.Combo1->count(), QFontDatabase::families().size());
   for (int i = 1; i < f.Combo1->count(); ++i)
-    EXPECT_LE(QString::compare(f.Combo1->itemText(i - 1), f.Combo1->itemText(i), Qt::CaseInsensitive), 0);
+    EXPECT_LE(
+        QString::compare(f.Combo1->itemText(i - 1), f.Combo1->itemText(i), Qt::CaseInsensitive), 0);
 
   ASSERT_EQ(f.Grid1->rowCount(), 13);
   ASSERT_EQ(f.Grid1->columnCount(), 22);
@@ -104,7 +106,8 @@ TEST_F(SymbolTest, LoadFillsFontsAndTableAndLeavesTheClipboard) {
 }
 
 TEST_F(SymbolTest, MissingSymbolFontIsReported) {
-  if (QFontDatabase::families().contains(QStringLiteral("Lumet"))) GTEST_SKIP() << "the symbol font is installed";
+  if (QFontDatabase::families().contains(QStringLiteral("Lumet")))
+    GTEST_SKIP() << "the symbol font is installed";
   frmansi& f = open();
   EXPECT_EQ(f.Combo1->currentIndex(), -1);
   EXPECT_EQ(boxes_.last().prompt,
@@ -119,7 +122,8 @@ TEST_F(SymbolTest, MissingSymbolFontIsReported) {
 }
 
 TEST_F(SymbolTest, SymbolFontIsPickedWhenInstalled) {
-  const QByteArray data = renamedFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), "Lumet");
+  const QByteArray data =
+      renamedFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), "Lumet");
   if (data.isEmpty()) GTEST_SKIP() << "no DejaVu Sans to install as the symbol font";
   const int id = QFontDatabase::addApplicationFontFromData(data);
   ASSERT_GE(id, 0);
@@ -158,16 +162,14 @@ TEST_F(SymbolTest, CellCodesAndPanels) {
       {65, "ASCII Code: 065   Alphanumeric Representation: A", "Dec: 65 Hex: 41 Bin: 01000001",
        "ALT + 0065  (Num Key only)"},
       {5, nullptr, "Dec: 5 Hex: 05 Bin: 00000101", "ALT + 0005  (Num Key only)"},
-      {233, "ASCII Code: 0233   Alphanumeric Representation: \u00e9", "Dec: 233 Hex: E9 Bin: 11101001",
-       "ALT + 0233  (Num Key only)"},
+      {233, "ASCII Code: 0233   Alphanumeric Representation: \u00e9",
+       "Dec: 233 Hex: E9 Bin: 11101001", "ALT + 0233  (Num Key only)"},
   };
   frmansi& f = open();
   pickFont(f, firstFont());
   for (const Case& c : cases) {
     clickCode(f, c.code);
-    if (c.info) {
-      EXPECT_EQ(f.lblinfo->text(), QString::fromUtf8(c.info));
-    }
+    if (c.info) { EXPECT_EQ(f.lblinfo->text(), QString::fromUtf8(c.info)); }
     EXPECT_EQ(f.Text1->text(), QString(charcodes::AnsiChar(c.code)));
     EXPECT_EQ(f.Label2->text(), f.Text1->text());
     EXPECT_EQ(f.lblcodes->text(), c.codes);

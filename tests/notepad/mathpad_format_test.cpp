@@ -3,20 +3,20 @@
 #include "mathpadtest.h"
 
 #include "notepad/selformat.h"
-#include "platform/rtf.h"
 #include "platform/desktop.h"
+#include "platform/rtf.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QToolBar>
 
 namespace {
 
@@ -255,7 +255,11 @@ TEST_F(MathPadFormat, InsertImagePutsThePictureInAndLeavesTheClipboard) {
   EXPECT_EQ(rt1()->toPlainText(), QString(QChar::ObjectReplacementCharacter) + QLatin1Char('b'));
   const QTextImageFormat f = at(1).toImageFormat();
   ASSERT_TRUE(f.isValid());
-  EXPECT_EQ(rt1()->document()->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>().size(),
+  EXPECT_EQ(rt1()
+                ->document()
+                ->resource(QTextDocument::ImageResource, QUrl(f.name()))
+                .value<QImage>()
+                .size(),
             QSize(8, 6));
   EXPECT_EQ(desktop::clipboardText(), QStringLiteral("user's text"));
 
@@ -272,14 +276,16 @@ TEST_F(MathPadFormat, InsertImagePutsThePictureInAndLeavesTheClipboard) {
 TEST_F(MathPadFormat, EditMenuEnablesWhatCanBeDone) {
   desktop::clearClipboard();
   pad().UpdateTB();
-  for (QAction* a : {pad().mnuEditUndo, pad().mnuEditCut, pad().mnuEditCopy, pad().mnuEditPaste, pad().mnuEditClear})
+  for (QAction* a : {pad().mnuEditUndo, pad().mnuEditCut, pad().mnuEditCopy, pad().mnuEditPaste,
+                     pad().mnuEditClear})
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
   EXPECT_TRUE(pad().mnuselall->isEnabled());
   write();
   select(0, 5);
   pad().Copy();
   pad().UpdateTB();
-  for (QAction* a : {pad().mnuEditUndo, pad().mnuEditCut, pad().mnuEditCopy, pad().mnuEditPaste, pad().mnuEditClear})
+  for (QAction* a : {pad().mnuEditUndo, pad().mnuEditCut, pad().mnuEditCopy, pad().mnuEditPaste,
+                     pad().mnuEditClear})
     EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   EXPECT_EQ(pad().mnuEditUndo->text(), QStringLiteral("&Undo"));
   pad().Clear();
@@ -318,15 +324,16 @@ TEST_F(MathPadFormat, NewResetsTheInsertionFormatAndButtons) {
 
 TEST_F(MathPadFormat, ControlsCarryTheirNames) {
   MathPad& p = pad();
-  for (const char* name :
-       {"rt1", "Toolbar1", "Combo1", "cmbSize", "Text1", "Text2", "Text3", "imubaci", "lblchar", "lblchar2",
-        "CommonDialog1", "cmdNew", "cmdOpen", "cmdsave", "cmdprint", "cmdInsert", "cmdFont", "imgToolBar"})
+  for (const char* name : {"rt1", "Toolbar1", "Combo1", "cmbSize", "Text1", "Text2", "Text3",
+                           "imubaci", "lblchar", "lblchar2", "CommonDialog1", "cmdNew", "cmdOpen",
+                           "cmdsave", "cmdprint", "cmdInsert", "cmdFont", "imgToolBar"})
     EXPECT_NE(p.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
   for (const char* name :
-       {"mnunew",        "mnuopen",     "mnuSave",     "mnuSaveas",   "mnuprint",   "mnuprintset", "mnuexit",
-        "mnuSeparator2", "mnuRecent_1", "mnuRecent_5", "mnuEditUndo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste",
-        "mnuEditClear",  "mnuselall",   "mnuline",     "mnuins",      "mnusymbol",  "mnufind",     "mnunext",
-        "mnuselfont",    "mnucolor",    "mnuupper",    "mnulower",    "mnusuper",   "mnusub",      "mnucontents"})
+       {"mnunew",      "mnuopen",       "mnuSave",      "mnuSaveas",   "mnuprint",    "mnuprintset",
+        "mnuexit",     "mnuSeparator2", "mnuRecent_1",  "mnuRecent_5", "mnuEditUndo", "mnuEditCut",
+        "mnuEditCopy", "mnuEditPaste",  "mnuEditClear", "mnuselall",   "mnuline",     "mnuins",
+        "mnusymbol",   "mnufind",       "mnunext",      "mnuselfont",  "mnucolor",    "mnuupper",
+        "mnulower",    "mnusuper",      "mnusub",       "mnucontents"})
     EXPECT_NE(p.findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
   EXPECT_EQ(p.cmbSize->count(), 23);
   EXPECT_EQ(p.button(12)->toolTip(), QStringLiteral("Text Color: Black"));

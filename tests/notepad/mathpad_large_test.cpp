@@ -203,7 +203,8 @@ TEST_F(MathPadTest, RestoredWindowStaysOnAScreen) {
 TEST_F(MathPadTest, FreshNotepadShowsTheTypingFont) {
   QFile::remove(mathpad_settings::filePath());
   MathPad& p = pad();
-  const QFont typing = QTextCursor(rt1()->document()).charFormat().font().resolve(rt1()->document()->defaultFont());
+  const QFont typing =
+      QTextCursor(rt1()->document()).charFormat().font().resolve(rt1()->document()->defaultFont());
   EXPECT_EQ(p.Combo1->currentText(), typing.family());
   EXPECT_EQ(p.cmbSize->currentText(), QStringLiteral("10"));
 }

@@ -34,12 +34,14 @@ void PrintTo(const DiscardCommand& c, std::ostream* os) { *os << c.name; }
 
 enum class Answer { Cancel, No, YesSaved, YesDialogCancelled, YesWriteFailed };
 
-class DiscardQuestion : public MathPadTest, public ::testing::WithParamInterface<std::tuple<DiscardCommand, Answer>> {};
+class DiscardQuestion : public MathPadTest,
+                        public ::testing::WithParamInterface<std::tuple<DiscardCommand, Answer>> {};
 
 TEST_P(DiscardQuestion, AsksAndKeepsTheDocumentUnlessItMayGo) {
   const auto& [cmd, answer] = GetParam();
   writeFile(file(QStringLiteral("other.txt")), "other");
-  settings::RegSaveSetting(QStringLiteral("MathPad"), QStringLiteral("Recent1"), file(QStringLiteral("other.txt")));
+  settings::RegSaveSetting(QStringLiteral("MathPad"), QStringLiteral("Recent1"),
+                           file(QStringLiteral("other.txt")));
   MathPad& p = pad();
   type(QStringLiteral("draft"));
   ASSERT_EQ(p.Tag(), QStringLiteral("change"));
@@ -61,9 +63,7 @@ TEST_P(DiscardQuestion, AsksAndKeepsTheDocumentUnlessItMayGo) {
   EXPECT_EQ(q.style, cmd.style);
   EXPECT_EQ(q.title, cmd.title);
   EXPECT_EQ(cmd.done(App::endCount() - endsBefore), goesOn);
-  if (answer == Answer::YesSaved) {
-    EXPECT_EQ(contents(saved), "draft");
-  }
+  if (answer == Answer::YesSaved) { EXPECT_EQ(contents(saved), "draft"); }
   if (answer == Answer::YesWriteFailed) {
     ASSERT_EQ(boxes_.shown().size(), 2u);
     EXPECT_TRUE(boxes_.last().prompt.contains(file(QStringLiteral("blocker/notes.txt"))));
@@ -85,29 +85,35 @@ QString padText() { return Forms::get<MathPad>().rt1->toPlainText(); }
 const DiscardCommand kDiscardCommands[] = {
     {"New", kAskNew, vbYesNoCancel, QStringLiteral("Orvalis"), [](MathPad& p) { p.cmdNew_Click(); },
      [](int) { return padText().isEmpty(); }},
-    {"Open", kAskOpen, vbYesNoCancel, QStringLiteral("Orvalis"), [](MathPad& p) { p.cmdOpen_Click(); },
+    {"Open", kAskOpen, vbYesNoCancel, QStringLiteral("Orvalis"),
+     [](MathPad& p) { p.cmdOpen_Click(); },
      [](int) { return padText() == QStringLiteral("other"); }},
-    {"Recent", kAskOpen, vbYesNoCancel, QStringLiteral("Orvalis"), [](MathPad& p) { p.mnuRecent_Click(1); },
+    {"Recent", kAskOpen, vbYesNoCancel, QStringLiteral("Orvalis"),
+     [](MathPad& p) { p.mnuRecent_Click(1); },
      [](int) { return padText() == QStringLiteral("other"); }},
     {"Close", kAskClose, vbYesNoCancel | vbQuestion, QStringLiteral("Save Dialog"),
      [](MathPad&) { Forms::unload<MathPad>(); }, [](int) { return !Forms::isLoaded<MathPad>(); }},
-    {"EndProgram", kAskClose, vbYesNoCancel | vbQuestion, QStringLiteral("Save Dialog"), [](MathPad&) { App::End(); },
-     [](int ends) { return ends == 1; }},
+    {"EndProgram", kAskClose, vbYesNoCancel | vbQuestion, QStringLiteral("Save Dialog"),
+     [](MathPad&) { App::End(); }, [](int ends) { return ends == 1; }},
     {"HandOff", kAskOpen, vbYesNoCancel, QStringLiteral("Orvalis"),
      [](MathPad& p) { p.ReceiveText(QStringLiteral("table")); },
      [](int) { return padText() == QStringLiteral("table"); }},
 };
 
-std::string discardCaseName(const ::testing::TestParamInfo<std::tuple<DiscardCommand, Answer>>& info) {
-  static const char* answers[] = {"Cancel", "No", "YesSaved", "YesDialogCancelled", "YesWriteFailed"};
-  return std::string(std::get<0>(info.param).name) + "_" + answers[static_cast<int>(std::get<1>(info.param))];
+std::string discardCaseName(
+    const ::testing::TestParamInfo<std::tuple<DiscardCommand, Answer>>& info) {
+  static const char* answers[] = {"Cancel", "No", "YesSaved", "YesDialogCancelled",
+                                  "YesWriteFailed"};
+  return std::string(std::get<0>(info.param).name) + "_" +
+         answers[static_cast<int>(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(Notepad, DiscardQuestion,
-                         ::testing::Combine(::testing::ValuesIn(kDiscardCommands),
-                                            ::testing::Values(Answer::Cancel, Answer::No, Answer::YesSaved,
-                                                              Answer::YesDialogCancelled, Answer::YesWriteFailed)),
-                         discardCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Notepad, DiscardQuestion,
+    ::testing::Combine(::testing::ValuesIn(kDiscardCommands),
+                       ::testing::Values(Answer::Cancel, Answer::No, Answer::YesSaved,
+                                         Answer::YesDialogCancelled, Answer::YesWriteFailed)),
+    discardCaseName);
 
 TEST_F(MathPadTest, UnmodifiedDocumentIsDiscardedWithoutAQuestion) {
   pad().cmdNew_Click();
@@ -131,7 +137,8 @@ TEST_F(MathPadTest, SaveAsChoosesTheTypeByTheLastThreeLetters) {
   struct Case {
     const char* name;
     bool rich;
-  } cases[] = {{"a.txt", false}, {"b.Rtf", true}, {"notesrtf", true}, {"plain", false}, {"c.RTF", true}};
+  } cases[] = {
+      {"a.txt", false}, {"b.Rtf", true}, {"notesrtf", true}, {"plain", false}, {"c.RTF", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = file(QString::fromLatin1(c.name));
@@ -176,7 +183,8 @@ TEST_F(MathPadTest, SaveAsOntoAnExistingFileAsksFirst) {
   answerFile(path);
   boxes_.queue(vbNo);
   EXPECT_FALSE(pad().cmdsave_Click());
-  EXPECT_EQ(boxes_.last().prompt, path + QStringLiteral(" already exists.\nDo you want to replace it?"));
+  EXPECT_EQ(boxes_.last().prompt,
+            path + QStringLiteral(" already exists.\nDo you want to replace it?"));
   EXPECT_EQ(boxes_.last().style, vbYesNo);
   EXPECT_EQ(boxes_.last().title, QStringLiteral("Save As"));
   EXPECT_EQ(contents(path), "old");
@@ -296,7 +304,8 @@ TEST_F(MathPadTest, PlainTextOpensInAnyEncodingAndLineEnding) {
 class MathPadRecent : public MathPadTest {
  protected:
   QString recentValue(int i) {
-    return settings::RegGetSetting(QStringLiteral("MathPad"), QStringLiteral("Recent%1").arg(i), QStringLiteral("-"));
+    return settings::RegGetSetting(QStringLiteral("MathPad"), QStringLiteral("Recent%1").arg(i),
+                                   QStringLiteral("-"));
   }
   QStringList entries() {
     QStringList out;
@@ -318,14 +327,16 @@ TEST_F(MathPadRecent, OpeningAListedFileMovesItToTheTop) {
   }
   EXPECT_EQ(entries(), paths);  // a, b, c, d, e
   // The third moves to the top; only Recent3, Recent2 and Recent1 change.
-  settings::RegSaveSetting(QStringLiteral("MathPad"), QStringLiteral("Recent4"), QStringLiteral("untouched"));
+  settings::RegSaveSetting(QStringLiteral("MathPad"), QStringLiteral("Recent4"),
+                           QStringLiteral("untouched"));
   pad().mnuRecent_Click(3);
   EXPECT_EQ(entries(), (QStringList{paths[2], paths[0], paths[1], paths[3], paths[4]}));
   EXPECT_EQ(recentValue(1), paths[2]);
   EXPECT_EQ(recentValue(3), paths[1]);
   EXPECT_EQ(recentValue(4), QStringLiteral("untouched"));
   // The first one again writes nothing.
-  settings::RegSaveSetting(QStringLiteral("MathPad"), QStringLiteral("Recent1"), QStringLiteral("untouched"));
+  settings::RegSaveSetting(QStringLiteral("MathPad"), QStringLiteral("Recent1"),
+                           QStringLiteral("untouched"));
   pad().mnuRecent_Click(1);
   EXPECT_EQ(recentValue(1), QStringLiteral("untouched"));
   // A sixth file pushes the last one out.
@@ -337,8 +348,10 @@ TEST_F(MathPadRecent, OpeningAListedFileMovesItToTheTop) {
 }
 
 TEST_F(MathPadRecent, ListComesBackFromTheSettingsAndShowsUpToAGap) {
-  settings::RegSaveSetting(QStringLiteral("MathPad"), QStringLiteral("Recent1"), QStringLiteral("/tmp/R&D.txt"));
-  settings::RegSaveSetting(QStringLiteral("MathPad"), QStringLiteral("Recent3"), QStringLiteral("/tmp/c.txt"));
+  settings::RegSaveSetting(QStringLiteral("MathPad"), QStringLiteral("Recent1"),
+                           QStringLiteral("/tmp/R&D.txt"));
+  settings::RegSaveSetting(QStringLiteral("MathPad"), QStringLiteral("Recent3"),
+                           QStringLiteral("/tmp/c.txt"));
   MathPad& p = pad();
   EXPECT_TRUE(p.mnuSeparator2->isVisible());
   EXPECT_TRUE(p.mnuRecent[1]->isVisible());
@@ -412,11 +425,10 @@ TEST_F(MathPadTest, ClosingWritesTheSettingsAndTheNextLoadAppliesThem) {
 
 TEST_F(MathPadTest, MissingOrShortSettingsFileLeavesTheDesignedWindow) {
   const QString ini = dir_.filePath(QStringLiteral("Orvalis.INI"));
-  for (const QByteArray& data : {QByteArray(), QByteArray("\x10\x00\x10\x00", 4), QByteArray("no file")}) {
-    if (data == "no file")
-      QFile::remove(ini);
-    else
-      writeFile(ini, data);
+  for (const QByteArray& data :
+       {QByteArray(), QByteArray("\x10\x00\x10\x00", 4), QByteArray("no file")}) {
+    if (data == "no file") QFile::remove(ini);
+    else writeFile(ini, data);
     Forms::resetAll();
     EXPECT_EQ(pad().size(), QSize(640, 480));
     EXPECT_EQ(pad().cmbSize->currentText(), QStringLiteral("10"));  // what typing will use

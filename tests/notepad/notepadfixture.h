@@ -16,5 +16,7 @@ class NotepadTest : public WindowTest {
     return p;
   }
   QTextEdit* rt1() { return pad().rt1; }
-  QString margin(const char* box) { return control<QLineEdit>(&pad(), QString::fromLatin1(box))->text(); }
+  QString margin(const char* box) {
+    return control<QLineEdit>(&pad(), QString::fromLatin1(box))->text();
+  }
 };

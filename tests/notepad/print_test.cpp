@@ -1,17 +1,17 @@
+#include "common/runtime.h"
 #include "notepad/frmpagesetup.h"
 #include "notepad/printmargine.h"
 #include "notepadfixture.h"
-#include "common/runtime.h"
 #include "platform/printer.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QTest>
 #include <QFile>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -37,17 +37,18 @@ PdfText readPdf(const QString& file) {
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
   EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext did not run";
   const QString html = QString::fromUtf8(p.readAllStandardOutput());
-  static const QRegularExpression tag(
-      QString::fromLatin1(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" )re"
-                          R"re(xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  static const QRegularExpression tag(QString::fromLatin1(
+      R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" )re"
+      R"re(xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
   for (auto it = tag.globalMatch(html); it.hasNext();) {
     const auto m = it.next();
     if (!m.captured(1).isEmpty()) {
       ++out.pages;
       out.pageSize = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
     } else {
-      out.words.push_back({out.pages, m.captured(7), m.captured(3).toDouble(), m.captured(4).toDouble(),
-                           m.captured(5).toDouble(), m.captured(6).toDouble()});
+      out.words.push_back({out.pages, m.captured(7), m.captured(3).toDouble(),
+                           m.captured(4).toDouble(), m.captured(5).toDouble(),
+                           m.captured(6).toDouble()});
     }
   }
   return out;
@@ -75,7 +76,8 @@ class PrintTest : public NotepadTest {
   void setMargins(const char* left, const char* right, const char* top, const char* bottom) {
     const char* values[] = {left, right, top, bottom};
     for (int i = 0; i < PrintMargine::kSides; ++i)
-      control<QLineEdit>(&pad(), QString::fromLatin1(PrintMargine::kBoxNames[i]))->setText(QString::fromLatin1(values[i]));
+      control<QLineEdit>(&pad(), QString::fromLatin1(PrintMargine::kBoxNames[i]))
+          ->setText(QString::fromLatin1(values[i]));
   }
   void setLines(int n) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -118,8 +120,9 @@ TEST_F(PrintTest, MarginTextsAreExactInches) {
     const char* text;
     double inches;
   };
-  const Case cases[] = {{u'.', "0.50", 0.5},  {u'.', "1.50", 1.5}, {u'.', "0.55", 0.55}, {u'.', "3.50", 3.5},
-                        {u'.', "1", 1},       {u',', "1,50", 1.5}, {u',', "1", 1},       {u'.', "", 0}};
+  const Case cases[] = {{u'.', "0.50", 0.5}, {u'.', "1.50", 1.5}, {u'.', "0.55", 0.55},
+                        {u'.', "3.50", 3.5}, {u'.', "1", 1},      {u',', "1,50", 1.5},
+                        {u',', "1", 1},      {u'.', "", 0}};
   for (const Case& c : cases) {
     rt::setDecimalSign(c.sign);
     EXPECT_DOUBLE_EQ(PrintMargine::Inches(QString::fromLatin1(c.text)), c.inches) << c.text;
@@ -323,7 +326,8 @@ TEST_F(PrintTest, PicturesBiggerThanThePageAreScaledToFit) {
     EXPECT_LE(printed.height(), 792 - 2 * 72 + 0.5);
     EXPECT_NEAR(printed.width() / printed.height(), double(c.size.width()) / c.size.height(), 0.01);
     for (int page = 1; page <= out.pages; ++page) {
-      const bool words = std::any_of(out.words.begin(), out.words.end(), [&](const Word& w) { return w.page == page; });
+      const bool words = std::any_of(out.words.begin(), out.words.end(),
+                                     [&](const Word& w) { return w.page == page; });
       EXPECT_TRUE(words || pictures[0].page == page) << "page " << page << " is blank";
     }
   }

@@ -42,7 +42,8 @@ TEST(TextFindTest, Cases) {
   for (const Case& c : cases) {
     const QString text = QString::fromUtf16(c.text), what = QString::fromUtf16(c.what);
     EXPECT_EQ(textfind::Find(text, what, c.start, c.options), c.found)
-        << text.toStdString() << " / " << what.toStdString() << " from " << c.start << " options " << c.options;
+        << text.toStdString() << " / " << what.toStdString() << " from " << c.start << " options "
+        << c.options;
   }
 }
 

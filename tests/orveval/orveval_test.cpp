@@ -1,6 +1,5 @@
 // The evaluator control through its face: plain formulas, exact derivatives,
-// integrals and averages against closed forms, the stack, errors and the
-// formula cache.
+// integrals and averages against closed forms, the stack, errors and the formula cache.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,9 +25,7 @@ int codeOf(FormulaControl& c, const std::string& text) {
   try {
     c.setFormula(text);
     return 0;
-  } catch (const ControlError& err) {
-    return err.code();
-  }
+  } catch (const ControlError& err) { return err.code(); }
 }
 
 double run(FormulaControl& c, const std::vector<std::string>& texts) {

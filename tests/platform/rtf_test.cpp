@@ -320,7 +320,8 @@ TEST(Rtf, PicturesRoundTripAsPngOrJpeg) {
   ASSERT_EQ(pics.size(), 3u);
   EXPECT_EQ(pics[0].width(), 32);
   EXPECT_EQ(pics[0].height(), 16);
-  EXPECT_EQ(imageOf(back, pics[0]), twoColourImage().convertToFormat(imageOf(back, pics[0]).format()));
+  EXPECT_EQ(imageOf(back, pics[0]),
+            twoColourImage().convertToFormat(imageOf(back, pics[0]).format()));
   for (int i : {1, 2}) {
     EXPECT_EQ(pics[i].width(), 12);
     EXPECT_EQ(pics[i].height(), 10);
@@ -333,8 +334,9 @@ TEST(Rtf, PicturesRoundTripAsPngOrJpeg) {
 // A long paragraph held as several blocks is one paragraph of the file and
 // of its plain text; the blocks keep the paragraph's alignment and formats.
 TEST(Rtf, LongParagraphsHeldAsBlocksAreWrittenWhole) {
-  for (const QString& text : {QString(20000, QLatin1Char('x')), QString::fromUtf8("wörd ").repeated(5000),
-                              QString::fromUtf8("\U0001D465").repeated(9000)}) {
+  for (const QString& text :
+       {QString(20000, QLatin1Char('x')), QString::fromUtf8("wörd ").repeated(5000),
+        QString::fromUtf8("\U0001D465").repeated(9000)}) {
     QTextDocument doc;
     QTextCursor c(&doc);
     c.insertText(QStringLiteral("first"));
@@ -365,8 +367,7 @@ TEST(Rtf, LongParagraphsHeldAsBlocksAreWrittenWhole) {
 }
 
 // A saved document is not much bigger than the file it was read from: only
-// the changes of format between runs are written, Latin text as code page
-// bytes.
+// the changes of format between runs are written, Latin text as code page bytes.
 TEST(Rtf, SavedFileIsNotMuchBiggerThanItsSource) {
   QByteArray source =
       "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fswiss Tahoma;}}\n"
@@ -506,9 +507,9 @@ TEST(RtfRead, ParagraphAlignment) {
   ASSERT_TRUE(rtf::read(
       R"({\rtf1\qc centre\par\qr right\par\pard left\par\qj justify\par{\pard\qc grouped\par}plain})",
       &doc));
-  EXPECT_EQ(alignments(doc), (std::vector<int>{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignLeft,
-                                                Qt::AlignJustify, Qt::AlignHCenter,
-                                                Qt::AlignJustify}));
+  EXPECT_EQ(alignments(doc),
+            (std::vector<int>{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignLeft, Qt::AlignJustify,
+                              Qt::AlignHCenter, Qt::AlignJustify}));
 }
 
 // Documents written by other programs: LibreOffice Writer 7.4 from a flat
@@ -517,15 +518,14 @@ TEST(RtfFixture, LibreOfficeFormats) {
   QTextDocument doc;
   QString error;
   ASSERT_TRUE(rtf::read(fixture("libreoffice_formats.rtf"), &doc, &error)) << error.toStdString();
-  EXPECT_EQ(textOf(doc),
-            QString::fromUtf8("Plain bold italic underline strike\n"
-                              "red and blue centred\n"
-                              "Sans ten Mono fourteen\n"
-                              "x2 H2O\ttab\u2028second line\n"
-                              "Grüße ∑ π ≠ 日本 😀 big\n"
-                              "raised up lowered down"));
+  EXPECT_EQ(textOf(doc), QString::fromUtf8("Plain bold italic underline strike\n"
+                                           "red and blue centred\n"
+                                           "Sans ten Mono fourteen\n"
+                                           "x2 H2O\ttab\u2028second line\n"
+                                           "Grüße ∑ π ≠ 日本 😀 big\n"
+                                           "raised up lowered down"));
   EXPECT_EQ(alignments(doc), (std::vector<int>{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
-                                                Qt::AlignJustify, Qt::AlignLeft, Qt::AlignLeft}));
+                                               Qt::AlignJustify, Qt::AlignLeft, Qt::AlignLeft}));
 
   const QTextCharFormat plain = formatAt(doc, "Plain");
   EXPECT_EQ(plain.fontFamilies().toStringList(), QStringList{"Liberation Serif"});
@@ -545,9 +545,10 @@ TEST(RtfFixture, LibreOfficeFormats) {
   const QTextBlock scripts = doc.findBlockByNumber(3);
   std::vector<int> alignments;
   for (auto it = scripts.begin(); !it.atEnd(); ++it)
-    if (it.fragment().text() == "2") alignments.push_back(it.fragment().charFormat().verticalAlignment());
-  EXPECT_EQ(alignments, (std::vector<int>{QTextCharFormat::AlignSuperScript,
-                                          QTextCharFormat::AlignSubScript}));
+    if (it.fragment().text() == "2")
+      alignments.push_back(it.fragment().charFormat().verticalAlignment());
+  EXPECT_EQ(alignments,
+            (std::vector<int>{QTextCharFormat::AlignSuperScript, QTextCharFormat::AlignSubScript}));
   const QTextCharFormat big = formatOf(doc, "big");
   EXPECT_TRUE(big.fontWeight() == QFont::Bold && big.fontItalic());
   EXPECT_EQ(big.fontPointSize(), 20);
@@ -600,7 +601,8 @@ TEST(RtfFixture, Pandoc) {
 }
 
 TEST(RtfFixture, ReadWriteReadKeepsOtherProgramsDocuments) {
-  for (const char* name : {"libreoffice_formats.rtf", "libreoffice_pictures.rtf", "pandoc_notes.rtf"}) {
+  for (const char* name :
+       {"libreoffice_formats.rtf", "libreoffice_pictures.rtf", "pandoc_notes.rtf"}) {
     QTextDocument first, second;
     ASSERT_TRUE(rtf::read(fixture(name), &first));
     ASSERT_TRUE(rtf::read(rtf::write(&first), &second));
@@ -674,14 +676,10 @@ TEST(RtfRead, FontNamesSurviveWritingBack) {
     const char* name;
     const char* family;
   } cases[] = {
-      {R"(Caf\'e9)", "Caf\u00e9"},
-      {R"(\u-4?)", "\ufffd"},
-      {R"(A\u8233?B)", "A\ufffdB"},
-      {R"(A\u65532?\u64976?B)", "A\ufffd\ufffdB"},
-      {R"(\u960?)", "\u03c0"},
-      {R"(A\~B)", "AB"},
-      {R"(A\tab B)", "AB"},
-      {R"(A\'a0B\u8232?C)", "ABC"},
+      {R"(Caf\'e9)", "Caf\u00e9"},  {R"(\u-4?)", "\ufffd"},
+      {R"(A\u8233?B)", "A\ufffdB"}, {R"(A\u65532?\u64976?B)", "A\ufffd\ufffdB"},
+      {R"(\u960?)", "\u03c0"},      {R"(A\~B)", "AB"},
+      {R"(A\tab B)", "AB"},         {R"(A\'a0B\u8232?C)", "ABC"},
   };
   for (const auto& c : cases) {
     const QByteArray rtf = QByteArray(R"({\rtf1{\fonttbl{\f0 )") + c.name + R"(;}}\f0 x})";
@@ -781,7 +779,8 @@ TEST(RtfRead, StatedPictureSizesAreKeptSane) {
       {"\\picwgoal2147483647\\pichgoal2147483647", 32767 / 15.0, 32767 / 15.0},
       {"\\picwgoal2147483647\\pichgoal15000", 32767 / 15.0, 32767 / 15.0 / 1000000 * 15000},
       {"\\picscalex10000\\picscaley5000", 1000, 500},
-      {"\\picwgoal3000\\pichgoal3000\\picscalex10000\\picscaley5000", 32767 / 15.0, 32767 / 15.0 / 2},
+      {"\\picwgoal3000\\pichgoal3000\\picscalex10000\\picscaley5000", 32767 / 15.0,
+       32767 / 15.0 / 2},
   };
   for (const auto& c : cases) {
     QTextDocument doc;
@@ -801,15 +800,16 @@ TEST(RtfRead, DamagedFilesAreTold) {
   QByteArray random = "{\\rtf1 ";
   QRandomGenerator gen(7);
   for (int i = 0; i < 2000; ++i) random += char(gen.bounded(256));
-  for (const QByteArray& damaged : {sound.left(sound.size() / 2), sound.left(fontTable), random,
-                                    QByteArray("{\\rtf1 a}trailing"), QByteArray("{\\rtf1 a\0b}", 10)}) {
+  for (const QByteArray& damaged :
+       {sound.left(sound.size() / 2), sound.left(fontTable), random,
+        QByteArray("{\\rtf1 a}trailing"), QByteArray("{\\rtf1 a\0b}", 10)}) {
     QTextDocument doc;
     QString error, warning;
     EXPECT_TRUE(rtf::read(damaged, &doc, &error, &warning));
     EXPECT_TRUE(warning.contains("damaged or incomplete")) << damaged.left(60).toStdString();
   }
-  for (const QByteArray& fine :
-       {sound, fixture("pandoc_notes.rtf"), QByteArray("{\\rtf1 a}\r\n"), QByteArray("{\\rtf1 a}")}) {
+  for (const QByteArray& fine : {sound, fixture("pandoc_notes.rtf"), QByteArray("{\\rtf1 a}\r\n"),
+                                 QByteArray("{\\rtf1 a}")}) {
     QTextDocument doc;
     QString warning = "x";
     EXPECT_TRUE(rtf::read(fine, &doc, nullptr, &warning));

@@ -1,11 +1,11 @@
 // The mode popups of the hidden holder Help and the help launcher.
+#include "shell/help.h"
 #include "calculators/form1.h"
 #include "calculators/frmcomplex.h"
 #include "evaluator/frmtast.h"
 #include "graph/frmfunc.h"
 #include "notepad/mathpad.h"
 #include "platform/desktop.h"
-#include "shell/help.h"
 #include "shell/modhelp.h"
 #include "support/testsupport.h"
 #include "valuetable/frmtabela.h"
@@ -133,8 +133,10 @@ TEST_F(HelpTest, RightButtonOnTheBodyPopsUpTheWindowsMenu) {
   const struct {
     const char* window;
     QMenu* Help::*menu;
-  } cases[] = {{"frmComplex", &Help::mnuhelpcomplex}, {"frmTast", &Help::mnueval},
-               {"frmTabela", nullptr}, {"frmFunc", nullptr}};
+  } cases[] = {{"frmComplex", &Help::mnuhelpcomplex},
+               {"frmTast", &Help::mnueval},
+               {"frmTabela", nullptr},
+               {"frmFunc", nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.window);
     SkinnedWindow w(QLatin1String(c.window));
@@ -180,15 +182,14 @@ TEST_F(HelpTest, ItemsShowHideAndUnloadByTheWindowsRules) {
       {"mnuexev", "frmTast", "Form1", nullptr, "visible", 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.item) + " with " + c.source + (c.other ? std::string(" + ") + c.other : ""));
+    SCOPED_TRACE(std::string(c.item) + " with " + c.source +
+                 (c.other ? std::string(" + ") + c.other : ""));
     Forms::resetAll();
     const int endsBefore = endCount();
     show(QLatin1String(c.source));
     if (c.other) show(QLatin1String(c.other));
     trigger(c.item);
-    if (c.target) {
-      EXPECT_EQ(state(QLatin1String(c.target)), "visible");
-    }
+    if (c.target) { EXPECT_EQ(state(QLatin1String(c.target)), "visible"); }
     EXPECT_EQ(state(QLatin1String(c.source)), c.sourceAfter);
     EXPECT_EQ(endCount() - endsBefore, c.ends);
   }

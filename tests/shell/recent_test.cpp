@@ -29,8 +29,9 @@ class RecentTest : public WindowTest {
   }
 
   static RecentItems graphList(const char* array) {
-    return modRecent::itemsOf(Forms::get<frmZoom>(), QLatin1String(array),
-                              qstrcmp(array, "mnuRecent") == 0 ? QStringLiteral("mnuSeparator2") : QString());
+    return modRecent::itemsOf(
+        Forms::get<frmZoom>(), QLatin1String(array),
+        qstrcmp(array, "mnuRecent") == 0 ? QStringLiteral("mnuSeparator2") : QString());
   }
   static QStringList entries(const RecentItems& list) {
     QStringList r;
@@ -45,8 +46,9 @@ class RecentTest : public WindowTest {
   }
 
   // What Graph Mode does after a draw: push the six fields.
-  static void draw(const QString& y, const QString& x = QStringLiteral("K"), const QString& y2 = QString(),
-                   const QString& y3 = QStringLiteral("1"), const QString& im = QStringLiteral("1"),
+  static void draw(const QString& y, const QString& x = QStringLiteral("K"),
+                   const QString& y2 = QString(), const QString& y3 = QStringLiteral("1"),
+                   const QString& im = QStringLiteral("1"),
                    const QString& ok = QStringLiteral("OK")) {
     modRecent::AddRecentFunction(y);
     modRecent::AddRecentX(x);
@@ -109,7 +111,8 @@ TEST_F(RecentTest, GraphMenusHoldTheListsHiddenAndEmpty) {
   ASSERT_EQ(tail.size(), 6);
   EXPECT_EQ(tail[0]->objectName(), "mnuSeparator2");
   EXPECT_TRUE(tail[0]->isSeparator());
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(tail[i]->objectName(), QStringLiteral("mnuRecent_%1").arg(i));
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_EQ(tail[i]->objectName(), QStringLiteral("mnuRecent_%1").arg(i));
 
   QMenu* skoro = z.menu("mnuskoro");
   ASSERT_NE(skoro, nullptr);
@@ -118,7 +121,8 @@ TEST_F(RecentTest, GraphMenusHoldTheListsHiddenAndEmpty) {
   for (QAction* a : skoro->actions()) names << a->objectName();
   QStringList expected;
   for (const char* list : {"mnuRecentX", "mnuRecentY2", "mnuRecentY3", "mnuRecentIm", "mnuOK"})
-    for (int i = 1; i <= 5; ++i) expected << QStringLiteral("%1_%2").arg(QLatin1String(list)).arg(i);
+    for (int i = 1; i <= 5; ++i)
+      expected << QStringLiteral("%1_%2").arg(QLatin1String(list)).arg(i);
   EXPECT_EQ(names, expected);
   for (QAction* a : tail + skoro->actions()) {
     EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
@@ -161,13 +165,16 @@ TEST_F(RecentTest, DrawsPushAllSixListsRepeatsIncluded) {
   EXPECT_EQ(entries(graphList("mnuRecentX")), (QStringList{"K2", "K1", "", "", ""}));
 
   // After six draws the oldest has left every list and the settings.
-  for (const char* f : {"a", "b", "c", "d", "e", "f"}) draw(QLatin1String(f), QLatin1String(f) + QStringLiteral("x"));
+  for (const char* f : {"a", "b", "c", "d", "e", "f"})
+    draw(QLatin1String(f), QLatin1String(f) + QStringLiteral("x"));
   EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"f", "e", "d", "c", "b"}));
   EXPECT_EQ(entries(graphList("mnuRecentX")), (QStringList{"fx", "ex", "dx", "cx", "bx"}));
   EXPECT_EQ(shown(graphList("mnuRecent")), "+++++");
   for (int i = 1; i <= 5; ++i) {
-    EXPECT_EQ(value(kFunctions, QStringLiteral("Recent%1").arg(i)), entries(graphList("mnuRecent"))[i - 1]);
-    EXPECT_EQ(value(kFunctions, QStringLiteral("RecentX%1").arg(i)), entries(graphList("mnuRecentX"))[i - 1]);
+    EXPECT_EQ(value(kFunctions, QStringLiteral("Recent%1").arg(i)),
+              entries(graphList("mnuRecent"))[i - 1]);
+    EXPECT_EQ(value(kFunctions, QStringLiteral("RecentX%1").arg(i)),
+              entries(graphList("mnuRecentX"))[i - 1]);
   }
 
   // Drawing the third entry again pushes it once more.

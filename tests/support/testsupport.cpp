@@ -2,8 +2,8 @@
 
 #include "common/runtime.h"
 #include "notepad/commondialog.h"
-#include "platform/printer.h"
 #include "platform/application.h"
+#include "platform/printer.h"
 #include "platform/settings.h"
 #include "shell/program.h"
 

@@ -178,12 +178,9 @@ std::optional<FractionTexts> FractionsOf(const Example& e) {
   switch (e.fractions.code) {
     case Code::Standard:
       return FractionTexts{QString(), QStringLiteral("1"), QStringLiteral("1"), kOK};
-    case Code::Cleared:
-      return FractionTexts{};
-    case Code::Untouched:
-      return std::nullopt;
-    case Code::SameAsY:
-      return FractionTexts{y, y, y, kOK};
+    case Code::Cleared: return FractionTexts{};
+    case Code::Untouched: return std::nullopt;
+    case Code::SameAsY: return FractionTexts{y, y, y, kOK};
     case Code::YLessLast: {
       const QString less = y.left(y.size() - 1);
       return FractionTexts{less, less, less, kOK};

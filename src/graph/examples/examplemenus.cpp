@@ -35,17 +35,10 @@ bool ExampleCommands::runExampleItem(const QString& name) {
   if (auto* line = w.findChild<QWidget*>(QStringLiteral("Line1"))) line->hide();
   examples::ClearFractions(writer(w));
   switch (e->zoom.preset) {
-    case examples::Preset::In:
-      w.mnuzoomin_Click();
-      break;
-    case examples::Preset::Out:
-      w.mnuzoomout_Click();
-      break;
-    case examples::Preset::Default:
-      w.mnudef_Click();
-      break;
-    case examples::Preset::Own:
-      break;
+    case examples::Preset::In: w.mnuzoomin_Click(); break;
+    case examples::Preset::Out: w.mnuzoomout_Click(); break;
+    case examples::Preset::Default: w.mnudef_Click(); break;
+    case examples::Preset::Own: break;
   }
   return runExampleProcedure(QString::fromLatin1(e->procedure));
 }

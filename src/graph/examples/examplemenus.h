@@ -5,8 +5,7 @@
 // An item's command ("mnucomm6_Click") hides the live tangent, empties the
 // fraction fields, runs the zoom preset and calls the example's procedure
 // ("comm6"), which sets its own zoom where it has one, writes the formulas and
-// fraction fields and runs the Draw command. While a draw runs, neither does
-// anything.
+// fraction fields and runs the Draw command. While a draw runs, neither does anything.
 #pragma once
 
 #include <QString>
@@ -18,8 +17,7 @@ class frmZoom;
 
 class ExampleCommands {
  public:
-  // Fills the five submenus of the Examples menu with one named item per
-  // example.
+  // Fills the five submenus of the Examples menu with one named item per example.
   static void buildMenus(frmZoom& holder);
   // Connects the items to their commands for this window.
   static void connectMenus(frmFunc& window);
