@@ -47,14 +47,9 @@ inline const QString kStepRefused = QStringLiteral("Step does not advance x.");
 
 class FunctionAnalysis {
  public:
-  using ControlFactory = orveval::ControlFactory;
-  // Where new controls come from; an empty factory restores the program's.
-  static void setControlFactory(ControlFactory factory);
-  static std::unique_ptr<orveval::FormulaControl> makeControl();
-
   enum class Scan { Roots, Critical, Intersection };
 
-  // Creates the four controls Evaluator1 to Evaluator4.
+  // Creates the four controls Evaluator1 to Evaluator4 (formula::newEngine).
   FunctionAnalysis();
   ~FunctionAnalysis();
 

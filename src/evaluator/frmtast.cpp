@@ -3,7 +3,9 @@
 #include "calculators/form1.h"
 #include "calculators/frmcomplex.h"
 #include "common/runtime.h"
-#include "evaluator/evaluatortext.h"
+#include "formula/constants.h"
+#include "formula/formulatemplate.h"
+#include "formula/numbertext.h"
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "platform/application.h"
@@ -279,7 +281,7 @@ void frmTast::Form_Unload(bool& Cancel) {
 // ---- commands ---------------------------------------------------------------------
 
 void frmTast::Command5_Click() {
-  const QString t = evaltext::RewriteConstants(Text1->text());
+  const QString t = formula::RewriteConstants(Text1->text());
   if (t != Text1->text()) Text1->setText(t);
   evaluator_.Evaluate(Text1->text(), false);
 }
@@ -289,7 +291,7 @@ void frmTast::Command6_Click() {
     MsgBox(QStringLiteral("Enter value for X or K."), vbOKOnly | vbInformation);
     return;
   }
-  Text1->setText(evaltext::ReplaceArgument(Text1->text(), Text2->text()));
+  Text1->setText(formula::ReplaceArgument(Text1->text(), Text2->text()));
 }
 
 void frmTast::cmdrad_Click() {
@@ -302,7 +304,7 @@ void frmTast::cmdrad_Click() {
     return;
   }
   const QString s = Text1->selectedText();
-  const evaltext::Radians r = evaltext::DegToRad(s);
+  const formula::Radians r = formula::DegToRad(s);
   Text1->insert(r.text);
   const int answer =
       MsgBox(QStringLiteral("Conversion done: \n") + s + QStringLiteral(" Deg ") +

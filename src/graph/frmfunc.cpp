@@ -15,8 +15,8 @@
 #include <QTimer>
 
 #include "common/runtime.h"
-#include "evaluator/evaluatortext.h"
 #include "evaluator/frmtast.h"
+#include "formula/numbertext.h"
 #include "graph/evaluatorcurve.h"
 #include "graph/examples/examplemenus.h"
 #include "graph/frmzoom.h"
@@ -938,7 +938,7 @@ void frmFunc::cmdrad_Click() {
     return;
   }
   const QString s = Text1->selectedText();
-  const evaltext::Radians r = evaltext::DegToRad(s);
+  const formula::Radians r = formula::DegToRad(s);
   Text1->insert(r.text);
   const int answer =
       MsgBox(QStringLiteral("Conversion done: \n") + s + QStringLiteral(" Deg ") +

@@ -8,10 +8,10 @@
 #include <QScreen>
 
 #include "common/runtime.h"
+#include "formula/constants.h"
 #include "graph/frmfunc.h"
 #include "platform/application.h"
 #include "platform/msgbox.h"
-#include "valuetable/tablecalc.h"
 
 QString FailureDescription(const std::exception &e) {
   if (const auto *r = dynamic_cast<const rt::RuntimeError *>(&e)) {
@@ -69,7 +69,7 @@ void frmunesit::Command1_Click() {
   try {
     hide();
     // "pi", "Pi" and a lone "e" written out; "e(1)", "exp(1)" and "1e5" stay.
-    Text1->setText(valuetable::RewriteBoundConstants(Text1->text()));
+    Text1->setText(formula::RewriteBoundConstants(Text1->text()));
     if (!evaluator_) evaluator_ = std::make_unique<Evaluator>();
     const double point = evaluator_->Evaluate(Text1->text(), false);
     // The evaluator has told what is wrong with the point; nothing is drawn.

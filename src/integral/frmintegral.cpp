@@ -18,6 +18,7 @@
 
 #include "common/runtime.h"
 #include "evaluator/frmtast.h"
+#include "formula/engine.h"
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "integral/integralcalc.h"
@@ -25,11 +26,6 @@
 #include "platform/msgbox.h"
 
 namespace {
-
-frmIntegral::ControlFactory& controlFactory() {
-  static frmIntegral::ControlFactory f;
-  return f;
-}
 
 // Places of the window design, in twips.
 constexpr auto place = &rt::TwipsRect;
@@ -111,10 +107,6 @@ void showAnswer(const integral::Answer& a, QLineEdit* box, const QString& undefi
 
 }  // namespace
 
-void frmIntegral::setControlFactory(ControlFactory factory) {
-  controlFactory() = std::move(factory);
-}
-
 const QStringList& frmIntegral::FunctionNames() {
   // The Evaluator window's list without "Zarn" and "n!", the constant written "Pi(1)".
   static const QStringList list = [] {
@@ -132,7 +124,7 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   font.setPixelSize(11);
   setFont(font);
 
-  evaluator1_ = orveval::makeControl(controlFactory());
+  evaluator1_ = formula::newEngine();
   evaluator1_->setPreviewHandler([this](double x, double y) { Evaluator1_PreviewPoint(x, y); });
   preview_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
   preview_.fill(Qt::transparent);

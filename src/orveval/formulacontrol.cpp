@@ -228,8 +228,4 @@ class Control final : public FormulaControl {
 
 std::unique_ptr<FormulaControl> makeControl() { return std::make_unique<Control>(); }
 
-std::unique_ptr<FormulaControl> makeControl(const ControlFactory& factory) {
-  return factory ? factory() : makeControl();
-}
-
 }  // namespace orveval

@@ -3,6 +3,7 @@
 #include "common/runtime.h"
 #include "evaluator/evaluator.h"
 #include "evaluator/frmtast.h"
+#include "formula/engine.h"
 #include "graph/frmfunc.h"
 #include "platform/desktop.h"
 #include "shell/forms.h"
@@ -43,6 +44,7 @@ class WindowsEvaluatorHost : public EvaluatorHost {
 void install() {
   static WindowsEvaluatorHost host;
   Evaluator::setProgramHost(&host);
+  formula::setEngineFactory([] { return orveval::makeControl(); });
   Help::install();
 }
 

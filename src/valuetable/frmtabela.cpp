@@ -10,18 +10,14 @@
 #include <QTextEdit>
 
 #include "common/runtime.h"
+#include "formula/engine.h"
+#include "formula/normalizeformula.h"
 #include "notepad/mathpad.h"
 #include "platform/desktop.h"
 #include "platform/msgbox.h"
-#include "valuetable/normalizeformula.h"
 #include "valuetable/tablecalc.h"
 
 namespace {
-
-frmTabela::ControlFactory& controlFactory() {
-  static frmTabela::ControlFactory f;
-  return f;
-}
 
 // Places of the window design, in twips.
 constexpr auto place = &rt::TwipsRect;
@@ -54,8 +50,6 @@ QPixmap drawCaptionStrip(QSize size, QRect minimise, QRect close, Pressed presse
 
 }  // namespace
 
-void frmTabela::setControlFactory(ControlFactory factory) { controlFactory() = std::move(factory); }
-
 frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   setWindowTitle(QStringLiteral("Value Table"));
   setFixedSize(rt::TwipsToPx(5700), rt::TwipsToPx(6600));
@@ -65,7 +59,7 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
     pal.setColor(QPalette::Window, kBody);
     setPalette(pal);
   }
-  control_ = orveval::makeControl(controlFactory());
+  control_ = formula::newEngine();
 
   const int w = width();
   // Caption strip, hot spots and title.
@@ -248,7 +242,7 @@ void frmTabela::CalculateTable() {
   const valuetable::TableResult r = valuetable::CalculateTable(in, *control_);
   if (!r.text.isEmpty()) {
     setTableText(r.text);
-    const NormalizeRow& last = NormalizeRows().back();
+    const formula::NormalizeRow& last = formula::NormalizeRows().back();
     Text15->setText(QString::fromUtf16(last.find));
     Text16->setText(QString::fromUtf16(last.replace));
     Text4->setText(r.normalized);

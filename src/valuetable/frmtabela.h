@@ -25,11 +25,6 @@ class frmTabela : public SkinnedWindow {
   frmTabela();
   ~frmTabela() override;
 
-  // Where the window's evaluator control comes from (tests put a fake in);
-  // an empty factory restores the program's own control.
-  using ControlFactory = orveval::ControlFactory;
-  static void setControlFactory(ControlFactory factory);
-
   // Commands.
   void Image7_Click();    // Calculate Table: checks the input, then Command1_Click
   void Command1_Click();  // reduces the range boxes, then CalculateTable

@@ -6,38 +6,16 @@
 
 #include "common/runtime.h"
 #include "evaluator/evaluator.h"
-#include "evaluator/evaluatortext.h"
-#include "valuetable/normalizeformula.h"
+#include "formula/constants.h"
+#include "formula/formulatemplate.h"
+#include "formula/normalizeformula.h"
+#include "formula/numbertext.h"
 
 namespace valuetable {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A character that makes a name or number go on.
-bool continuesWord(QChar c) {
-  return c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char(',') ||
-         c == QLatin1Char('_');
-}
-
-// Replaces every occurrence of word that stands alone: no letter, digit or
-// decimal sign on either side, and no "(" after it.
-QString replaceStandalone(const QString& text, const QString& word, const QString& with) {
-  QString out;
-  qsizetype from = 0;
-  for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + word.size())) {
-    const qsizetype after = at + word.size();
-    if (at > 0 && continuesWord(text[at - 1])) continue;
-    if (after < text.size() && (continuesWord(text[after]) || text[after] == QLatin1Char('(')))
-      continue;
-    out += QStringView(text).mid(from, at - from);
-    out += with;
-    from = after;
-  }
-  out += QStringView(text).mid(from);
-  return out;
-}
 
 // The step box as a number: "." or the system decimal sign.
 double stepValue(const QString& step) {
@@ -63,28 +41,8 @@ bool within(double x, double xmax, double step) { return step >= 0 ? x <= xmax :
 
 }  // namespace
 
-QString RewriteBoundConstants(const QString& bound) {
-  const QString pi = QStringLiteral("3.14159265358979");
-  QString t = replaceStandalone(bound, QStringLiteral("pi"), pi);
-  t = replaceStandalone(t, QStringLiteral("Pi"), pi);
-  return replaceStandalone(t, QStringLiteral("e"), QStringLiteral("e(1)"));
-}
-
-QString BoundText(double v) {
-  if (!std::isfinite(v)) v = 0;
-  QString t = evaltext::PlainNumberText(v);
-  if (rt::decimalSign() != QLatin1Char('.')) t.replace(rt::decimalSign(), QLatin1Char('.'));
-  return t;
-}
-
-QString FormulaNumber(double v) {
-  QString t = rt::NumTextBlank(v);
-  if (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
-  return t;
-}
-
 QString ReduceBound(Evaluator& evaluator, const QString& bound) {
-  return BoundText(evaluator.Evaluate(RewriteBoundConstants(bound), false));
+  return formula::PlainNumber(evaluator.Evaluate(formula::RewriteBoundConstants(bound), false));
 }
 
 TableResult CalculateTable(const TableInput& in, orveval::FormulaControl& control) {
@@ -114,7 +72,7 @@ TableResult CalculateTable(const TableInput& in, orveval::FormulaControl& contro
   }
 
   r.text = header(in);
-  r.normalized = NormalizeFormula(in.function);
+  r.normalized = formula::NormalizeFormula(in.function);
   r.work = r.normalized;
   if (!stepRead) {
     r.end = TableEnd::Stopped;
@@ -132,12 +90,14 @@ TableResult CalculateTable(const TableInput& in, orveval::FormulaControl& contro
     return r;
   }
 
+  const formula::FormulaTemplate places =
+      formula::FormulaTemplate::ofText(r.normalized, QStringLiteral("x"));
   for (double x = xmin; within(x, xmax, step);) {
     if (r.rows == kMaxRows) {
       r.end = TableEnd::TooManyRows;
       return r;
     }
-    r.work = rt::ReplaceAll(r.normalized, QStringLiteral("x"), FormulaNumber(x));
+    r.work = places.fill(formula::Number(x));
     double y = 0;
     try {
       control.setFormula(r.work.toStdString());

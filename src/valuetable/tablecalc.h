@@ -19,22 +19,10 @@ namespace valuetable {
 // A table holds at most this many rows.
 constexpr int kMaxRows = 100000;
 
-// A bound with its standalone constants written out: "pi" and "Pi" become
-// 3.14159265358979 and "e" becomes "e(1)", only where the name stands alone
-// (not inside a longer name or number, not before "(", not the exponent of a
-// number): "2*pi" is rewritten, "exp(1)", "sec(1)" and "1e5" are not.
-QString RewriteBoundConstants(const QString& bound);
-
-// A number as a bound box holds it: plain decimals (never exponent form) with
-// "." as the decimal sign, so that reading it back gives the same number.
-QString BoundText(double v);
-
-// A number as the control reads it: general format, "." as the decimal sign.
-QString FormulaNumber(double v);
-
 // Reduces a range box to a number: its constants rewritten, then evaluated
 // with messages on (an error or "Undefined." is shown; the value reached is
-// kept), and the value's bound text returned.
+// kept), and the value returned in plain decimals with "." (never exponent
+// form, so that the next reduction reads the box back unchanged).
 QString ReduceBound(Evaluator& evaluator, const QString& bound);
 
 // The texts of the five input boxes.

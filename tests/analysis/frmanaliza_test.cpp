@@ -1,8 +1,8 @@
 #include "analysis/frmanaliza.h"
-#include "fakecontrol.h"
 #include "integral/frmintegral.h"
 #include "notepad/mathpad.h"
 #include "platform/application.h"
+#include "support/fakeengine.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QTextEdit>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,10 @@ class FrmAnalizaTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
+    engines_.emplace(4);
     w = &Forms::get<frmAnaliza>();
     // Function 1 is x - 1 wherever a number stands for x.
-    fakes[0].answer = [](const std::string& t, double) { return FakeControl::arg(t) - 1; };
+    fake(0).script = [](const std::string& t, double) { return FakeEngine::argument(t) - 1; };
   }
   void type(QLineEdit* box, const QString& text) { box->setText(text); }
   QString readLog() {
@@ -42,7 +44,9 @@ class FrmAnalizaTest : public WindowTest {
     w->finishScanNow();
   }
 
-  FakeControls fakes;
+  std::optional<FakeEngines> engines_;
+  // Evaluator1 to Evaluator4 of the window's analysis.
+  FakeEngine& fake(int i) { return (*engines_)[static_cast<std::size_t>(i)]; }
   frmAnaliza* w = nullptr;
 };
 
@@ -145,7 +149,7 @@ TEST_F(FrmAnalizaTest, RootButtonReducesTheBoundsAndScans) {
 }
 
 TEST_F(FrmAnalizaTest, EscStopsALongScanAndTheWindowStaysResponsive) {
-  fakes[0].answer = [](const std::string&, double) { return 1.0; };
+  fake(0).script = [](const std::string&, double) { return 1.0; };
   type(w->txtformula, QStringLiteral("x"));
   type(w->txtdole, QStringLiteral("0"));
   type(w->txtgore, QStringLiteral("1000000000"));
@@ -205,7 +209,7 @@ TEST_F(FrmAnalizaTest, SaveAppendsToTheLogAndWritesTheFile) {
   // A new load starts a new log.
   Forms::unload<frmAnaliza>();
   w = &Forms::get<frmAnaliza>();
-  fakes[0].answer = [](const std::string& t, double) { return FakeControl::arg(t) - 1; };
+  fake(0).script = [](const std::string& t, double) { return FakeEngine::argument(t) - 1; };
   rootScan(QStringLiteral("x-1"));
   boxes_.queue(vbNo);
   w->cmdprint_Click();
@@ -251,7 +255,7 @@ TEST_F(FrmAnalizaTest, ClearAsksFirstAndTouchesOnlyTheAnalysisText) {
 
 TEST_F(FrmAnalizaTest, ImageButtonsRunTheirCommands) {
   type(w->txtformula, QStringLiteral("x+3"));
-  fakes[3].answer = [](const std::string& t, double) { return FakeControl::arg(t) + 3; };
+  fake(3).script = [](const std::string& t, double) { return FakeEngine::argument(t) + 3; };
   QTest::mouseClick(w->Image4, Qt::LeftButton);
   EXPECT_EQ(w->txtroot->toPlainText(), QStringLiteral("\n\nY-Intersection for y = x+3\ny = 3"));
   EXPECT_EQ(w->Text3->text(), QStringLiteral("(0)+3"));

@@ -11,12 +11,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "common/runtime.h"
-#include "fakecontrol.h"
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "platform/desktop.h"
+#include "support/fakeengine.h"
 #include "support/testsupport.h"
 
 using Texts = std::vector<std::string>;
@@ -27,14 +28,15 @@ class IntegralWindow : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    frmIntegral::setControlFactory([] { return std::make_unique<FakeControl>(); });
+    engines_.emplace();
   }
   void TearDown() override {
-    frmIntegral::setControlFactory(nullptr);
+    engines_.reset();
     WindowTest::TearDown();
   }
+  std::optional<FakeEngines> engines_;
   frmIntegral& window() { return Forms::get<frmIntegral>(); }
-  FakeControl& fake() { return dynamic_cast<FakeControl&>(window().Evaluator1()); }
+  FakeEngine& fake() { return dynamic_cast<FakeEngine&>(window().Evaluator1()); }
   static QColor textColor(QLabel* l) { return l->palette().color(QPalette::WindowText); }
   static QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
   static void pick(QComboBox* c, const QString& name) {
@@ -249,7 +251,7 @@ TEST_F(IntegralWindow, Derivative) {
   EXPECT_EQ(w.Text11->text(), "Point not defined");
   EXPECT_TRUE(boxes_.shown().empty());
 
-  FakeControl& f = fake();
+  FakeEngine& f = fake();
   f.fail("Push(2000)", rt::errInvalidArgument);
   w.Command3_Click();
   EXPECT_TRUE(w.Text11->text().isEmpty());
@@ -388,7 +390,7 @@ TEST_F(IntegralWindow, TangentServiceLeavesNothingToDrawOnFailure) {
   EXPECT_TRUE(w.Text12->text().isEmpty());
 
   // An undefined value: the point-slope text, but nothing to draw.
-  FakeControl& f = fake();
+  FakeEngine& f = fake();
   f.answer("1/(", std::numeric_limits<double>::infinity());
   w.Text13->setText("1/x");
   w.Text14->setText("0");

@@ -12,14 +12,15 @@
 #include <QTextEdit>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "common/runtime.h"
 #include "evaluator/frmtast.h"
 #include "notepad/mathpad.h"
 #include "platform/desktop.h"
 #include "shell/help.h"
+#include "support/fakeengine.h"
 #include "support/testsupport.h"
-#include "valuetable/fakecontrol.h"
 
 namespace {
 
@@ -28,14 +29,11 @@ class ValueTableWindow : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     rt::setDecimalSign(QLatin1Char('.'));
-    frmTabela::setControlFactory([this] {
-      auto c = std::make_unique<FakeControl>([this](double x) { return script(x); });
-      fake = c.get();
-      return c;
-    });
+    engines_.emplace();
+    engines_->script = FakeEngine::byNumber([this](double x) { return script(x); });
   }
   void TearDown() override {
-    frmTabela::setControlFactory(nullptr);
+    engines_.reset();
     WindowTest::TearDown();
   }
 
@@ -54,7 +52,11 @@ class ValueTableWindow : public WindowTest {
   static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
   std::function<double(double)> script = [](double x) { return x * x; };
-  FakeControl* fake = nullptr;
+  // The loaded window's control.
+  FakeEngine& fake() { return (*engines_)[0]; }
+
+ private:
+  std::optional<FakeEngines> engines_;
 };
 
 TEST_F(ValueTableWindow, DesignerValues) {
@@ -102,7 +104,7 @@ TEST_F(ValueTableWindow, CalculateTable) {
   EXPECT_EQ(t.tableText(),
             "Function: Y = K^2\nRange: Xmin = -1  Xmax = 2\n\n[ "
             "-1; 1 ]\n[ 0; 0 ]\n[ 1; 1 ]\n[ 2; 4 ]");
-  EXPECT_EQ(fake->sent.first(), "((-1)^2)");
+  EXPECT_EQ(fake().sent.front(), "((-1)^2)");
   EXPECT_EQ(t.Text3->text(), "((x)^2)");
   EXPECT_EQ(t.Text4->text(), "((x)^2)");
   EXPECT_EQ(t.Text3a->text(), "");
