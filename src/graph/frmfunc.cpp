@@ -18,7 +18,6 @@
 #include "evaluator/frmtast.h"
 #include "formula/numbertext.h"
 #include "graph/evaluatorcurve.h"
-#include "graph/examples/examplemenus.h"
 #include "graph/frmzoom.h"
 #include "graph/graphrecent.h"
 #include "platform/application.h"
@@ -485,7 +484,7 @@ void frmFunc::Form_Load() {
   modRecent::LoadRecentOK();
   modRecent::ShowRecentOK();
   connectMenus();
-  ExampleCommands::connectMenus(*this);
+  connectExampleMenus();
   installEndGuard();
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "evaluator/evaluator.h"
+#include "graph/examples/examplecurves.h"
 #include "graph/functionentry.h"
 #include "graph/plotengine.h"
 #include "graph/plotline.h"
@@ -107,6 +108,13 @@ class frmFunc : public SkinnedWindow {
   void Label1_Click();
   void Label4_Click();
   void Label5_Click();
+  // The Examples menu: an item's command, by the item's name with or without
+  // "_Click" (hides the live tangent, empties the fraction fields, runs the
+  // zoom preset and the example's procedure), and a procedure by name (its own
+  // zoom where it has one, the field writes, the Draw command). While a draw
+  // runs, neither does anything; false for an unknown name.
+  bool runExampleItem(const QString& name);
+  bool runExampleProcedure(const QString& name);
   void Label6_Click();
   void Command2_Click();
   void Command1_Click();
@@ -222,14 +230,14 @@ class frmFunc : public SkinnedWindow {
   void bodyPopup(QPoint globalPos) override;
 
  private:
-  friend class ExampleCommands;  // an example's writes and own zoom
-
   void buildFrame();
   void buildPlot();
   void buildEntry();
   void buildHidden();
   void buildTangent();
   void connectMenus();
+  void connectExampleMenus();
+  examples::Write exampleWriter();
   // Connects the commands of the menu holder and builds the output buttons.
   void connectCommands();
   void buildOutputButtons();

@@ -15,7 +15,7 @@
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "graph/modopensave.h"
-#include "notepad/commondialog.h"
+#include "platform/commondialog.h"
 #include "platform/msgbox.h"
 
 namespace {

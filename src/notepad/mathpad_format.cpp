@@ -1,11 +1,11 @@
 // The notepad's menu bar, toolbar, font boxes, format and edit commands.
 #include "common/runtime.h"
-#include "notepad/commondialog.h"
 #include "notepad/mathpad.h"
 #include "notepad/mathpad_icons.h"
 #include "notepad/notepadextras.h"
 #include "notepad/selformat.h"
 #include "platform/busycursor.h"
+#include "platform/commondialog.h"
 #include "platform/rtf.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "testsupport.h"
 
 #include "common/runtime.h"
-#include "notepad/commondialog.h"
 #include "platform/application.h"
+#include "platform/commondialog.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "shell/program.h"

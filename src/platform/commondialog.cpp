@@ -1,4 +1,4 @@
-#include "notepad/commondialog.h"
+#include "platform/commondialog.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -1,6 +1,7 @@
-// The notepad's single common dialog: open, save, font and colour dialogs
-// that share their properties between uses (each command sets only what it
-// names). A hidden control of the window, so that its state can be read.
+// A window's common dialog (the notepad's, Graph Mode's): open, save, font and
+// colour dialogs that share their properties between uses (each command sets
+// only what it names). A hidden control of the window, so that its state can
+// be read.
 //
 // Tests answer the dialogs through setPresenter: the presenter fills the
 // properties the user would choose and returns false for a cancel.
