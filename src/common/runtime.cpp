@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -160,6 +161,33 @@ std::size_t WriteNumText(double v, char* buf, char sign) {
   if (v == 0) {
     buf[0] = '0';
     return 1;
+  }
+  // Most numbers the program writes are short decimals (a draw's K, a table's
+  // x): a whole number of ten-thousandths below 1E+8 is written digit by digit,
+  // which gives the same text as the general route below, only faster.
+  if (const double n = v * 10000; std::fabs(n) < 1e12) {
+    const long long whole = std::llround(n);
+    if (static_cast<double>(whole) / 10000 == v) {
+      char digits[24];
+      char* p = digits + sizeof digits;
+      unsigned long long units = static_cast<unsigned long long>(whole < 0 ? -whole : whole);
+      int frac = static_cast<int>(units % 10000);
+      units /= 10000;
+      if (frac != 0) {
+        int count = 4;
+        for (; frac % 10 == 0; frac /= 10) --count;
+        for (int i = 0; i < count; ++i, frac /= 10) *--p = static_cast<char>('0' + frac % 10);
+        *--p = sign;
+      }
+      do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+      } while (units);
+      if (v < 0) *--p = '-';
+      const std::size_t len = static_cast<std::size_t>(digits + sizeof digits - p);
+      std::memcpy(buf, p, len);
+      return len;
+    }
   }
   // printf's %.15g: 15 significant digits, trailing zeros dropped, exponent
   // form below 1E-4 and from 1E+15, exponent of at least two digits.
