@@ -14,7 +14,9 @@
 //   Avg(f)    the same integral over the two top operands, divided by the
 //             range's length; both are consumed; a range of length 0 is 6.
 //   diff(f)   f'(x0) for the top operand x0, exact (automatic
-//             differentiation). An operand beneath x0 is consumed too and asks
+//             differentiation); where the rules meet 0 times infinity, or give
+//             no value where f has one, the one-sided derivatives decide (see
+//             differentiate). An operand beneath x0 is consumed too and asks
 //             for a defined answer (the program sends "Push(2000)" first): an
 //             undefined derivative is then error 11 when f divides by zero at
 //             x0 and error 6 otherwise. Without it the derivative comes back
