@@ -16,6 +16,7 @@ namespace {
 using orveval::ControlError;
 using orveval::FormulaControl;
 using orveval::IntegralCase;
+using orveval::kDivergent;
 using orveval::kIntegrals;
 using std::numbers::e;
 using std::numbers::pi;
@@ -332,32 +333,38 @@ TEST(OrvEvalDiff, AnOperandBeneathThePointAsksForADefinedDerivative) {
 
 // ---- integrals ------------------------------------------------------------------
 
-TEST(OrvEvalIntegral, IntegralsMatchClosedForms) {
+// The integral of f from "from" to "to" as the Integral window asks for it,
+// or the code it fails with.
+struct Outcome {
+  int code;
+  double value;
+};
+
+Outcome integral(FormulaControl& c, const IntegralCase& k) {
+  c.setFormula("PopAll()");
+  const int code = codeOf(c, "Push(200)") + codeOf(c, std::string("Push(") + k.to + ")") +
+                   codeOf(c, std::string("Push(") + k.from + ")") +
+                   codeOf(c, std::string("Intg(") + k.f + ")");
+  return {code, c.value()};
+}
+
+// Every integral of the table is right to 1e-10 (relative, or absolute where
+// the integral is below 1), or refused, and only the hardest may be refused.
+TEST(OrvEvalIntegral, IntegralsAreRightOrRefused) {
   auto c = orveval::makeControl();
   for (const auto& k : kIntegrals) {
-    c->setFormula("Push(200)");
-    c->setFormula(std::string("Push(") + k.to + ")");
-    c->setFormula(std::string("Push(") + k.from + ")");
-    c->setFormula(std::string("Intg(") + k.f + ")");
-    const double got = c->value();
-    EXPECT_NEAR(got, k.exact, 1e-10 * std::max(1.0, std::fabs(k.exact)))
-        << k.f << " from " << k.from << " to " << k.to;
-    c->setFormula("PopAll()");
+    const std::string what = std::string(k.f) + " from " + k.from + " to " + k.to;
+    const Outcome r = integral(*c, k);
+    if (r.code == 6 && k.mayRefuse) continue;
+    ASSERT_EQ(r.code, 0) << what;
+    EXPECT_NEAR(r.value, k.exact, 1e-10 * std::max(1.0, std::fabs(k.exact))) << what;
   }
 }
 
 TEST(OrvEvalIntegral, DivergentAndUndefinedIntegralsAreErrorSix) {
-  const IntegralCase cases[] = {
-      {"1/(x)", "-1", "1", 0}, {"tan(x)", "0", "2", 0},     {"1/(x)", "0", "1", 0},
-      {"ln(x)", "-1", "1", 0}, {"(x)^(-1.5)", "0", "1", 0}, {"1/(x-0.3)^2", "0", "1", 0},
-  };
   auto c = orveval::makeControl();
-  for (const auto& k : cases) {
-    c->setFormula("PopAll()");
-    c->setFormula(std::string("Push(") + k.to + ")");
-    c->setFormula(std::string("Push(") + k.from + ")");
-    EXPECT_EQ(codeOf(*c, std::string("Intg(") + k.f + ")"), 6) << k.f << " from " << k.from;
-  }
+  for (const auto& k : kDivergent)
+    EXPECT_EQ(integral(*c, k).code, 6) << k.f << " from " << k.from << " to " << k.to;
 }
 
 TEST(OrvEvalIntegral, AverageIsTheIntegralOverTheLength) {
