@@ -533,7 +533,9 @@ class Integration {
       const bool absolute = abs.error <= kAbsoluteSpread * std::fabs(abs.value);
       if (settling() && ext_.size() >= 3 && absolute && lim.error + erlarg_ < best.error) {
         best = {lim.value, lim.error + erlarg_};
-        if (lim.error <= target(lim.value, l1_)) {
+        // An extrapolated limit is known to what rounding leaves in the
+        // sums, amplified by the table: it meets the looser target.
+        if (lim.error <= kAcceptFactor * target(lim.value, l1_)) {
           bool undefined = false;
           if (splitHiddenJumps(&undefined)) continue;
           if (undefined) return finish(r, QuadratureResult::NonFinite);

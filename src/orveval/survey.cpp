@@ -120,38 +120,35 @@ bool isolatedPoint(Sampler& f, double x, double lo, double hi) {
 SurveyResult survey(Sampler& f, double a, double b, Samples given) {
   SurveyResult out;
   const double length = b - a;
-  // The points in ascending order: those towards a, those across and those
-  // towards b, merged.
+  // The points in ascending order: those towards a (each nearer to a than the
+  // first point across), those across, those towards b.
   thread_local std::vector<double> xs, ys;
-  xs.clear();
-  ys.clear();
-  double nearA[kEndPoints], nearB[kEndPoints];
-  int na = 0, nb = 0;
-  for (int k = kLastEndPower; k >= kFirstEndPower; k -= kEndStep)
-    nearA[na++] = a + std::ldexp(length, -k);
-  for (int k = kFirstEndPower; k <= kLastEndPower; k += kEndStep)
-    nearB[nb++] = b - std::ldexp(length, -k);
   const bool own = given.count < kEvenPoints;
   const int even = own ? kEvenPoints : given.count;
-  auto acrossAt = [&](int i) {
-    return own ? a + length * ((2.0 * i + 1) / (2 * kEvenPoints)) : given.x[i];
+  xs.resize(even + 2 * kEndPoints);
+  ys.resize(even + 2 * kEndPoints);
+  const double firstGap = own ? length / (2 * kEvenPoints) : given.x[0] - a;
+  const double lastGap = own ? length / (2 * kEvenPoints) : b - given.x[even - 1];
+  int n = 0;
+  auto sample = [&](double x) {
+    if (!(x > a && x < b) || (n > 0 && !(x > xs[n - 1]))) return;
+    xs[n] = x;
+    ys[n++] = f(x);
   };
-  for (int i = 0, j = 0, k = 0; i < na || j < even || k < nb;) {
-    const double xa = i < na ? nearA[i] : kInf, xe = j < even ? acrossAt(j) : kInf,
-                 xb = k < nb ? nearB[k] : kInf;
-    double x, y;
-    if (xa <= xe && xa <= xb) {
-      x = xa, y = std::numeric_limits<double>::quiet_NaN(), ++i;
-    } else if (xe <= xb) {
-      x = xe, y = own ? std::numeric_limits<double>::quiet_NaN() : given.y[j], ++j;
-    } else {
-      x = xb, y = std::numeric_limits<double>::quiet_NaN(), ++k;
-    }
-    if (!(x > a && x < b) || (!xs.empty() && !(x > xs.back()))) continue;
-    xs.push_back(x);
-    ys.push_back(y == y ? y : f(x));
+  int k = kFirstEndPower;
+  while (k < kLastEndPower && std::ldexp(length, -k) >= firstGap) ++k;
+  for (int j = kLastEndPower; j >= k; j -= kEndStep) sample(a + std::ldexp(length, -j));
+  for (int i = 0; i < even; ++i) {
+    const double x = own ? a + length * ((2.0 * i + 1) / (2 * kEvenPoints)) : given.x[i];
+    if (!(x > a && x < b) || (n > 0 && !(x > xs[n - 1]))) continue;
+    xs[n] = x;
+    ys[n++] = own ? f(x) : given.y[i];
   }
-  const int n = static_cast<int>(xs.size());
+  k = kFirstEndPower;
+  while (k < kLastEndPower && std::ldexp(length, -k) >= lastGap) ++k;
+  for (int j = k; j <= kLastEndPower; j += kEndStep) sample(b - std::ldexp(length, -j));
+  xs.resize(n);
+  ys.resize(n);
   std::vector<double>& points = out.breakpoints;
   // |y|, or -1 where y is not finite; the largest.
   thread_local std::vector<double> size;
