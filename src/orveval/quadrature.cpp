@@ -167,7 +167,10 @@ bool evaluate(Sampler& f, double a, double b, Panel& p, double* bad) {
   p.l1 = resabs * h;
   resasc *= h;
   double err = std::fabs((resk - resg) * h);
-  if (resasc != 0 && err != 0) err = resasc * std::min(1.0, std::pow(200 * err / resasc, 1.5));
+  if (resasc != 0 && err != 0) {
+    const double t = std::min(1.0, 200 * err / resasc);
+    err = resasc * t * std::sqrt(t);  // resasc (200 err / resasc)^1.5, at most resasc
+  }
   if (p.l1 > DBL_MIN / (50 * kEps)) err = std::max(50 * kEps * p.l1, err);
   p.error = err;
   if (!std::isfinite(p.value) || !std::isfinite(err)) {
@@ -196,8 +199,9 @@ bool evaluate(Sampler& f, double a, double b, Panel& p, double* bad) {
   // estimate cannot be trusted, the panel is known no better than that.
   double lo = y[0], hi = y[0];
   for (int i = 1; i < 21; ++i) lo = std::min(lo, y[i]), hi = std::max(hi, y[i]);
+  // A panel whose own estimate is far from converged is refined anyway.
   const double spread = hi - lo;
-  if (spread > 0 && std::isfinite(spread)) {
+  if (spread > 0 && std::isfinite(spread) && p.error <= 1e-4 * p.l1) {
     const double rough = roughness(y, spread);
     if (rough > kRoughness * spread) p.error = std::max(p.error, rough * (b - a));
   }
