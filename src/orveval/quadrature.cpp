@@ -434,9 +434,11 @@ class Integration {
       const double ys[4] = {p.yB[1], p.yB[0], q.yA[0], q.yA[1]};
       if (!jumpBetween(xs, ys, 4, 1)) continue;
       const double j = locateJump(f_, xs[1], ys[1], xs[2], ys[2]);
-      if (!std::isfinite(j) || !roomBetween(j, p.b) || !roomBetween(p.b, j)) continue;
+      if (!std::isfinite(j) || !roomBetween(j, p.b)) continue;
       const int owner = j < p.b ? order[k] : order[k + 1];
-      if (roomBetween(panels_[owner].a, j) && roomBetween(j, panels_[owner].b))
+      // A panel is split once a round, at the first jump found in it.
+      const bool taken = !splits.empty() && splits.back().first == owner;
+      if (!taken && roomBetween(panels_[owner].a, j) && roomBetween(j, panels_[owner].b))
         splits.push_back({owner, j});
     }
     if (splits.empty() || hiddenJumps_ + static_cast<int>(splits.size()) > kMaxHiddenJumps)
