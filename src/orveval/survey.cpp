@@ -15,8 +15,7 @@ constexpr int kEvenPoints = 64;
 // Points towards each end: distances of the range's length times 4^-k.
 constexpr int kFirstEndPower = 8, kLastEndPower = 40, kEndStep = 4;
 constexpr int kEndPoints = (kLastEndPower - kFirstEndPower) / kEndStep + 1;
-// A change this much larger than its neighbours' is taken for a jump.
-constexpr double kJumpRatio = 8;
+constexpr double kEndRatio = 1.0 / (1 << kEndStep);
 // A sample this many times larger than its neighbours marks a peak.
 constexpr double kPeakRatio = 1.5;
 // Peaks and singular points located at most, the tallest first.
@@ -71,20 +70,6 @@ bool roomBetween(double p, double q) {
   return std::fabs(q - p) > 1024 * ulp(std::max(std::fabs(p), std::fabs(q)));
 }
 
-bool jumpBetween(const double* x, const double* y, int n, int i) {
-  // A change is judged against both neighbours: against one alone, a
-  // function that steepens towards a singular end looks like a jump. The
-  // slopes are compared cross-multiplied, without dividing.
-  if (i == 0 || i + 2 >= n) return false;
-  const double gap = x[i + 1] - x[i], gapL = x[i] - x[i - 1], gapR = x[i + 2] - x[i + 1];
-  const double change = std::fabs(y[i + 1] - y[i]);
-  const double left = std::fabs(y[i] - y[i - 1]), right = std::fabs(y[i + 2] - y[i + 1]);
-  const double scale = std::max(std::fabs(y[i]), std::fabs(y[i + 1]));
-  // Not a number where a neighbour is not finite: the comparisons fail.
-  return change * gapL > kJumpRatio * left * gap && change * gapR > kJumpRatio * right * gap &&
-         change > 1e-10 * scale;
-}
-
 double locateJump(Sampler& f, double l, double yl, double r, double yr) {
   const double start = std::fabs(yr - yl);
   for (int i = 0; i < 200; ++i) {
@@ -135,18 +120,21 @@ SurveyResult survey(Sampler& f, double a, double b, Samples given) {
     xs[n] = x;
     ys[n++] = f(x);
   };
-  int k = kFirstEndPower;
-  while (k < kLastEndPower && std::ldexp(length, -k) >= firstGap) ++k;
-  for (int j = kLastEndPower; j >= k; j -= kEndStep) sample(a + std::ldexp(length, -j));
+  // The distances from an end: length 2^-k, k from kFirstEndPower by
+  // kEndStep; on each side those nearer to the end than the points across.
+  double distance[kEndPoints];
+  distance[0] = std::ldexp(length, -kFirstEndPower);
+  for (int j = 1; j < kEndPoints; ++j) distance[j] = distance[j - 1] * kEndRatio;
+  for (int j = kEndPoints - 1; j >= 0; --j)
+    if (distance[j] < firstGap) sample(a + distance[j]);
   for (int i = 0; i < even; ++i) {
     const double x = own ? a + length * ((2.0 * i + 1) / (2 * kEvenPoints)) : given.x[i];
     if (!(x > a && x < b) || (n > 0 && !(x > xs[n - 1]))) continue;
     xs[n] = x;
     ys[n++] = own ? f(x) : given.y[i];
   }
-  k = kFirstEndPower;
-  while (k < kLastEndPower && std::ldexp(length, -k) >= lastGap) ++k;
-  for (int j = k; j <= kLastEndPower; j += kEndStep) sample(b - std::ldexp(length, -j));
+  for (int j = 0; j < kEndPoints; ++j)
+    if (distance[j] < lastGap) sample(b - distance[j]);
   xs.resize(n);
   ys.resize(n);
   std::vector<double>& points = out.breakpoints;
@@ -174,40 +162,28 @@ SurveyResult survey(Sampler& f, double a, double b, Samples given) {
     points.push_back(xs[i]);
   }
 
-  // Jumps, and stretches where the function changes fast: the changes and
-  // gaps first, then the test of jumpBetween on them without branches.
-  thread_local std::vector<double> change, gap;
-  change.resize(n);
-  gap.resize(n);
-  for (int i = 0; i + 1 < n; ++i) {
-    change[i] = std::fabs(ys[i + 1] - ys[i]);
-    gap[i] = xs[i + 1] - xs[i];
-  }
-  int jumps = 0;
-  for (int i = 1; i + 2 < n; ++i) {
-    const bool jump = (change[i] * gap[i - 1] > kJumpRatio * change[i - 1] * gap[i]) &
-                      (change[i] * gap[i + 1] > kJumpRatio * change[i + 1] * gap[i]) &
-                      (change[i] > 1e-10 * std::max(size[i], size[i + 1]));
-    if (!jump) continue;
-    const double p = locateJump(f, xs[i], ys[i], xs[i + 1], ys[i + 1]);
-    if (std::isfinite(p)) points.push_back(p);
-    if (++jumps == kMaxJumps) break;
-  }
-
-  // Peaks and singular points: a sample well above both neighbours, or two
-  // such samples side by side (a peak or a pole between
-  // them, the pole perhaps with a change of sign).
+  // One pass for jumps and stretches where the function changes fast, and
+  // for peaks or
+  // singular points: a sample well above both neighbours, or two such samples
+  // side by side (a peak or a pole between them, the pole perhaps with a
+  // change of sign).
   std::vector<std::pair<double, std::pair<double, double>>> peaks;  // height, bracket
-  auto big = [&](int i) { return size[i]; };
+  int jumps = 0;
+  const double* x = xs.data();
+  const double* y = ys.data();
   for (int i = 1; i + 1 < n; ++i) {
-    const double h = big(i);
-    if (!(h > 0) || big(i - 1) < 0 || big(i + 1) < 0) continue;
-    if (h >= kPeakRatio * std::max(big(i - 1), big(i + 1))) {
-      peaks.push_back({h, {xs[i - 1], xs[i + 1]}});
-    } else if (i + 2 < n && big(i + 2) >= 0 &&
-               std::min(h, big(i + 1)) >= kPeakRatio * std::max(big(i - 1), big(i + 2))) {
-      peaks.push_back({std::max(h, big(i + 1)), {xs[i - 1], xs[i + 2]}});
-      ++i;
+    const double h = size[i], left = size[i - 1], right = size[i + 1];
+    if (jumps < kMaxJumps && jumpBetween(x, y, n, i)) {
+      ++jumps;
+      const double p = locateJump(f, x[i], y[i], x[i + 1], y[i + 1]);
+      if (std::isfinite(p)) points.push_back(p);
+    }
+    if (!(h >= kPeakRatio * std::min(left, right)) || !(h > 0) || left < 0 || right < 0) continue;
+    if (h >= kPeakRatio * std::max(left, right)) {
+      peaks.push_back({h, {x[i - 1], x[i + 1]}});
+    } else if (i + 2 < n && size[i + 2] >= 0 &&
+               std::min(h, right) >= kPeakRatio * std::max(left, size[i + 2])) {
+      peaks.push_back({std::max(h, right), {x[i - 1], x[i + 2]}});
     }
   }
   if (peaks.size() > kMaxPeaks) {

@@ -5,6 +5,8 @@
 // those places, so that every panel starts out with something it can see.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "orveval/quadrature.h"
@@ -57,7 +59,18 @@ double locateJump(Sampler& f, double l, double yl, double r, double yr);
 bool roomBetween(double p, double q);
 
 // Whether the change between samples i and i + 1 of an ascending list stands
-// out from the changes beside it: more than a smooth function allows.
-bool jumpBetween(const double* x, const double* y, int n, int i);
+// out from the changes beside it, eight times steeper than both: more than a
+// smooth function allows. Judged against one neighbour alone, a function that
+// steepens towards a singular end would look like a jump, so the first and
+// last changes are never jumps. The slopes are compared cross-multiplied and
+// without branches; a value that is not finite fails every comparison.
+inline bool jumpBetween(const double* x, const double* y, int n, int i) {
+  if (i == 0 || i + 2 >= n) return false;
+  const double change = std::fabs(y[i + 1] - y[i]), gap = x[i + 1] - x[i];
+  const double scale = std::max(std::fabs(y[i]), std::fabs(y[i + 1]));
+  return (change * (x[i] - x[i - 1]) > 8 * std::fabs(y[i] - y[i - 1]) * gap) &
+         (change * (x[i + 2] - x[i + 1]) > 8 * std::fabs(y[i + 2] - y[i + 1]) * gap) &
+         (change > 1e-10 * scale);
+}
 
 }  // namespace orveval
