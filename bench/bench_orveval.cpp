@@ -254,10 +254,15 @@ struct Timed {
   int qagsStatus;
 };
 
-// The three in the same run, alternating, until min seconds have passed.
+// The three in the same run, alternating, until min seconds have passed;
+// each runs once before, so that all three start with their memory at hand
+// (QAGS its workspace, ours the panels of the last integral).
 Timed timeAll(IntegralRun& r, double min) {
   using clock = std::chrono::steady_clock;
   Timed t{0, 0, 0, 0, 0, 0};
+  r.ours();
+  r.quadrature();
+  r.qags(&t.qagsStatus);
   int n = 0;
   const auto start = clock::now();
   do {
