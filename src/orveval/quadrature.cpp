@@ -43,26 +43,33 @@ constexpr int kFirstCheckpoint = 4096;
 
 // The 21-point Kronrod rule with its 10-point Gauss rule, the nodes given by
 // their distance from the nearer end: om[k] = 1 - x_k, om[0] = 1 the centre.
-// For the check of a panel's smoothness, the Legendre polynomials of degree
-// 0 to kFitDegree at the nodes x_k >= 0, orthonormal under the Kronrod
-// weights (which integrate their products exactly): q[j][k].
+// For the check of a panel's smoothness, what the 21 values hold beyond a
+// polynomial of degree kFitDegree: five vectors that complete the Legendre
+// polynomials of degree 0 to kFitDegree to a basis, orthonormal under the
+// Kronrod weights (which integrate the polynomials' products exactly), three
+// even and two odd. Each is kept times the weights of its node's two sides, so
+// that its coefficient is a plain sum over the even or odd parts of the values.
 constexpr int kFitDegree = 15;
+constexpr int kEvenRest = 3, kOddRest = 2;
 struct Rule {
   double om[11], wk[11], wg[11];
-  double q[kFitDegree + 1][11];
+  double evenRest[kEvenRest][11], oddRest[kOddRest][11];
   Rule() {
     using GKL = boost::math::quadrature::gauss_kronrod<long double, 21>;
     using GK = boost::math::quadrature::gauss_kronrod<double, 21>;
     using G = boost::math::quadrature::gauss<double, 10>;
+    constexpr int kDegrees = 21;
+    long double legendre[kDegrees][11], weight[11];
     for (int k = 0; k < 11; ++k) {
       const long double x = GKL::abscissa()[k];
       om[k] = static_cast<double>(1.0L - x);
       wk[k] = GK::weights()[k];
       wg[k] = k % 2 == 1 ? G::weights()[k / 2] : 0;
+      // Both sides of the node; the centre is one.
+      weight[k] = (k == 0 ? 1 : 2) * GKL::weights()[k];
       long double p0 = 1, p1 = x;
-      for (int j = 0; j <= kFitDegree; ++j) {
-        const long double pj = j == 0 ? p0 : p1;
-        q[j][k] = static_cast<double>(pj * std::sqrt((2 * j + 1) / 2.0L));
+      for (int j = 0; j < kDegrees; ++j) {
+        legendre[j][k] = (j == 0 ? p0 : p1) * std::sqrt((2 * j + 1) / 2.0L);
         if (j >= 1) {
           const long double next = ((2 * j + 1) * x * p1 - j * p0) / (j + 1);
           p0 = p1;
@@ -70,53 +77,82 @@ struct Rule {
         }
       }
     }
+    auto dot = [&](const long double* u, const long double* v) {
+      long double sum = 0;
+      for (int k = 0; k < 11; ++k) sum += weight[k] * u[k] * v[k];
+      return sum;
+    };
+    // Gram-Schmidt, twice over for accuracy, of the degrees above kFitDegree
+    // against all below them, one parity at a time.
+    int evenCount = 0, oddCount = 0;
+    for (int j = kFitDegree + 1; j < kDegrees; ++j) {
+      long double* v = legendre[j];
+      for (int pass = 0; pass < 2; ++pass)
+        for (int i = j % 2; i < j; i += 2) {
+          const long double c = dot(legendre[i], v);
+          for (int k = 0; k < 11; ++k) v[k] -= c * legendre[i][k];
+        }
+      const long double norm = std::sqrt(dot(v, v));
+      for (int k = 0; k < 11; ++k) v[k] /= norm;
+      double* rest = j % 2 == 0 ? evenRest[evenCount++] : oddRest[oddCount++];
+      for (int k = 0; k < 11; ++k) rest[k] = static_cast<double>(weight[k] * v[k]);
+    }
   }
 };
 
-const Rule& rule() {
-  static const Rule r;
-  return r;
-}
+const Rule kRule;
 
 // How far the 21 values (y[10 + k] at x_k, y[10 - k] at -x_k) stand from a
 // polynomial of degree kFitDegree: the root mean square of what is left after
 // the projection. A smooth function leaves almost nothing; a staircase or noise
 // leaves a share of its variation, even where the symmetric rule pair agrees
 // by chance.
-double roughness(const double* y, double scale) {
-  const Rule& R = rule();
-  double even[11], odd[11];
-  for (int k = 0; k <= 10; ++k) {
-    even[k] = 0.5 * (y[10 + k] / scale + y[10 - k] / scale);
-    odd[k] = 0.5 * (y[10 + k] / scale - y[10 - k] / scale);
-  }
-  // The full weight of node k counts both of its sides (the centre once).
-  auto weight = [&](int k) { return k == 0 ? R.wk[0] : 2 * R.wk[k]; };
-  double c[kFitDegree + 1];
-  for (int j = 0; j <= kFitDegree; ++j) {
-    const double* part = j % 2 == 0 ? even : odd;
-    double sum = 0;
-    for (int k = 0; k <= 10; ++k) sum += weight(k) * R.q[j][k] * part[k];
-    c[j] = sum;
-  }
+double roughness(const double* y, double spread) {
+  const Rule& R = kRule;
+  // The coefficients of the five vectors, from the values times factor: the
+  // even and odd parts, the centre's value taken off the even part (no
+  // constant is left after the projection anyway), so that a large level does
+  // not drown the rest in rounding.
+  double c[kEvenRest + kOddRest];
+  auto rest = [&](double factor) {
+    double even[11], odd[11], largest = 0;
+    for (int k = 0; k <= 10; ++k) {
+      const double up = factor * y[10 + k], down = factor * y[10 - k];
+      even[k] = (0.5 * up + 0.5 * down) - factor * y[10];
+      odd[k] = 0.5 * up - 0.5 * down;
+    }
+    for (int m = 0; m < kEvenRest; ++m) {
+      double sum = 0;
+      for (int k = 0; k <= 10; ++k) sum += R.evenRest[m][k] * even[k];
+      c[m] = sum;
+    }
+    for (int m = 0; m < kOddRest; ++m) {
+      double sum = 0;
+      for (int k = 1; k <= 10; ++k) sum += R.oddRest[m][k] * odd[k];
+      c[kEvenRest + m] = sum;
+    }
+    for (double v : c) largest = std::max(largest, std::fabs(v));
+    return largest;
+  };
+  double largest = rest(1);
+  double unit = 1;
+  // Values near the largest double: measured against their spread instead.
+  if (!std::isfinite(largest)) largest = rest(1 / spread), unit = spread;
+  if (!(largest > 0)) return 0;
+  // Squared against the largest, so that nothing overflows or underflows.
   double square = 0;
-  for (int k = 0; k <= 10; ++k) {
-    double e = even[k], o = odd[k];
-    for (int j = 0; j <= kFitDegree; j += 2) e -= c[j] * R.q[j][k];
-    for (int j = 1; j <= kFitDegree; j += 2) o -= c[j] * R.q[j][k];
-    square += weight(k) * (e * e + (k == 0 ? 0 : o * o));
-  }
-  return scale * std::sqrt(0.5 * square);
+  for (double v : c) square += (v / largest) * (v / largest);
+  return unit * largest * std::sqrt(0.5 * square);
 }
 
 // The node k places from the end a (towards b) or from b (towards a); never
 // the end itself.
 double nodeFromA(double a, double b, int k) {
-  const double x = a + 0.5 * (b - a) * rule().om[k];
+  const double x = a + 0.5 * (b - a) * kRule.om[k];
   return x > a ? x : std::nextafter(a, b);
 }
 double nodeFromB(double a, double b, int k) {
-  const double x = b - 0.5 * (b - a) * rule().om[k];
+  const double x = b - 0.5 * (b - a) * kRule.om[k];
   return x < b ? x : std::nextafter(b, a);
 }
 
@@ -135,7 +171,7 @@ struct Panel {
 // Kronrod-Gauss difference scaled against the spread of the values, never
 // below what rounding leaves in the sum.
 bool evaluate(Sampler& f, double a, double b, Panel& p, double* bad) {
-  const Rule& R = rule();
+  const Rule& R = kRule;
   double x[21], y[21];
   for (int k = 1; k <= 10; ++k) {
     x[10 - k] = nodeFromA(a, b, k);
@@ -213,13 +249,21 @@ double target(double value, double l1) {
 }
 
 struct Storage {
+  SurveyResult look;
   std::vector<Panel> panels;
   std::vector<int> free, large, small;
+  // Scratch: the panels in order along the range, the splits at jumps between
+  // them, the values of the sum.
+  std::vector<int> order;
+  std::vector<std::pair<int, double>> splits;
+  std::vector<double> values;
 
   void clear() {
     // A run that needed much memory does not keep it.
     constexpr std::size_t kKept = 1 << 16;
-    for (auto* v : {&free, &large, &small}) {
+    if (values.capacity() > kKept) std::vector<double>().swap(values);
+    if (splits.capacity() > kKept) std::vector<std::pair<int, double>>().swap(splits);
+    for (auto* v : {&free, &large, &small, &order}) {
       if (v->capacity() > kKept) std::vector<int>().swap(*v);
       v->clear();
     }
@@ -236,7 +280,8 @@ class Integration {
 
   QuadratureResult run(double a, double b, Samples look) {
     QuadratureResult r{QuadratureResult::NotConverged, 0, kInf, 0};
-    const SurveyResult s = survey(f_, a, b, look);
+    SurveyResult& s = store_.look;
+    survey(f_, a, b, look, s);
     if (s.undefined) return finish(r, QuadratureResult::NonFinite);
     double from = a;
     for (double p : s.breakpoints) {
@@ -365,7 +410,8 @@ class Integration {
 
   // The sum of the panels, compensated, smallest first.
   double compensatedArea() const {
-    std::vector<double> values;
+    std::vector<double>& values = store_.values;
+    values.clear();
     for (const Panel& p : panels_)
       if (p.alive) values.push_back(p.value);
     std::sort(values.begin(), values.end(),
@@ -392,9 +438,13 @@ class Integration {
   // large from now on.
   void nextLevel() {
     ++smallLevel_;
-    std::vector<int> keep;
-    for (int i : small_) (isLarge(panels_[i]) ? large_ : keep).push_back(i);
-    small_ = std::move(keep);
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < small_.size(); ++k) {
+      const int i = small_[k];
+      if (isLarge(panels_[i])) large_.push_back(i);
+      else small_[kept++] = i;
+    }
+    small_.resize(kept);
     std::make_heap(small_.begin(), small_.end(), lessError());
     std::make_heap(large_.begin(), large_.end(), lessError());
     erlarg_ = 0;
@@ -419,12 +469,14 @@ class Integration {
   // a jump found there splits its panel. True when something was split;
   // false with *undefined set when f has no value on a stretch.
   bool splitHiddenJumps(bool* undefined) {
-    std::vector<int> order;
+    std::vector<int>& order = store_.order;
+    order.clear();
     for (int i = 0; i < static_cast<int>(panels_.size()); ++i)
       if (panels_[i].alive) order.push_back(i);
     std::sort(order.begin(), order.end(),
               [this](int i, int j) { return panels_[i].a < panels_[j].a; });
-    std::vector<std::pair<int, double>> splits;
+    std::vector<std::pair<int, double>>& splits = store_.splits;
+    splits.clear();
     for (std::size_t k = 0; k + 1 < order.size(); ++k) {
       const Panel& p = panels_[order[k]];
       const Panel& q = panels_[order[k + 1]];

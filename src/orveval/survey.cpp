@@ -1,7 +1,9 @@
 #include "orveval/survey.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -29,6 +31,94 @@ constexpr double kNegligible = 1e-18;
 double ulp(double x) {
   x = std::fabs(x);
   return std::nextafter(x, kInf) - x;
+}
+
+// Two doubles at a time, in the vector registers where the machine has them.
+using Pair = double __attribute__((vector_size(16)));
+using Mask = long long __attribute__((vector_size(16)));
+
+Pair load(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+Pair both(double v) { return Pair{v, v}; }
+Pair pick(Mask m, Pair yes, Pair no) {
+  return reinterpret_cast<Pair>((m & reinterpret_cast<Mask>(yes)) |
+                                (~m & reinterpret_cast<Mask>(no)));
+}
+Pair magnitude(Pair v) {
+  constexpr long long kNoSign = std::numeric_limits<long long>::max();
+  return reinterpret_cast<Pair>(reinterpret_cast<Mask>(v) & Mask{kNoSign, kNoSign});
+}
+// |y|, or -1 where y is not finite.
+double sizeOf(double y) { return std::isfinite(y) ? std::fabs(y) : -1.0; }
+Pair sizeOf(Pair y) {
+  const Pair m = magnitude(y);
+  return pick(reinterpret_cast<Mask>(m <= both(DBL_MAX)), m, both(-1.0));
+}
+
+// What one pass over the samples finds.
+struct Scan {
+  double top = 0, least = kInf;  // the largest and least size
+  bool undefined = false;        // a value that is not finite
+  bool ascending = true;         // the points ascend strictly
+  int marked = 0;                // samples marked for a closer look
+};
+
+// The sizes of the n samples (x ascending, y = f(x)) into size, and the
+// samples that may sit at a jump or a peak into marked, in order: where the
+// change to the next sample is eight times steeper than the change from the
+// one before, or the size stands well above a neighbour's. Most samples are
+// neither, and the pass goes two samples at a time.
+Scan scan(const double* x, const double* y, int n, double* size, int* marked) {
+  Scan s;
+  if (n == 0) return s;
+  size[0] = sizeOf(y[0]);
+  size[n - 1] = sizeOf(y[n - 1]);
+  Pair top = both(std::max(0.0, std::max(size[0], size[n - 1])));
+  Pair least = both(std::min(size[0], size[n - 1]));
+  Mask undefined = reinterpret_cast<Mask>(Pair{size[0], size[n - 1]} < both(0));
+  Mask ascending = reinterpret_cast<Mask>(both(x[n - 1] - x[n - 2 < 0 ? 0 : n - 2]) > both(0));
+  if (n == 1) ascending = Mask{-1, -1};
+  auto mark = [&](int i) { marked[s.marked++] = i; };
+  int i = 1;
+  for (; i + 2 < n; i += 2) {
+    const Pair yl = load(y + i - 1), yc = load(y + i), yr = load(y + i + 1);
+    const Pair xl = load(x + i - 1), xc = load(x + i), xr = load(x + i + 1);
+    const Pair sl = sizeOf(yl), sc = sizeOf(yc), sr = sizeOf(yr);
+    std::memcpy(size + i, &sc, sizeof sc);
+    top = pick(reinterpret_cast<Mask>(top < sc), sc, top);
+    least = pick(reinterpret_cast<Mask>(sc < least), sc, least);
+    undefined |= reinterpret_cast<Mask>(sc < both(0));
+    const Pair before = magnitude(yc - yl), after = magnitude(yr - yc);
+    const Pair gapBefore = xc - xl, gapAfter = xr - xc;
+    ascending &= reinterpret_cast<Mask>(gapBefore > both(0));
+    const Pair lower = pick(reinterpret_cast<Mask>(sr < sl), sr, sl);
+    const Mask steeper = reinterpret_cast<Mask>(after * gapBefore > both(8) * before * gapAfter);
+    const Mask high = reinterpret_cast<Mask>(sc >= both(kPeakRatio) * lower);
+    const Mask flag = steeper | high;
+    if (flag[0]) mark(i);
+    if (flag[1]) mark(i + 1);
+  }
+  for (; i + 1 < n; ++i) {
+    // The last sample but one, when the pairs leave it over.
+    const double sc = sizeOf(y[i]), sl = size[i - 1], sr = sizeOf(y[i + 1]);
+    size[i] = sc;
+    top = pick(reinterpret_cast<Mask>(top < both(sc)), both(sc), top);
+    least = pick(reinterpret_cast<Mask>(both(sc) < least), both(sc), least);
+    undefined |= reinterpret_cast<Mask>(both(sc) < both(0));
+    const double before = std::fabs(y[i] - y[i - 1]), after = std::fabs(y[i + 1] - y[i]);
+    const double gapBefore = x[i] - x[i - 1], gapAfter = x[i + 1] - x[i];
+    if (!(gapBefore > 0)) ascending = Mask{0, 0};
+    if ((after * gapBefore > 8 * before * gapAfter) | (sc >= kPeakRatio * std::min(sl, sr)))
+      mark(i);
+  }
+  s.top = std::max(top[0], top[1]);
+  s.least = std::min(least[0], least[1]);
+  s.undefined = (undefined[0] | undefined[1]) != 0;
+  s.ascending = (ascending[0] & ascending[1]) != 0;
+  return s;
 }
 
 // The largest |f| on [l, r] by golden-section search, to the last digit of
@@ -102,8 +192,10 @@ bool isolatedPoint(Sampler& f, double x, double lo, double hi) {
   return true;
 }
 
-SurveyResult survey(Sampler& f, double a, double b, Samples given) {
-  SurveyResult out;
+void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
+  std::vector<double>& points = out.breakpoints;
+  points.clear();
+  out.undefined = false;
   const double length = b - a;
   // The points in ascending order: those towards a (each nearer to a than the
   // first point across), those across, those towards b.
@@ -127,28 +219,44 @@ SurveyResult survey(Sampler& f, double a, double b, Samples given) {
   for (int j = 1; j < kEndPoints; ++j) distance[j] = distance[j - 1] * kEndRatio;
   for (int j = kEndPoints - 1; j >= 0; --j)
     if (distance[j] < firstGap) sample(a + distance[j]);
-  for (int i = 0; i < even; ++i) {
-    const double x = own ? a + length * ((2.0 * i + 1) / (2 * kEvenPoints)) : given.x[i];
-    if (!(x > a && x < b) || (n > 0 && !(x > xs[n - 1]))) continue;
-    xs[n] = x;
-    ys[n++] = own ? f(x) : given.y[i];
+  // The samples across: those given as they are (their order is checked
+  // below), or points of its own spread evenly.
+  if (own) {
+    for (int i = 0; i < even; ++i) sample(a + length * ((2.0 * i + 1) / (2 * kEvenPoints)));
+  } else {
+    std::copy(given.x, given.x + even, xs.begin() + n);
+    std::copy(given.y, given.y + even, ys.begin() + n);
+    n += even;
   }
   for (int j = 0; j < kEndPoints; ++j)
     if (distance[j] < lastGap) sample(b - distance[j]);
-  xs.resize(n);
-  ys.resize(n);
-  std::vector<double>& points = out.breakpoints;
-  // |y|, or -1 where y is not finite; the largest.
+
+  // One pass over the samples; given samples out of order or outside the
+  // range are left out, and the pass is made again.
   thread_local std::vector<double> size;
-  size.resize(n);
-  double top = 0;
-  bool undefinedSeen = false;
-  for (int i = 0; i < n; ++i) {
-    const bool finite = std::isfinite(ys[i]);
-    size[i] = finite ? std::fabs(ys[i]) : -1.0;
-    top = std::max(top, size[i]);
-    undefinedSeen |= !finite;
+  thread_local std::vector<int> marked;
+  Scan scanned;
+  for (int round = 0; round < 2; ++round) {
+    xs.resize(n);
+    ys.resize(n);
+    size.resize(n);
+    marked.resize(n);
+    scanned = scan(xs.data(), ys.data(), n, size.data(), marked.data());
+    if (n == 0 || (scanned.ascending && xs[0] > a && xs[n - 1] < b)) break;
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!(xs[i] > a && xs[i] < b) || (kept > 0 && !(xs[i] > xs[kept - 1]))) continue;
+      xs[kept] = xs[i];
+      ys[kept++] = ys[i];
+    }
+    n = kept;
   }
+  const double top = scanned.top, least = scanned.least;
+  const bool undefinedSeen = scanned.undefined;
+  const int candidates = scanned.marked;
+  const double* x = xs.data();
+  const double* y = ys.data();
+  const int* mk = marked.data();
 
   // Points without a value: each must be a single singular point.
   for (int i = 0; undefinedSeen && i < n; ++i) {
@@ -157,27 +265,26 @@ SurveyResult survey(Sampler& f, double a, double b, Samples given) {
     if (nextUndefined ||
         !isolatedPoint(f, xs[i], i > 0 ? xs[i - 1] : a, i + 1 < n ? xs[i + 1] : b)) {
       out.undefined = true;
-      return out;
+      return;
     }
     points.push_back(xs[i]);
   }
 
-  // One pass for jumps and stretches where the function changes fast, and
-  // for peaks or
-  // singular points: a sample well above both neighbours, or two such samples
-  // side by side (a peak or a pole between them, the pole perhaps with a
-  // change of sign).
-  std::vector<std::pair<double, std::pair<double, double>>> peaks;  // height, bracket
+  // The marked samples in order, for jumps and stretches where the function
+  // changes fast, and for peaks or singular points: a sample well above both
+  // neighbours, or two such samples side by side (a peak or a pole between
+  // them, the pole perhaps with a change of sign).
+  thread_local std::vector<std::pair<double, std::pair<double, double>>> peaks;  // height, bracket
+  peaks.clear();
   int jumps = 0;
-  const double* x = xs.data();
-  const double* y = ys.data();
-  for (int i = 1; i + 1 < n; ++i) {
-    const double h = size[i], left = size[i - 1], right = size[i + 1];
+  for (int k = 0; k < candidates; ++k) {
+    const int i = mk[k];
     if (jumps < kMaxJumps && jumpBetween(x, y, n, i)) {
       ++jumps;
       const double p = locateJump(f, x[i], y[i], x[i + 1], y[i + 1]);
       if (std::isfinite(p)) points.push_back(p);
     }
+    const double h = size[i], left = size[i - 1], right = size[i + 1];
     if (!(h >= kPeakRatio * std::min(left, right)) || !(h > 0) || left < 0 || right < 0) continue;
     if (h >= kPeakRatio * std::max(left, right)) {
       peaks.push_back({h, {x[i - 1], x[i + 1]}});
@@ -213,7 +320,8 @@ SurveyResult survey(Sampler& f, double a, double b, Samples given) {
   // beyond it on either side until the function is negligible there. A
   // stretch at an end where the function grows without bound is left to the
   // refinement towards that end.
-  if (top > 0) {
+  // Where every sample matters there is nothing to cut out.
+  if (top > 0 && least < kMassFraction * top) {
     const double matters = kMassFraction * top, negligible = kNegligible * top;
     auto growsAt = [&](int end, int inner) { return size[end] > 1.5 * size[inner]; };
     for (int s = 0; s < n;) {
@@ -223,9 +331,11 @@ SurveyResult survey(Sampler& f, double a, double b, Samples given) {
       }
       int e = s;
       while (e + 1 < n && size[e + 1] >= matters) ++e;
-      int lo = s - 1, hi = e + 1;  // out to the first negligible sample
-      while (lo > 0 && size[lo] >= negligible) --lo;
-      while (hi < n - 1 && size[hi] >= negligible) ++hi;
+      // Out to the first negligible sample; a stretch that grows too wide on
+      // the way is not cut out, and the search for its ends stops there.
+      int lo = s - 1, hi = e + 1;
+      while (lo > 0 && size[lo] >= negligible && xs[e] - xs[lo] < length / 8) --lo;
+      while (hi < n - 1 && size[hi] >= negligible && xs[hi] - xs[s] < length / 8) ++hi;
       const double left = lo >= 0 ? xs[lo] : a, right = hi < n ? xs[hi] : b;
       const bool singularEnd =
           (s == 0 && n > 1 && growsAt(0, 1)) || (e == n - 1 && n > 1 && growsAt(n - 1, n - 2));
@@ -246,7 +356,6 @@ SurveyResult survey(Sampler& f, double a, double b, Samples given) {
     last = p;
   }
   points.resize(kept);
-  return out;
 }
 
 }  // namespace orveval

@@ -38,8 +38,9 @@ struct SurveyResult {
 
 // Looks at f over (a, b), a < b, never at a or b: at the samples given (or,
 // when they are fewer than an even spread needs, at points of its own spread
-// evenly across the range) and at points ever closer to each end.
-SurveyResult survey(Sampler& f, double a, double b, Samples given);
+// evenly across the range) and at points ever closer to each end. The result
+// goes into out, whose storage is reused.
+void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out);
 
 // A point x where f was not finite, with lo < x < hi: true when f is defined
 // on both sides of x as close to it as double precision reaches, so that x is
