@@ -519,13 +519,17 @@ class Integration {
   // narrow peak), and the table would give an antilimit.
   bool settling() const {
     const int n = static_cast<int>(levels_.size());
-    if (n < 3) return n < 2 || levels_[1] == levels_[0];
+    if (n < 3) return true;
     const double d1 = levels_[n - 1] - levels_[n - 2], d0 = levels_[n - 2] - levels_[n - 3];
     return std::fabs(d1) < std::fabs(d0) || d1 == 0;
   }
 
   QuadratureResult refine(QuadratureResult& r) {
     resum();
+    // The panels as the first look left them are the first level.
+    levels_.push_back(area_);
+    ext_.add(area_);
+    extAbs_.add(l1_);
     struct Best {
       double value, error;
     } best{0, kInf};
