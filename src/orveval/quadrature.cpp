@@ -514,14 +514,16 @@ class Integration {
     return true;
   }
 
-  // Whether the sums of the levels settle: their increments shrink. While
-  // they grow the refinement has not yet reached the scale of the function (a
-  // narrow peak), and the table would give an antilimit.
+  // Whether the sums of the levels settle: their increments shrink, or are
+  // no more than what rounding leaves in the sums (as where two singular
+  // points mirror each other and their changes cancel). While they grow the
+  // refinement has not yet reached the scale of the function (a narrow peak),
+  // and the table would give an antilimit.
   bool settling() const {
     const int n = static_cast<int>(levels_.size());
     if (n < 3) return true;
     const double d1 = levels_[n - 1] - levels_[n - 2], d0 = levels_[n - 2] - levels_[n - 3];
-    return std::fabs(d1) < std::fabs(d0) || d1 == 0;
+    return std::fabs(d1) < std::fabs(d0) || std::fabs(d1) <= kRoundoff * kEps * l1_;
   }
 
   QuadratureResult refine(QuadratureResult& r) {
