@@ -162,6 +162,15 @@ bool roomBetween(double p, double q) {
 
 double locateJump(Sampler& f, double l, double yl, double r, double yr) {
   const double start = std::fabs(yr - yl);
+  // A jump at 0, the commonest place, would take a thousand halvings to
+  // reach through the tiny doubles: the function on both sides of 0, as
+  // close to it as normal doubles go, shows it at once.
+  if (l < 0 && 0 < r) {
+    const double below = f(-DBL_MIN), above = f(DBL_MIN);
+    if (!std::isfinite(below) || !std::isfinite(above) || std::fabs(above - below) > 4 * start)
+      return std::numeric_limits<double>::quiet_NaN();
+    if (std::fabs(below - yl) < 0.25 * start && std::fabs(yr - above) < 0.25 * start) return 0;
+  }
   for (int i = 0; i < 200; ++i) {
     const double m = l + 0.5 * (r - l);
     if (!(l < m && m < r)) break;
