@@ -35,7 +35,7 @@ double ulp(double x) {
 
 // Two doubles at a time, in the vector registers where the machine has them.
 using Pair = double __attribute__((vector_size(16)));
-using Mask = long long __attribute__((vector_size(16)));
+using Bits = long long __attribute__((vector_size(16)));
 
 Pair load(const double* p) {
   Pair v;
@@ -43,19 +43,15 @@ Pair load(const double* p) {
   return v;
 }
 Pair both(double v) { return Pair{v, v}; }
-Pair pick(Mask m, Pair yes, Pair no) {
-  return reinterpret_cast<Pair>((m & reinterpret_cast<Mask>(yes)) |
-                                (~m & reinterpret_cast<Mask>(no)));
-}
 Pair magnitude(Pair v) {
   constexpr long long kNoSign = std::numeric_limits<long long>::max();
-  return reinterpret_cast<Pair>(reinterpret_cast<Mask>(v) & Mask{kNoSign, kNoSign});
+  return reinterpret_cast<Pair>(reinterpret_cast<Bits>(v) & Bits{kNoSign, kNoSign});
 }
 // |y|, or -1 where y is not finite.
 double sizeOf(double y) { return std::isfinite(y) ? std::fabs(y) : -1.0; }
 Pair sizeOf(Pair y) {
   const Pair m = magnitude(y);
-  return pick(reinterpret_cast<Mask>(m <= both(DBL_MAX)), m, both(-1.0));
+  return m <= DBL_MAX ? m : both(-1);
 }
 
 // What one pass over the samples finds.
@@ -70,54 +66,52 @@ struct Scan {
 // samples that may sit at a jump or a peak into marked, in order: where the
 // change to the next sample is eight times steeper than the change from the
 // one before, or the size stands well above a neighbour's. Most samples are
-// neither, and the pass goes two samples at a time.
+// neither, and the passes go two samples at a time.
 Scan scan(const double* x, const double* y, int n, double* size, int* marked) {
   Scan s;
-  if (n == 0) return s;
-  size[0] = sizeOf(y[0]);
-  size[n - 1] = sizeOf(y[n - 1]);
-  Pair top = both(std::max(0.0, std::max(size[0], size[n - 1])));
-  Pair least = both(std::min(size[0], size[n - 1]));
-  Mask undefined = reinterpret_cast<Mask>(Pair{size[0], size[n - 1]} < both(0));
-  Mask ascending = reinterpret_cast<Mask>(both(x[n - 1] - x[n - 2 < 0 ? 0 : n - 2]) > both(0));
-  if (n == 1) ascending = Mask{-1, -1};
-  auto mark = [&](int i) { marked[s.marked++] = i; };
-  int i = 1;
-  for (; i + 2 < n; i += 2) {
+  Pair top = both(0), least = both(kInf);
+  int i = 0;
+  for (; i + 1 < n; i += 2) {
+    const Pair sc = sizeOf(load(y + i));
+    std::memcpy(size + i, &sc, sizeof sc);
+    top = top < sc ? sc : top;
+    least = sc < least ? sc : least;
+  }
+  if (i < n) {
+    size[i] = sizeOf(y[i]);
+    top = top < both(size[i]) ? both(size[i]) : top;
+    least = both(size[i]) < least ? both(size[i]) : least;
+  }
+  s.top = std::max(top[0], top[1]);
+  s.least = std::min(least[0], least[1]);
+  s.undefined = s.least < 0;
+  // The gaps before samples 1 to n - 1 are all tested, the last one here.
+  s.ascending = n < 2 || x[n - 1] > x[n - 2];
+  Pair gaps = both(1);
+  auto mark = [&](int j) { marked[s.marked++] = j; };
+  for (i = 1; i + 2 < n; i += 2) {
     const Pair yl = load(y + i - 1), yc = load(y + i), yr = load(y + i + 1);
     const Pair xl = load(x + i - 1), xc = load(x + i), xr = load(x + i + 1);
-    const Pair sl = sizeOf(yl), sc = sizeOf(yc), sr = sizeOf(yr);
-    std::memcpy(size + i, &sc, sizeof sc);
-    top = pick(reinterpret_cast<Mask>(top < sc), sc, top);
-    least = pick(reinterpret_cast<Mask>(sc < least), sc, least);
-    undefined |= reinterpret_cast<Mask>(sc < both(0));
+    const Pair sl = load(size + i - 1), sc = load(size + i), sr = load(size + i + 1);
     const Pair before = magnitude(yc - yl), after = magnitude(yr - yc);
     const Pair gapBefore = xc - xl, gapAfter = xr - xc;
-    ascending &= reinterpret_cast<Mask>(gapBefore > both(0));
-    const Pair lower = pick(reinterpret_cast<Mask>(sr < sl), sr, sl);
-    const Mask steeper = reinterpret_cast<Mask>(after * gapBefore > both(8) * before * gapAfter);
-    const Mask high = reinterpret_cast<Mask>(sc >= both(kPeakRatio) * lower);
-    const Mask flag = steeper | high;
+    gaps = gapBefore < gaps ? gapBefore : gaps;
+    const Pair lower = sr < sl ? sr : sl;
+    const auto flag =
+        (after * gapBefore > both(8) * before * gapAfter) | (sc >= both(kPeakRatio) * lower);
     if (flag[0]) mark(i);
     if (flag[1]) mark(i + 1);
   }
   for (; i + 1 < n; ++i) {
     // The last sample but one, when the pairs leave it over.
-    const double sc = sizeOf(y[i]), sl = size[i - 1], sr = sizeOf(y[i + 1]);
-    size[i] = sc;
-    top = pick(reinterpret_cast<Mask>(top < both(sc)), both(sc), top);
-    least = pick(reinterpret_cast<Mask>(both(sc) < least), both(sc), least);
-    undefined |= reinterpret_cast<Mask>(both(sc) < both(0));
     const double before = std::fabs(y[i] - y[i - 1]), after = std::fabs(y[i + 1] - y[i]);
     const double gapBefore = x[i] - x[i - 1], gapAfter = x[i + 1] - x[i];
-    if (!(gapBefore > 0)) ascending = Mask{0, 0};
-    if ((after * gapBefore > 8 * before * gapAfter) | (sc >= kPeakRatio * std::min(sl, sr)))
+    gaps = both(gapBefore) < gaps ? both(gapBefore) : gaps;
+    if ((after * gapBefore > 8 * before * gapAfter) |
+        (size[i] >= kPeakRatio * std::min(size[i - 1], size[i + 1])))
       mark(i);
   }
-  s.top = std::max(top[0], top[1]);
-  s.least = std::min(least[0], least[1]);
-  s.undefined = (undefined[0] | undefined[1]) != 0;
-  s.ascending = (ascending[0] & ascending[1]) != 0;
+  s.ascending &= gaps[0] > 0 && gaps[1] > 0;
   return s;
 }
 
