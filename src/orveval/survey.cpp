@@ -14,8 +14,11 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 // Points spread evenly over the range.
 constexpr int kEvenPoints = 64;
-// Points towards each end: distances of the range's length times 4^-k.
-constexpr int kFirstEndPower = 8, kLastEndPower = 40, kEndStep = 4;
+// Points towards each end: distances of the range's length times 2^-12,
+// 2^-20, ..., 2^-44. A jump or a stretch without value between two of them is
+// seen; one nearer to the end than the second changes the integral by less
+// than 2^-36 of the jump times the length.
+constexpr int kFirstEndPower = 12, kLastEndPower = 44, kEndStep = 8;
 constexpr int kEndPoints = (kLastEndPower - kFirstEndPower) / kEndStep + 1;
 constexpr double kEndRatio = 1.0 / (1 << kEndStep);
 // A sample this many times larger than its neighbours marks a peak.
