@@ -173,12 +173,19 @@ struct Panel {
 bool evaluate(Sampler& f, double a, double b, Panel& p, double* bad) {
   const Rule& R = kRule;
   double x[21], y[21];
-  for (int k = 1; k <= 10; ++k) {
-    x[10 - k] = nodeFromA(a, b, k);
-    x[10 + k] = nodeFromB(a, b, k);
-  }
   const double h = 0.5 * (b - a);
+  for (int k = 1; k <= 10; ++k) {
+    x[10 - k] = a + h * R.om[k];
+    x[10 + k] = b - h * R.om[k];
+  }
   x[10] = a + h;
+  // The nodes nearest the ends are the first to round onto them.
+  if (!(x[0] > a && x[20] < b)) {
+    for (int k = 1; k <= 10; ++k) {
+      x[10 - k] = nodeFromA(a, b, k);
+      x[10 + k] = nodeFromB(a, b, k);
+    }
+  }
   for (int i = 0; i < 21; ++i) {
     y[i] = f(x[i]);
     if (!std::isfinite(y[i])) {
@@ -219,9 +226,15 @@ bool evaluate(Sampler& f, double a, double b, Panel& p, double* bad) {
   // check between neighbouring panels, as f near a singular end always
   // changes fast there.
   p.jumpX[0] = std::numeric_limits<double>::quiet_NaN();
-  double largest = 0;
+  double largest = 0, change[20], gap[20];
+  for (int i = 0; i < 20; ++i) {
+    change[i] = std::fabs(y[i + 1] - y[i]);
+    gap[i] = x[i + 1] - x[i];
+  }
   for (int i = 1; i < 19; ++i) {
-    if (!jumpBetween(x, y, 21, i)) continue;
+    // Most changes are not eight times steeper than the one before.
+    if (!(change[i] * gap[i - 1] > 8 * change[i - 1] * gap[i]) || !jumpBetween(x, y, 21, i))
+      continue;
     const double change = std::fabs(y[i + 1] - y[i]);
     if (change <= largest) continue;
     largest = change;

@@ -119,8 +119,11 @@ Scan scan(const double* x, const double* y, int n, double* size, int* marked) {
 }
 
 // The largest |f| on [l, r] by golden-section search, to the last digit of
-// its place; a point where f is not finite is returned at once. A search that
-// closes in on 0 tries 0 itself, the commonest singular point.
+// its place, or until the last three values agree to nine digits: the top of
+// a peak of finite height, known well against its width (no three points
+// near a singular point are that alike). A point where f is not finite is
+// returned at once. A search that closes in on 0 tries 0 itself, the
+// commonest singular point.
 double peakOf(Sampler& f, double l, double r) {
   constexpr double g = 0.38196601125010515;  // 2 - golden ratio
   const bool aroundZero = l < 0 && 0 < r;
@@ -130,18 +133,23 @@ double peakOf(Sampler& f, double l, double r) {
   if (!std::isfinite(f1)) return x1;
   double f2 = std::fabs(f(x2));
   if (!std::isfinite(f2)) return x2;
+  double before = f1 >= f2 ? f2 : f1;  // the value the last step left out
   for (int i = 0; i < 100 && x1 < x2 && r - l > 4 * ulp(std::max(-l, r)); ++i) {
     if (f1 >= f2) {
+      before = f2;
       r = x2, x2 = x1, f2 = f1;
       x1 = l + g * (r - l);
       f1 = std::fabs(f(x1));
       if (!std::isfinite(f1)) return x1;
     } else {
+      before = f1;
       l = x1, x1 = x2, f1 = f2;
       x2 = r - g * (r - l);
       f2 = std::fabs(f(x2));
       if (!std::isfinite(f2)) return x2;
     }
+    const double high = std::max({f1, f2, before}), low = std::min({f1, f2, before});
+    if (i > 0 && high - low <= 1e-9 * high) break;
   }
   const double best = f1 >= f2 ? x1 : x2;
   if (aroundZero && std::fabs(best) < 1e-9 * width) {
@@ -304,8 +312,16 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
               [](const auto& p, const auto& q) { return p.first > q.first; });
     peaks.resize(kMaxPeaks);
   }
+  double found[kMaxPeaks];  // the peaks located so far
+  int foundCount = 0;
   for (const auto& [h, bracket] : peaks) {
+    // Two brackets side by side can hold the same peak: it is located once.
+    const bool seen = std::any_of(found, found + foundCount, [&](double c) {
+      return bracket.first < c && c < bracket.second;
+    });
+    if (seen) continue;
     const double c = peakOf(f, bracket.first, bracket.second);
+    found[foundCount++] = c;
     points.push_back(c);
     // A peak of finite height is cut into panels graded by its width, so that
     // the first panels already see its shape; a singular point (where |f|
