@@ -316,9 +316,9 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   int foundCount = 0;
   for (const auto& [h, bracket] : peaks) {
     // Two brackets side by side can hold the same peak: it is located once.
-    const bool seen = std::any_of(found, found + foundCount, [&](double c) {
-      return bracket.first < c && c < bracket.second;
-    });
+    const double lo = bracket.first, hi = bracket.second;
+    const bool seen =
+        std::any_of(found, found + foundCount, [lo, hi](double c) { return lo < c && c < hi; });
     if (seen) continue;
     const double c = peakOf(f, bracket.first, bracket.second);
     found[foundCount++] = c;
