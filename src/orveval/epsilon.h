@@ -25,7 +25,7 @@ class EpsilonTable {
   // the column-c entry ending at that element. A long table only amplifies
   // rounding, so the columns stop at kMaxColumns.
   static constexpr int kMaxColumns = 50;
-  double diagonals_[3][kMaxColumns] = {};
+  double diagonals_[3][kMaxColumns];  // read only as far as length_ says
   int length_[3] = {};
   int count_ = 0;
   double limits_[3] = {};  // the last three limits, oldest first

@@ -269,12 +269,15 @@ struct Storage {
   // them, the values of the sum.
   std::vector<int> order;
   std::vector<std::pair<int, double>> splits;
-  std::vector<double> values;
+  std::vector<double> values, levels;
 
   void clear() {
     // A run that needed much memory does not keep it.
     constexpr std::size_t kKept = 1 << 16;
-    if (values.capacity() > kKept) std::vector<double>().swap(values);
+    for (auto* v : {&values, &levels}) {
+      if (v->capacity() > kKept) std::vector<double>().swap(*v);
+      v->clear();
+    }
     if (splits.capacity() > kKept) std::vector<std::pair<int, double>>().swap(splits);
     for (auto* v : {&free, &large, &small, &order}) {
       if (v->capacity() > kKept) std::vector<int>().swap(*v);
@@ -661,7 +664,7 @@ class Integration {
   int roundoffHits_ = 0;  // halvings that rounding kept from improving
   EpsilonTable ext_;
   EpsilonTable extAbs_;         // the same for the integrals of |f|
-  std::vector<double> levels_;  // the sums at each extrapolation
+  std::vector<double>& levels_ = store_.levels;  // the sums at each extrapolation
   bool extrapolating_ = false;
   int singularSplits_ = 0;
   int hiddenJumps_ = 0;
