@@ -159,10 +159,14 @@ double nodeFromB(double a, double b, int k) {
 struct Panel {
   double a, b;
   double value, error, l1;
-  double yA[2], yB[2];        // f at the two nodes nearest a, and nearest b
-  double jumpX[2], jumpY[2];  // two neighbouring nodes f seems to jump between
-  int level;                  // halvings since the panel the run started with
-  bool frozen = false;        // too small to halve: its error stays
+  double yA[2], yB[2];  // f at the two nodes nearest a, and nearest b
+  // Where the panel is best split: two neighbouring nodes f seems to jump
+  // between, or four nodes whose middle gaps hold a kink (the lines through
+  // the outer two on either side meet there).
+  enum Mark : unsigned char { None, Jump, Kink } mark;
+  double markX[4], markY[4];
+  int level;            // halvings since the panel the run started with
+  bool frozen = false;  // too small to halve: its error stays
   bool alive = true;
 };
 
@@ -225,7 +229,7 @@ bool evaluate(Sampler& f, double a, double b, Panel& p, double* bad) {
   // The largest jump between inner nodes; the outermost gaps are left to the
   // check between neighbouring panels, as f near a singular end always
   // changes fast there.
-  p.jumpX[0] = std::numeric_limits<double>::quiet_NaN();
+  p.mark = Panel::None;
   double largest = 0, change[20], gap[20];
   for (int i = 0; i < 20; ++i) {
     change[i] = std::fabs(y[i + 1] - y[i]);
@@ -238,12 +242,35 @@ bool evaluate(Sampler& f, double a, double b, Panel& p, double* bad) {
     const double change = std::fabs(y[i + 1] - y[i]);
     if (change <= largest) continue;
     largest = change;
-    p.jumpX[0] = x[i], p.jumpX[1] = x[i + 1];
-    p.jumpY[0] = y[i], p.jumpY[1] = y[i + 1];
+    p.mark = Panel::Jump;
+    p.markX[0] = x[i], p.markX[1] = x[i + 1];
+    p.markY[0] = y[i], p.markY[1] = y[i + 1];
   }
   // Where in its gap the jump lies is unknown: the panel is not right to
   // better than that.
-  if (largest > 0) p.error = std::max(p.error, largest * (p.jumpX[1] - p.jumpX[0]));
+  if (largest > 0) p.error = std::max(p.error, largest * (p.markX[1] - p.markX[0]));
+  // A panel far from converged without a jump may hold a kink: the slope
+  // bends at one node eight times more than at any node not beside it, on
+  // either side of it. So the two nodes nearest each end are never taken for
+  // one, and as near a singular end the slope always bends fastest at the
+  // end, such a panel shows none.
+  if (p.mark == Panel::None && p.error > 1e-4 * p.l1) {
+    double bend[21];
+    for (int i = 1; i < 20; ++i)
+      bend[i] = std::fabs((y[i + 1] - y[i]) / gap[i] - (y[i] - y[i - 1]) / gap[i - 1]) /
+                (gap[i - 1] + gap[i]);
+    int m = 3;
+    for (int i = 4; i <= 17; ++i)
+      if (bend[i] > bend[m]) m = i;
+    double rest = 0;
+    for (int i = 1; i < 20; ++i)
+      if (i < m - 1 || i > m + 1) rest = std::max(rest, bend[i]);
+    if (bend[m] > 8 * rest) {
+      p.mark = Panel::Kink;
+      const int at[4] = {m - 2, m - 1, m + 1, m + 2};
+      for (int k = 0; k < 4; ++k) p.markX[k] = x[at[k]], p.markY[k] = y[at[k]];
+    }
+  }
   // Values that no polynomial of degree kFitDegree follows: the rule's own
   // estimate cannot be trusted, the panel is known no better than that.
   double lo = y[0], hi = y[0];
@@ -384,8 +411,10 @@ class Integration {
     const int i = popTop(heap);
     const Panel w = panels_[i];
     double split = w.a + 0.5 * (w.b - w.a);
-    if (w.jumpX[0] == w.jumpX[0]) {
-      const double j = locateJump(f_, w.jumpX[0], w.jumpY[0], w.jumpX[1], w.jumpY[1]);
+    if (w.mark != Panel::None) {
+      const double j = w.mark == Panel::Jump
+                           ? locateJump(f_, w.markX[0], w.markY[0], w.markX[1], w.markY[1])
+                           : locateKink(f_, w.markX, w.markY);
       if (std::isfinite(j) && roomBetween(w.a, j) && roomBetween(j, w.b)) split = j;
     }
     if (!roomBetween(w.a, split) || !roomBetween(split, w.b)) {
@@ -663,7 +692,7 @@ class Integration {
   int sinceResum_ = 0;    // refinements since the sums were made afresh
   int roundoffHits_ = 0;  // halvings that rounding kept from improving
   EpsilonTable ext_;
-  EpsilonTable extAbs_;         // the same for the integrals of |f|
+  EpsilonTable extAbs_;                          // the same for the integrals of |f|
   std::vector<double>& levels_ = store_.levels;  // the sums at each extrapolation
   bool extrapolating_ = false;
   int singularSplits_ = 0;

@@ -191,6 +191,27 @@ double locateJump(Sampler& f, double l, double yl, double r, double yr) {
   return r;
 }
 
+double locateKink(Sampler& f, const double* x, const double* y) {
+  double x0 = x[0], y0 = y[0], x1 = x[1], y1 = y[1], x2 = x[2], y2 = y[2], x3 = x[3], y3 = y[3];
+  // Located to 2^-30 of the gap: the part of the kink left beside the split
+  // changes the integral by its bend times the square of that.
+  const double close = std::ldexp(x2 - x1, -30);
+  while (x2 - x1 > close) {
+    const double m = x1 + 0.5 * (x2 - x1);
+    if (!(x1 < m && m < x2)) break;
+    const double ym = f(m);
+    if (!std::isfinite(ym)) return std::numeric_limits<double>::quiet_NaN();
+    const double left = std::fabs(ym - (y1 + (y1 - y0) * ((m - x1) / (x1 - x0))));
+    const double right = std::fabs(ym - (y2 + (y3 - y2) * ((m - x2) / (x3 - x2))));
+    // Both lines through the point, to rounding: the kink is found.
+    if (std::max(left, right) <= 16 * DBL_EPSILON * std::fabs(ym)) return m;
+    if (left < 0.1 * right) x0 = x1, y0 = y1, x1 = m, y1 = ym;
+    else if (right < 0.1 * left) x3 = x2, y3 = y2, x2 = m, y2 = ym;
+    else return std::numeric_limits<double>::quiet_NaN();
+  }
+  return x1 + 0.5 * (x2 - x1);
+}
+
 bool isolatedPoint(Sampler& f, double x, double lo, double hi) {
   for (const double side : {lo, hi}) {
     const double d = side - x;

@@ -55,6 +55,14 @@ bool isolatedPoint(Sampler& f, double x, double lo, double hi);
 // (a singular point, not a jump) or a value is not finite.
 double locateJump(Sampler& f, double l, double yl, double r, double yr);
 
+// The kink of f between x[1] and x[2], where the line through the samples at
+// x[0] and x[1] meets the line through those at x[2] and x[3] (y = f(x),
+// x ascending): halves the gap, each half point taken for the side whose
+// line it follows, the lines drawn anew through the nearest points. NaN when
+// a point follows neither line (a bend, not a kink) or a value is not
+// finite.
+double locateKink(Sampler& f, const double* x, const double* y);
+
 // Whether a panel from p to q can place its nodes: each node nearest an end
 // is a double of its own, apart from that end.
 bool roomBetween(double p, double q);
