@@ -24,6 +24,9 @@ constexpr double kRoundoff = 200;
 // A run that stops short of the target still gives its result within this
 // many times the target.
 constexpr double kAcceptFactor = 10;
+// What rounding leaves in the sum of a level's panels, in units of
+// DBL_EPSILON times the integral of |f|: changes no larger say nothing.
+constexpr double kLevelRounding = 8;
 // A panel whose values stray from a smooth polynomial by more than this
 // share of their spread is not trusted to its rule's estimate.
 constexpr double kRoughness = 1e-4;
@@ -560,15 +563,15 @@ class Integration {
   }
 
   // Whether the sums of the levels settle: their increments shrink, or are
-  // no more than what rounding leaves in the sums (as where two singular
-  // points mirror each other and their changes cancel). While they grow the
+  // no more than rounding leaves in the sums (as where two singular points
+  // mirror each other and their changes cancel). While they grow the
   // refinement has not yet reached the scale of the function (a narrow peak),
   // and the table would give an antilimit.
   bool settling() const {
     const int n = static_cast<int>(levels_.size());
     if (n < 3) return true;
     const double d1 = levels_[n - 1] - levels_[n - 2], d0 = levels_[n - 2] - levels_[n - 3];
-    return std::fabs(d1) < std::fabs(d0) || std::fabs(d1) <= kRoundoff * kEps * l1_;
+    return std::fabs(d1) < std::fabs(d0) || std::fabs(d1) <= kLevelRounding * kEps * l1_;
   }
 
   QuadratureResult refine(QuadratureResult& r) {

@@ -192,7 +192,17 @@ double locateJump(Sampler& f, double l, double yl, double r, double yr) {
 }
 
 double locateKink(Sampler& f, const double* x, const double* y) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   double x0 = x[0], y0 = y[0], x1 = x[1], y1 = y[1], x2 = x[2], y2 = y[2], x3 = x[3], y3 = y[3];
+  const double left0 = (y1 - y0) / (x1 - x0), right0 = (y3 - y2) / (x3 - x2);
+  // Found: the slopes on either side have moved by less than the kink bends
+  // them, as beside a kink they do; beside a cusp (a root's infinite slope)
+  // they grow without bound, and that point is left to the refinement.
+  auto found = [&](double at) {
+    const double left = (y1 - y0) / (x1 - x0), right = (y3 - y2) / (x3 - x2);
+    return std::fabs(left - left0) + std::fabs(right - right0) <= std::fabs(right0 - left0) ? at
+                                                                                            : kNaN;
+  };
   // Located to 2^-30 of the gap: the part of the kink left beside the split
   // changes the integral by its bend times the square of that.
   const double close = std::ldexp(x2 - x1, -30);
@@ -200,16 +210,16 @@ double locateKink(Sampler& f, const double* x, const double* y) {
     const double m = x1 + 0.5 * (x2 - x1);
     if (!(x1 < m && m < x2)) break;
     const double ym = f(m);
-    if (!std::isfinite(ym)) return std::numeric_limits<double>::quiet_NaN();
+    if (!std::isfinite(ym)) return kNaN;
     const double left = std::fabs(ym - (y1 + (y1 - y0) * ((m - x1) / (x1 - x0))));
     const double right = std::fabs(ym - (y2 + (y3 - y2) * ((m - x2) / (x3 - x2))));
-    // Both lines through the point, to rounding: the kink is found.
-    if (std::max(left, right) <= 16 * DBL_EPSILON * std::fabs(ym)) return m;
+    // Both lines through the point, to rounding: the kink is here.
+    if (std::max(left, right) <= 16 * DBL_EPSILON * std::fabs(ym)) return found(m);
     if (left < 0.1 * right) x0 = x1, y0 = y1, x1 = m, y1 = ym;
     else if (right < 0.1 * left) x3 = x2, y3 = y2, x2 = m, y2 = ym;
-    else return std::numeric_limits<double>::quiet_NaN();
+    else return kNaN;
   }
-  return x1 + 0.5 * (x2 - x1);
+  return found(x1 + 0.5 * (x2 - x1));
 }
 
 bool isolatedPoint(Sampler& f, double x, double lo, double hi) {

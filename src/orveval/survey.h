@@ -59,8 +59,8 @@ double locateJump(Sampler& f, double l, double yl, double r, double yr);
 // x[0] and x[1] meets the line through those at x[2] and x[3] (y = f(x),
 // x ascending): halves the gap, each half point taken for the side whose
 // line it follows, the lines drawn anew through the nearest points. NaN when
-// a point follows neither line (a bend, not a kink) or a value is not
-// finite.
+// a point follows neither line (a bend, not a kink), when the slopes grow on
+// the way (a cusp) or a value is not finite.
 double locateKink(Sampler& f, const double* x, const double* y);
 
 // Whether a panel from p to q can place its nodes: each node nearest an end
