@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kEps = DBL_EPSILON;
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The error sought, relative to the integral.
 constexpr double kRelTarget = 1e-12;
 // What rounding leaves, in units of DBL_EPSILON times the integral of |f|.
@@ -168,6 +169,9 @@ struct Panel {
   // the outer two on either side meet there).
   enum Mark : unsigned char { None, Jump, Kink } mark;
   double markX[4], markY[4];
+  // The step of f at a or at b where the panel ends at a jump located to
+  // the last digit, else NaN.
+  double stepA, stepB;
   int level;            // halvings since the panel the run started with
   bool frozen = false;  // too small to halve: its error stays
   bool alive = true;
@@ -291,6 +295,12 @@ double target(double value, double l1) {
   return std::max(kRelTarget * std::fabs(value), kRoundoff * kEps * l1);
 }
 
+// A panel to split at a jump found between it and its neighbour.
+struct Split {
+  int panel;
+  double at, step;
+};
+
 struct Storage {
   SurveyResult look;
   std::vector<Panel> panels;
@@ -298,7 +308,7 @@ struct Storage {
   // Scratch: the panels in order along the range, the splits at jumps between
   // them, the values of the sum.
   std::vector<int> order;
-  std::vector<std::pair<int, double>> splits;
+  std::vector<Split> splits;
   std::vector<double> values, levels;
 
   void clear() {
@@ -308,7 +318,7 @@ struct Storage {
       if (v->capacity() > kKept) std::vector<double>().swap(*v);
       v->clear();
     }
-    if (splits.capacity() > kKept) std::vector<std::pair<int, double>>().swap(splits);
+    if (splits.capacity() > kKept) std::vector<Split>().swap(splits);
     for (auto* v : {&free, &large, &small, &order}) {
       if (v->capacity() > kKept) std::vector<int>().swap(*v);
       v->clear();
@@ -329,12 +339,15 @@ class Integration {
     SurveyResult& s = store_.look;
     survey(f_, a, b, look, s);
     if (s.undefined) return finish(r, QuadratureResult::NonFinite);
-    double from = a;
+    double from = a, stepFrom = kNaN;
+    auto jump = s.jumps.begin();
     for (double p : s.breakpoints) {
-      if (!addRange(from, p, 0)) return finish(r, QuadratureResult::NonFinite);
-      from = p;
+      while (jump != s.jumps.end() && jump->first < p) ++jump;
+      const double step = jump != s.jumps.end() && jump->first == p ? jump->second : kNaN;
+      if (!addRange(from, p, 0, stepFrom, step)) return finish(r, QuadratureResult::NonFinite);
+      from = p, stepFrom = step;
     }
-    if (!addRange(from, b, 0)) return finish(r, QuadratureResult::NonFinite);
+    if (!addRange(from, b, 0, stepFrom, kNaN)) return finish(r, QuadratureResult::NonFinite);
     return refine(r);
   }
 
@@ -374,13 +387,15 @@ class Integration {
   }
 
   // [a, b] as one panel, or as several when f has no value at one of its
-  // nodes and that node is a single singular point. False when f has no
-  // value on a stretch.
-  bool addRange(double a, double b, int level) {
+  // nodes and that node is a single singular point; stepA and stepB the
+  // steps of located jumps at its ends. False when f has no value on a
+  // stretch.
+  bool addRange(double a, double b, int level, double stepA, double stepB) {
     Panel p;
     double bad = 0;
     if (evaluate(f_, a, b, p, &bad)) {
       p.level = level;
+      p.stepA = stepA, p.stepB = stepB;
       push(p);
       return true;
     }
@@ -390,7 +405,7 @@ class Integration {
     ext_.clear();
     extAbs_.clear();
     levels_.clear();
-    return addRange(a, bad, level) && addRange(bad, b, level);
+    return addRange(a, bad, level, stepA, kNaN) && addRange(bad, b, level, kNaN, stepB);
   }
 
   // Takes the top panel of a heap out of it.
@@ -413,12 +428,14 @@ class Integration {
     ++sinceResum_;
     const int i = popTop(heap);
     const Panel w = panels_[i];
-    double split = w.a + 0.5 * (w.b - w.a);
+    double split = w.a + 0.5 * (w.b - w.a), step = kNaN;
     if (w.mark != Panel::None) {
-      const double j = w.mark == Panel::Jump
-                           ? locateJump(f_, w.markX[0], w.markY[0], w.markX[1], w.markY[1])
-                           : locateKink(f_, w.markX, w.markY);
-      if (std::isfinite(j) && roomBetween(w.a, j) && roomBetween(j, w.b)) split = j;
+      double jumpStep = kNaN;
+      const double j = w.mark == Panel::Jump ? locateJump(f_, w.markX[0], w.markY[0], w.markX[1],
+                                                          w.markY[1], &jumpStep)
+                                             : locateKink(f_, w.markX, w.markY);
+      if (std::isfinite(j) && roomBetween(w.a, j) && roomBetween(j, w.b))
+        split = j, step = jumpStep;
     }
     if (!roomBetween(w.a, split) || !roomBetween(split, w.b)) {
       Panel& p = panels_[i];
@@ -432,7 +449,9 @@ class Integration {
     }
     free_.push_back(i);
     const double area0 = area_, err0 = err_;
-    if (!addRange(w.a, split, w.level + 1) || !addRange(split, w.b, w.level + 1)) return false;
+    if (!addRange(w.a, split, w.level + 1, w.stepA, step) ||
+        !addRange(split, w.b, w.level + 1, step, w.stepB))
+      return false;
     // Halves that agree closely with the whole, whose errors add up to no
     // less: the panel's error is rounding, which refinement cannot remove.
     const double value = area_ - area0, error = err_ - err0;
@@ -523,7 +542,7 @@ class Integration {
       if (panels_[i].alive) order.push_back(i);
     std::sort(order.begin(), order.end(),
               [this](int i, int j) { return panels_[i].a < panels_[j].a; });
-    std::vector<std::pair<int, double>>& splits = store_.splits;
+    std::vector<Split>& splits = store_.splits;
     splits.clear();
     for (std::size_t k = 0; k + 1 < order.size(); ++k) {
       const Panel& p = panels_[order[k]];
@@ -533,22 +552,26 @@ class Integration {
                             nodeFromA(q.a, q.b, 10), nodeFromA(q.a, q.b, 9)};
       const double ys[4] = {p.yB[1], p.yB[0], q.yA[0], q.yA[1]};
       if (!jumpBetween(xs, ys, 4, 1)) continue;
-      const double j = locateJump(f_, xs[1], ys[1], xs[2], ys[2]);
+      // The panels meet at a jump already located, which is all the change
+      // across the common end: nothing else hides there.
+      if (std::fabs(ys[2] - ys[1] - p.stepB) <= 0.25 * std::fabs(p.stepB)) continue;
+      double step;
+      const double j = locateJump(f_, xs[1], ys[1], xs[2], ys[2], &step);
       if (!std::isfinite(j) || !roomBetween(j, p.b)) continue;
       const int owner = j < p.b ? order[k] : order[k + 1];
       // A panel is split once a round, at the first jump found in it.
-      const bool taken = !splits.empty() && splits.back().first == owner;
+      const bool taken = !splits.empty() && splits.back().panel == owner;
       if (!taken && roomBetween(panels_[owner].a, j) && roomBetween(j, panels_[owner].b))
-        splits.push_back({owner, j});
+        splits.push_back({owner, j, step});
     }
     if (splits.empty() || hiddenJumps_ + static_cast<int>(splits.size()) > kMaxHiddenJumps)
       return false;
     hiddenJumps_ += static_cast<int>(splits.size());
-    for (const auto& [i, j] : splits) {
+    for (const auto& [i, j, step] : splits) {
       panels_[i].alive = false;
       const Panel w = panels_[i];
       free_.push_back(i);
-      if (!addRange(w.a, j, w.level) || !addRange(j, w.b, w.level)) {
+      if (!addRange(w.a, j, w.level, w.stepA, step) || !addRange(j, w.b, w.level, step, w.stepB)) {
         *undefined = true;
         return false;
       }

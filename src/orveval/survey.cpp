@@ -165,7 +165,9 @@ bool roomBetween(double p, double q) {
   return std::fabs(q - p) > 1024 * ulp(std::max(std::fabs(p), std::fabs(q)));
 }
 
-double locateJump(Sampler& f, double l, double yl, double r, double yr) {
+double locateJump(Sampler& f, double l, double yl, double r, double yr, double* step) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  *step = kNaN;
   const double start = std::fabs(yr - yl);
   // A jump at 0, the commonest place, would take a thousand halvings to
   // reach through the tiny doubles: the function on both sides of 0, as
@@ -173,21 +175,25 @@ double locateJump(Sampler& f, double l, double yl, double r, double yr) {
   if (l < 0 && 0 < r) {
     const double below = f(-DBL_MIN), above = f(DBL_MIN);
     if (!std::isfinite(below) || !std::isfinite(above) || std::fabs(above - below) > 4 * start)
-      return std::numeric_limits<double>::quiet_NaN();
-    if (std::fabs(below - yl) < 0.25 * start && std::fabs(yr - above) < 0.25 * start) return 0;
+      return kNaN;
+    if (std::fabs(below - yl) < 0.25 * start && std::fabs(yr - above) < 0.25 * start) {
+      *step = above - below;
+      return 0;
+    }
   }
   for (int i = 0; i < 200; ++i) {
     const double m = l + 0.5 * (r - l);
     if (!(l < m && m < r)) break;
     const double ym = f(m);
-    if (!std::isfinite(ym)) return std::numeric_limits<double>::quiet_NaN();
+    if (!std::isfinite(ym)) return kNaN;
     const double left = std::fabs(ym - yl), right = std::fabs(yr - ym);
     double change;
     if (left >= right) r = m, yr = ym, change = left;
     else l = m, yl = ym, change = right;
-    if (change > 4 * start) return std::numeric_limits<double>::quiet_NaN();
+    if (change > 4 * start) return kNaN;
     if (change < 0.25 * start) return m;
   }
+  *step = yr - yl;
   return r;
 }
 
@@ -240,6 +246,7 @@ bool isolatedPoint(Sampler& f, double x, double lo, double hi) {
 void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   std::vector<double>& points = out.breakpoints;
   points.clear();
+  out.jumps.clear();
   out.undefined = false;
   const double length = b - a;
   // The points in ascending order: those towards a (each nearer to a than the
@@ -326,8 +333,10 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     const int i = mk[k];
     if (jumps < kMaxJumps && jumpBetween(x, y, n, i)) {
       ++jumps;
-      const double p = locateJump(f, x[i], y[i], x[i + 1], y[i + 1]);
+      double step;
+      const double p = locateJump(f, x[i], y[i], x[i + 1], y[i + 1], &step);
       if (std::isfinite(p)) points.push_back(p);
+      if (std::isfinite(step)) out.jumps.push_back({p, step});
     }
     const double h = size[i], left = size[i - 1], right = size[i + 1];
     if (!(h >= kPeakRatio * std::min(left, right)) || !(h > 0) || left < 0 || right < 0) continue;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "orveval/quadrature.h"
@@ -31,6 +32,8 @@ class Sampler {
 struct SurveyResult {
   // Points strictly between the ends, ascending, where the integral is split.
   std::vector<double> breakpoints;
+  // The jumps among them, ascending: the point and the step of f there.
+  std::vector<std::pair<double, double>> jumps;
   // The function has no value on some stretch of the range (not a single
   // point): the integral does not exist.
   bool undefined = false;
@@ -50,10 +53,12 @@ bool isolatedPoint(Sampler& f, double x, double lo, double hi);
 
 // The jump of f between l and r (f(l) = yl, f(r) = yr, finite): halves the
 // interval towards the larger difference. Returns the point where the
-// function jumps, or where it changes fastest when the difference fades
-// (a steep but continuous stretch). NaN when the difference grows on the way
-// (a singular point, not a jump) or a value is not finite.
-double locateJump(Sampler& f, double l, double yl, double r, double yr);
+// function jumps, with *step set to the step of f there (f just after it
+// minus f just before), or where it changes fastest when the difference
+// fades (a steep but continuous stretch), with *step NaN. NaN when the
+// difference grows on the way (a singular point, not a jump) or a value is
+// not finite.
+double locateJump(Sampler& f, double l, double yl, double r, double yr, double* step);
 
 // The kink of f between x[1] and x[2], where the line through the samples at
 // x[0] and x[1] meets the line through those at x[2] and x[3] (y = f(x),
