@@ -361,6 +361,28 @@ TEST(OrvEvalIntegral, IntegralsAreRightOrRefused) {
   }
 }
 
+// Kinks are split at where the slope turns (a cusp is not one), singular
+// points that mirror each other about the middle cancel, and stairs of jumps
+// meet at each jump once.
+TEST(OrvEvalIntegral, KinksMirroredSingularPointsAndStairsAreRight) {
+  const IntegralCase cases[] = {
+      {"abs(x^2-0.5)", "0", "1", std::sqrt(2.0) / 3 - 1.0 / 6, "a kink at 1/sqrt 2"},
+      {"abs(cos(x))", "0", "10", 6 - std::sin(10.0), "three kinks"},
+      {"e^(abs(x-0.4))", "0", "1", std::exp(0.4) + std::exp(0.6) - 2, "curved on both sides"},
+      {"(x+abs(x))/2", "-1", "3", 4.5, "a kink at 0"},
+      {"abs(x-0.3)*1e-9+x", "0", "1", 0.5 + 0.29e-9, "a faint kink"},
+      {"cbr(x)*cos(x)", "-1", "1", 0, "cusps mirrored about 0"},
+      {"sgn(sin(7*x))", "0", "5", 12 * pi / 7 - 5, "eleven jumps"},
+      {"x*int(x)", "0", "4.5", 25.5, "sloping steps"},
+  };
+  auto c = orveval::makeControl();
+  for (const auto& k : cases) {
+    const Outcome r = integral(*c, k);
+    ASSERT_EQ(r.code, 0) << k.f;
+    expectClose(r.value, k.exact, 1e-12, k.f);
+  }
+}
+
 TEST(OrvEvalIntegral, DivergentAndUndefinedIntegralsAreErrorSix) {
   auto c = orveval::makeControl();
   for (const auto& k : kDivergent)
