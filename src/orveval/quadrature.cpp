@@ -256,23 +256,11 @@ bool evaluate(Sampler& f, double a, double b, Panel& p, double* bad) {
   // Where in its gap the jump lies is unknown: the panel is not right to
   // better than that.
   if (largest > 0) p.error = std::max(p.error, largest * (p.markX[1] - p.markX[0]));
-  // A panel far from converged without a jump may hold a kink: the slope
-  // bends at one node eight times more than at any node not beside it, on
-  // either side of it. So the two nodes nearest each end are never taken for
-  // one, and as near a singular end the slope always bends fastest at the
-  // end, such a panel shows none.
+  // A panel far from converged without a jump may hold a kink.
   if (p.mark == Panel::None && p.error > 1e-4 * p.l1) {
-    double bend[21];
-    for (int i = 1; i < 20; ++i)
-      bend[i] = std::fabs((y[i + 1] - y[i]) / gap[i] - (y[i] - y[i - 1]) / gap[i - 1]) /
-                (gap[i - 1] + gap[i]);
-    int m = 3;
-    for (int i = 4; i <= 17; ++i)
-      if (bend[i] > bend[m]) m = i;
-    double rest = 0;
-    for (int i = 1; i < 20; ++i)
-      if (i < m - 1 || i > m + 1) rest = std::max(rest, bend[i]);
-    if (bend[m] > 8 * rest) {
+    double turn;
+    const int m = kinkAmong(x, y, 0, 20, &turn);
+    if (m >= 0) {
       p.mark = Panel::Kink;
       const int at[4] = {m - 2, m - 1, m + 1, m + 2};
       for (int k = 0; k < 4; ++k) p.markX[k] = x[at[k]], p.markY[k] = y[at[k]];

@@ -60,6 +60,7 @@ Pair sizeOf(Pair y) {
 // What one pass over the samples finds.
 struct Scan {
   double top = 0, least = kInf;  // the largest and least size
+  double mean = 0;               // the mean size
   bool undefined = false;        // a value that is not finite
   bool ascending = true;         // the points ascend strictly
   int marked = 0;                // samples marked for a closer look
@@ -72,21 +73,24 @@ struct Scan {
 // neither, and the passes go two samples at a time.
 Scan scan(const double* x, const double* y, int n, double* size, int* marked) {
   Scan s;
-  Pair top = both(0), least = both(kInf);
+  Pair top = both(0), least = both(kInf), sum = both(0);
   int i = 0;
   for (; i + 1 < n; i += 2) {
     const Pair sc = sizeOf(load(y + i));
     std::memcpy(size + i, &sc, sizeof sc);
     top = top < sc ? sc : top;
     least = sc < least ? sc : least;
+    sum += sc;
   }
   if (i < n) {
     size[i] = sizeOf(y[i]);
     top = top < both(size[i]) ? both(size[i]) : top;
     least = both(size[i]) < least ? both(size[i]) : least;
+    sum += Pair{size[i], 0};
   }
   s.top = std::max(top[0], top[1]);
   s.least = std::min(least[0], least[1]);
+  s.mean = n > 0 ? (sum[0] + sum[1]) / n : 0;
   s.undefined = s.least < 0;
   // The gaps before samples 1 to n - 1 are all tested, the last one here.
   s.ascending = n < 2 || x[n - 1] > x[n - 2];
@@ -117,6 +121,30 @@ Scan scan(const double* x, const double* y, int n, double* size, int* marked) {
   s.ascending &= gaps[0] > 0 && gaps[1] > 0;
   return s;
 }
+
+}  // namespace
+
+int kinkAmong(const double* x, const double* y, int lo, int hi, double* turn) {
+  constexpr int kMost = 32;
+  double bend[kMost];
+  if (hi - lo + 1 > kMost || hi - lo < 6) return -1;
+  int m = lo + 1;
+  for (int i = lo + 1; i < hi; ++i) {
+    const double before = (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
+    const double after = (y[i + 1] - y[i]) / (x[i + 1] - x[i]);
+    bend[i - lo] = std::fabs(after - before) / (x[i + 1] - x[i - 1]);
+    if (bend[i - lo] > bend[m - lo]) m = i;
+  }
+  if (m < lo + 3 || m > hi - 3) return -1;
+  double rest = 0;
+  for (int i = lo + 1; i < hi; ++i)
+    if (i < m - 1 || i > m + 1) rest = std::max(rest, bend[i - lo]);
+  if (!(bend[m - lo] > 8 * rest)) return -1;
+  *turn = bend[m - lo] * (x[m + 1] - x[m - 1]);
+  return m;
+}
+
+namespace {
 
 // The largest |f| on [l, r] by golden-section search, to the last digit of
 // its place, or until the last three values agree to nine digits: the top of
@@ -202,12 +230,17 @@ double locateKink(Sampler& f, const double* x, const double* y) {
   double x0 = x[0], y0 = y[0], x1 = x[1], y1 = y[1], x2 = x[2], y2 = y[2], x3 = x[3], y3 = y[3];
   const double left0 = (y1 - y0) / (x1 - x0), right0 = (y3 - y2) / (x3 - x2);
   // Found: the slopes on either side have moved by less than the kink bends
-  // them, as beside a kink they do; beside a cusp (a root's infinite slope)
-  // they grow without bound, and that point is left to the refinement.
+  // them, as beside a kink they do (beside a cusp, a root's infinite slope,
+  // they grow without bound, and that point is left to the refinement), and
+  // the lines meet there, as they do at a kink and not at a jump.
   auto found = [&](double at) {
     const double left = (y1 - y0) / (x1 - x0), right = (y3 - y2) / (x3 - x2);
-    return std::fabs(left - left0) + std::fabs(right - right0) <= std::fabs(right0 - left0) ? at
-                                                                                            : kNaN;
+    const double apart = std::fabs((y1 + left * (at - x1)) - (y2 + right * (at - x2)));
+    const bool meet = apart <= std::fabs(right0 - left0) * (x2 - x1) +
+                                   16 * DBL_EPSILON * (std::fabs(y1) + std::fabs(y2));
+    const bool steady =
+        std::fabs(left - left0) + std::fabs(right - right0) <= std::fabs(right0 - left0);
+    return meet && steady ? at : kNaN;
   };
   // Located to 2^-30 of the gap: the part of the kink left beside the split
   // changes the integral by its bend times the square of that.
@@ -375,6 +408,36 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
       if (!(std::fabs(d) > 1024 * ulp(c))) continue;
       for (double x = d; std::fabs(x) < 0.5 * std::fabs(reach); x *= 4) points.push_back(c + x);
     }
+  }
+
+  // A kink between the last samples across and an end is seen by no panel:
+  // their nodes stop short of the ends as the samples across do. So the
+  // samples towards each end are searched for a slope that bends eight times
+  // more at one sample than anywhere else there on either side of it (near a
+  // singular end the slope bends fastest at the end, and no sample stands
+  // out so).
+  auto endKink = [&](int lo, int hi) {
+    if (lo < 0 || hi >= n) return;
+    // A jump found there bends the slope most; it is split at already.
+    for (const auto& jump : out.jumps)
+      if (x[lo] < jump.first && jump.first < x[hi]) return;
+    double turn;
+    const int m = kinkAmong(x, y, lo, hi, &turn);
+    if (m < 0) return;
+    // A kink that cannot change the integral by 1e-12 of the integral of |f|
+    // the look sees (such as a function's rounding at a tiny distance from
+    // the end) is no matter: beyond the kink the lines part by the turn of
+    // the slope times the distance.
+    const double reach = std::min(x[m + 1] - a, b - x[m - 1]);
+    if (!(0.5 * turn * reach * reach > 1e-12 * scanned.mean * length)) return;
+    const double kx[4] = {x[m - 2], x[m - 1], x[m + 1], x[m + 2]};
+    const double ky[4] = {y[m - 2], y[m - 1], y[m + 1], y[m + 2]};
+    const double k = locateKink(f, kx, ky);
+    if (std::isfinite(k)) points.push_back(k);
+  };
+  if (!undefinedSeen) {
+    endKink(0, kEndPoints + 4);
+    endKink(n - kEndPoints - 5, n - 1);
   }
 
   // The function's mass: a stretch of samples that matter, narrow against the

@@ -60,6 +60,14 @@ bool isolatedPoint(Sampler& f, double x, double lo, double hi);
 // not finite.
 double locateJump(Sampler& f, double l, double yl, double r, double yr, double* step);
 
+// A kink among the samples lo to hi (x ascending, y = f(x)): the sample m
+// where the slope bends most, eight times more than at any sample not beside
+// it, with *turn set to how much the slope turns there. -1 when there is
+// none, or when it is less than three samples from lo or hi: near a singular
+// end the slope bends fastest at the end, and no sample inside stands out so.
+// The kink lies between samples m - 1 and m + 1.
+int kinkAmong(const double* x, const double* y, int lo, int hi, double* turn);
+
 // The kink of f between x[1] and x[2], where the line through the samples at
 // x[0] and x[1] meets the line through those at x[2] and x[3] (y = f(x),
 // x ascending): halves the gap, each half point taken for the side whose

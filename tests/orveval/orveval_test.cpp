@@ -361,15 +361,18 @@ TEST(OrvEvalIntegral, IntegralsAreRightOrRefused) {
   }
 }
 
-// Kinks are split at where the slope turns (a cusp is not one), singular
-// points that mirror each other about the middle cancel, and stairs of jumps
-// meet at each jump once.
+// Kinks are split at where the slope turns (a cusp is not one), also between
+// the last samples across and an end, where no panel's nodes reach; singular
+// points that mirror each other about the middle cancel; stairs of jumps meet
+// at each jump once.
 TEST(OrvEvalIntegral, KinksMirroredSingularPointsAndStairsAreRight) {
   const IntegralCase cases[] = {
       {"abs(x^2-0.5)", "0", "1", std::sqrt(2.0) / 3 - 1.0 / 6, "a kink at 1/sqrt 2"},
       {"abs(cos(x))", "0", "10", 6 - std::sin(10.0), "three kinks"},
       {"e^(abs(x-0.4))", "0", "1", std::exp(0.4) + std::exp(0.6) - 2, "curved on both sides"},
       {"(x+abs(x))/2", "-1", "3", 4.5, "a kink at 0"},
+      {"abs(x-0.999)", "0", "1", (0.999 * 0.999 + 0.001 * 0.001) / 2, "a kink beside the end"},
+      {"abs(x-1e-4)", "0", "1", (1e-8 + 0.9999 * 0.9999) / 2, "a kink beside the start"},
       {"abs(x-0.3)*1e-9+x", "0", "1", 0.5 + 0.29e-9, "a faint kink"},
       {"cbr(x)*cos(x)", "-1", "1", 0, "cusps mirrored about 0"},
       {"sgn(sin(7*x))", "0", "5", 12 * pi / 7 - 5, "eleven jumps"},
