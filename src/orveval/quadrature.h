@@ -2,11 +2,12 @@
 //
 // A first look over the whole range (given samples such as a preview's, and
 // points ever closer to each end) splits it where the function has its mass,
-// jumps, is very large or has no value (survey.h). The panels are then
-// refined adaptively with a 21-point Gauss-Kronrod rule, the panel with the
-// largest error estimate first; where refinement towards a singular point
-// converges slowly, the integrals of the successive levels are extrapolated
-// with the epsilon algorithm. No point is ever sampled at an end of the range
+// jumps, is very large or has no value, and at a kink next to an end
+// (survey.h). The panels are then refined adaptively with a 21-point
+// Gauss-Kronrod rule, the panel with the largest error estimate first, split
+// where its values show a jump or a kink and halved otherwise; where
+// refinement towards a singular point converges slowly, the integrals of the
+// successive levels are extrapolated with the epsilon algorithm. No point is ever sampled at an end of the range
 // or of a panel: the nodes near an end are placed by their distance from it.
 #pragma once
 
