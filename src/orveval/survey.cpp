@@ -122,30 +122,6 @@ Scan scan(const double* x, const double* y, int n, double* size, int* marked) {
   return s;
 }
 
-}  // namespace
-
-int kinkAmong(const double* x, const double* y, int lo, int hi, double* turn) {
-  constexpr int kMost = 32;
-  double bend[kMost];
-  if (hi - lo + 1 > kMost || hi - lo < 6) return -1;
-  int m = lo + 1;
-  for (int i = lo + 1; i < hi; ++i) {
-    const double before = (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
-    const double after = (y[i + 1] - y[i]) / (x[i + 1] - x[i]);
-    bend[i - lo] = std::fabs(after - before) / (x[i + 1] - x[i - 1]);
-    if (bend[i - lo] > bend[m - lo]) m = i;
-  }
-  if (m < lo + 3 || m > hi - 3) return -1;
-  double rest = 0;
-  for (int i = lo + 1; i < hi; ++i)
-    if (i < m - 1 || i > m + 1) rest = std::max(rest, bend[i - lo]);
-  if (!(bend[m - lo] > 8 * rest)) return -1;
-  *turn = bend[m - lo] * (x[m + 1] - x[m - 1]);
-  return m;
-}
-
-namespace {
-
 // The largest |f| on [l, r] by golden-section search, to the last digit of
 // its place, or until the last three values agree to nine digits: the top of
 // a peak of finite height, known well against its width (no three points
@@ -223,6 +199,26 @@ double locateJump(Sampler& f, double l, double yl, double r, double yr, double* 
   }
   *step = yr - yl;
   return r;
+}
+
+int kinkAmong(const double* x, const double* y, int lo, int hi, double* turn) {
+  constexpr int kMost = 32;
+  double bend[kMost];
+  if (hi - lo + 1 > kMost || hi - lo < 6) return -1;
+  int m = lo + 1;
+  for (int i = lo + 1; i < hi; ++i) {
+    const double before = (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
+    const double after = (y[i + 1] - y[i]) / (x[i + 1] - x[i]);
+    bend[i - lo] = std::fabs(after - before) / (x[i + 1] - x[i - 1]);
+    if (bend[i - lo] > bend[m - lo]) m = i;
+  }
+  if (m < lo + 3 || m > hi - 3) return -1;
+  double rest = 0;
+  for (int i = lo + 1; i < hi; ++i)
+    if (i < m - 1 || i > m + 1) rest = std::max(rest, bend[i - lo]);
+  if (!(bend[m - lo] > 8 * rest)) return -1;
+  *turn = bend[m - lo] * (x[m + 1] - x[m - 1]);
+  return m;
 }
 
 double locateKink(Sampler& f, const double* x, const double* y) {
