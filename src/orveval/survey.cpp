@@ -202,22 +202,26 @@ double locateJump(Sampler& f, double l, double yl, double r, double yr, double* 
 }
 
 int kinkAmong(const double* x, const double* y, int lo, int hi, double* turn) {
+  // The bend at sample i is how much the slope turns there over the width of
+  // its two gaps; bends are compared cross-multiplied, one division a gap.
   constexpr int kMost = 32;
-  double bend[kMost];
+  double change[kMost], width[kMost];
   if (hi - lo + 1 > kMost || hi - lo < 6) return -1;
+  double before = (y[lo + 1] - y[lo]) / (x[lo + 1] - x[lo]);
   int m = lo + 1;
   for (int i = lo + 1; i < hi; ++i) {
-    const double before = (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
     const double after = (y[i + 1] - y[i]) / (x[i + 1] - x[i]);
-    bend[i - lo] = std::fabs(after - before) / (x[i + 1] - x[i - 1]);
-    if (bend[i - lo] > bend[m - lo]) m = i;
+    change[i - lo] = std::fabs(after - before);
+    width[i - lo] = x[i + 1] - x[i - 1];
+    before = after;
+    if (change[i - lo] * width[m - lo] > change[m - lo] * width[i - lo]) m = i;
   }
   if (m < lo + 3 || m > hi - 3) return -1;
-  double rest = 0;
+  const double turnAt = change[m - lo], widthAt = width[m - lo];
   for (int i = lo + 1; i < hi; ++i)
-    if (i < m - 1 || i > m + 1) rest = std::max(rest, bend[i - lo]);
-  if (!(bend[m - lo] > 8 * rest)) return -1;
-  *turn = bend[m - lo] * (x[m + 1] - x[m - 1]);
+    if ((i < m - 1 || i > m + 1) && !(turnAt * width[i - lo] > 8 * change[i - lo] * widthAt))
+      return -1;
+  *turn = turnAt;
   return m;
 }
 
