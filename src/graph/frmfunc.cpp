@@ -991,7 +991,10 @@ bool frmFunc::eventFilter(QObject* watched, QEvent* e) {
   QLabel* labels[4] = {Label1, Label4, Label5, Label6};
   for (int i = 0; i < 4; ++i) {
     if (watched != labels[i]) continue;
-    if (e->type() == QEvent::MouseButtonRelease) (this->*clicks[i])();
+    // Called through a copy: GCC 12's bounds check misreads the index of a
+    // call made straight through an element of the array, and aborts.
+    const auto click = clicks[i];
+    if (e->type() == QEvent::MouseButtonRelease) (this->*click)();
     return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease;
   }
   if (watched == lblcap) return SkinnedWindow::eventFilter(watched, e);

@@ -194,6 +194,27 @@ TEST_F(GraphMenus, MenuTreeAsDesigned) {
     EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
 }
 
+// A click on a label of the menu bar pops its menu up at the label's left.
+TEST_F(GraphMenus, MenuBarLabelsPopUpTheirMenus) {
+  frmFunc& w = g();
+  w.show();
+  const struct {
+    const char *label, *menu;
+  } bar[] = {{"Label1", "mnufile"},
+             {"Label4", "mnuEdit"},
+             {"Label5", "mnuExamples"},
+             {"Label6", "mnuHelp"}};
+  for (const auto& b : bar) {
+    auto* label = control<QLabel>(&w, QString::fromLatin1(b.label));
+    QMenu* m = z().menu(b.menu);
+    ASSERT_TRUE(label && m) << b.menu;
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(m->isVisible()) << b.menu;
+    EXPECT_EQ(m->pos().x(), w.mapToGlobal(label->pos()).x()) << b.menu;
+    m->hide();
+  }
+}
+
 TEST_F(GraphMenus, ZoomPresetsKeepBothTreesInStep) {
   g();
   item("mnuzout2")->trigger();
