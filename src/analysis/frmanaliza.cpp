@@ -18,7 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -72,8 +71,12 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   Label16 = new QLabel(QStringLiteral(" Function Analyze"), this);
   Label16->setObjectName(QStringLiteral("Label16"));
   Label16->setGeometry(place(120, 0, 5055, 255));
-  Label16->setStyleSheet(
-      QStringLiteral("color: white; background: transparent; font-weight: bold;"));
+  SetForeColor(Label16, Qt::white);
+  {
+    QFont bold = Label16->font();
+    bold.setBold(true);
+    Label16->setFont(bold);
+  }
   Label16->setCursor(Qt::PointingHandCursor);
   makeCaptionLabel(Label16);
 
@@ -113,7 +116,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   Frame1 = new QFrame(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(place(133, 240, 5535, 3135));
-  Frame1->setStyleSheet(QStringLiteral("QFrame#Frame1 { background: white; }"));
+  SetBackColor(Frame1, Qt::white);
   auto label = [this](const char* name, const QString& text, QRect r) {
     auto* l = new QLabel(text, Frame1);
     l->setObjectName(QString::fromLatin1(name));
@@ -130,6 +133,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     auto* c = new QCheckBox(Frame1);
     c->setObjectName(QString::fromLatin1(name));
     c->setGeometry(r);
+    KeepIndicatorWhole(c);
     c->setChecked(ticked);
     return c;
   };
@@ -149,14 +153,6 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   Label4 = label("Label4", QStringLiteral("Xmax ="), place(1800, 2070, 525, 195));
   txtgore = lineEdit("txtgore", place(2400, 2040, 1095, 285));
   Label5 = label("Label5", QStringLiteral("with Step"), place(3600, 2070, 660, 195));
-  for (QLabel* l : {Label1, Label15, Label2, Label3, Label4, Label5}) {
-    QFont f = l->font();
-    f.setPixelSize(10);
-    l->setFont(f);
-  }
-  // The long captions may run on where nothing stands to their right.
-  for (QLabel* l : {Label1, Label15, Label2})
-    l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
   Combo1 = new QComboBox(Frame1);
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEditable(true);
@@ -170,6 +166,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   C1->setEditable(true);
   C1->setInsertPolicy(QComboBox::NoInsert);
   C1->setGeometry(place(120, 2520, 1455, 315));
+  PickOnlyFromList(C1);
 
   // The image buttons and the holders of their faces.
   auto face = [this](const char* name, const QString& glyph, FaceStyle style) {
@@ -297,9 +294,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   scanTimer_->setInterval(0);
   connect(scanTimer_, &QTimer::timeout, this, [this] { scanSlice(); });
 
-  // Opens centred on the screen.
-  if (QScreen* s = QGuiApplication::primaryScreen())
-    move(s->availableGeometry().center() - rect().center());
+  setOpensCentred();
 }
 
 frmAnaliza::~frmAnaliza() { setBusy(false); }

@@ -8,6 +8,7 @@
 #include "graph/frmfunc.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 
 #include <QCheckBox>
@@ -142,21 +143,13 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
     pal.setColor(QPalette::Window, rt::ColorFromBgr(0x94BC9D));
     pal.setColor(QPalette::WindowText, QColor(16, 24, 16));
     Label4->setPalette(pal);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(9.75);
-    f.setBold(true);
-    Label4->setFont(f);
+    Label4->setFont(fonts::design(QStringLiteral("Tahoma"), 9.75, true));
     Label4->setContentsMargins(0, 0, 3, 0);
   }
   Label2 = new QLabel(QStringLiteral("M"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setGeometry(twips(240, 177, 165, 195));
-  {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    Label2->setFont(f);
-  }
+  Label2->setFont(fonts::design(QStringLiteral("MS Sans Serif"), 8.25, true));
   Label2->setMouseTracking(true);
   Label2->installEventFilter(this);
   Label2->hide();

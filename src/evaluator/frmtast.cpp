@@ -8,6 +8,7 @@
 #include "graph/frmzoom.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "valuetable/frmtabela.h"
 
@@ -33,10 +34,7 @@ const QColor kModeAccent(28, 128, 152);
 const QColor kExitAccent(176, 44, 70);
 
 QFont tahoma(double points, bool bold) {
-  QFont f(QStringLiteral("Tahoma"));
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
+  return fonts::design(QStringLiteral("Tahoma"), points, bold);
 }
 
 }  // namespace
@@ -90,18 +88,13 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   }
   lbrezultat = label("lbrezultat", QString(), place(180, 120, 3900, 240));
   lbrezultat->setFont(tahoma(12, true));
-  lbrezultat->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+  SetForeColor(lbrezultat, Qt::black);
   lbrezultat->setMouseTracking(true);
   lbrezultat->installEventFilter(this);
 
   Label1 = label("Label1", QStringLiteral("Enter expression"), place(240, 600, 1215, 195));
   Label3 = label("Label3", QStringLiteral("Value for X or K"), place(240, 1320, 1110, 195));
-  for (QLabel* l : {Label1, Label3}) {
-    l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    l->setFont(tahoma(8, false));
-    l->resize(std::max(l->width(), l->sizeHint().width()),
-              l->height());  // room for the wider fallback fonts
-  }
+  for (QLabel* l : {Label1, Label3}) { SetForeColor(l, Qt::white); }
 
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));

@@ -23,6 +23,7 @@
 #include "graph/graphrecent.h"
 #include "platform/application.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 
 #include <limits>
@@ -33,19 +34,10 @@ namespace {
 constexpr auto place = &rt::TwipsRect;
 
 QFont designFont(const char* family, double points, bool bold) {
-  QFont f(QString::fromLatin1(family));
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
+  return fonts::design(QString::fromLatin1(family), points, bold);
 }
 
-void setBack(QWidget* w, const QColor& c) {
-  w->setAutoFillBackground(true);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, c);
-  pal.setColor(QPalette::Base, c);
-  w->setPalette(pal);
-}
+void setBack(QWidget* w, const QColor& c) { SetBackColor(w, c); }
 
 QColor backOf(const QWidget* w) { return w->palette().color(QPalette::Window); }
 
@@ -109,6 +101,7 @@ frmFunc::frmFunc() : SkinnedWindow(QStringLiteral("frmFunc")) {
   buildHidden();
   buildTangent();
   buildOutputButtons();
+  setOpensCentred();
 
   entry_.changed = [this](FunctionEntry::Field f, const QString& text) { showField(f, text); };
   entry_.mirror = [](FunctionEntry::Field f, const QString& text) {
@@ -173,7 +166,7 @@ void frmFunc::buildFrame() {
   lblcap->setObjectName(QStringLiteral("lblcap"));
   lblcap->setGeometry(place(165, -15, 7560, 225));
   lblcap->setFont(designFont("Tahoma", 8, true));
-  lblcap->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  SetForeColor(lblcap, Qt::white);
   makeCaptionLabel(lblcap);
 
   // The caption buttons: one picture of three, with a face for each pressed button.
@@ -246,8 +239,7 @@ void frmFunc::buildFrame() {
     auto* label = new QLabel(QString::fromLatin1(l.caption), this);
     label->setObjectName(QString::fromLatin1(l.name));
     label->setFont(designFont("Tahoma", 8, false));
-    const QRect r = place(l.left, 240, l.width, 195);
-    label->setGeometry(r.adjusted(0, 0, std::max(0, label->sizeHint().width() - r.width()), 0));
+    label->setGeometry(place(l.left, 240, l.width, 195));
     label->installEventFilter(this);
     *l.field = label;
   }
@@ -973,8 +965,11 @@ bool frmFunc::eventFilter(QObject* watched, QEvent* e) {
   }
   if ((watched == C1 || watched == C1->lineEdit()) && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) cmdDraw_Click();
-    else if (key == Qt::Key_Delete) cmdbrisi_Click();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      cmdDraw_Click();
+      return true;  // the combo takes no pick from typed text
+    }
+    if (key == Qt::Key_Delete) cmdbrisi_Click();
     return false;  // the key goes on to the combo
   }
   if (watched == cmdZoom && e->type() == QEvent::MouseButtonPress) {

@@ -1,11 +1,9 @@
 #include "graph/frmunesit.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "common/runtime.h"
 #include "graph/frmfunc.h"
@@ -33,7 +31,8 @@ frmunesit::frmunesit() : Form(QStringLiteral("frmunesit")) {
 
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(rt::TwipsRect(240, 120, 2325, 795));
+  // The formula line may run on up to the buttons.
+  Label1->setGeometry(rt::TwipsRect(240, 120, 3000 - 120 - 240, 795));
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Text1 = new QLineEdit(QStringLiteral("0"), this);
   Text1->setObjectName(QStringLiteral("Text1"));
@@ -48,8 +47,7 @@ frmunesit::frmunesit() : Form(QStringLiteral("frmunesit")) {
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 
-  if (const QScreen *screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  setOpensCentred();
 }
 
 frmunesit::~frmunesit() = default;

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 #include <cmath>
 
 #include "common/runtime.h"
@@ -39,12 +38,6 @@ const QColor kAxisColor = rt::ColorFromBgr(0x37797B);
 const QColor kFaceAccent(40, 120, 96);
 
 QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
-
-void setTextColor(QLabel* l, const QColor& c) {
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, c);
-  l->setPalette(pal);
-}
 
 // The caption-button strip: a minimise and a close symbol side by side, one
 // of them pressed or neither.
@@ -128,9 +121,6 @@ const QStringList& frmIntegral::FunctionNames() {
 frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   setWindowTitle(QStringLiteral("Integral/Derivative"));
   setFixedSize(rt::TwipsToPx(6135), rt::TwipsToPx(7350));
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(11);
-  setFont(font);
 
   evaluator1_ = orveval::makeControl(controlFactory());
   evaluator1_->setPreviewHandler([this](double x, double y) { Evaluator1_PreviewPoint(x, y); });
@@ -146,7 +136,6 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   Label5 = new QLabel(QStringLiteral("Integral Preview"), this);
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setGeometry(place(360, 3240, 1185, 195));
-  Label5->resize(std::max(Label5->width(), Label5->sizeHint().width()), Label5->height());
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto axis = [this](const char* name, QRect r) {
     auto* l = new QFrame(this);
@@ -186,11 +175,10 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
     auto* l = new QLabel(text, Frame1);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(r);
-    l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
     return l;
   };
   Label10 = label("Label10", QStringLiteral("Integral/Derivative"), place(120, 0, 5175, 255));
-  Label10->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  SetForeColor(Label10, Qt::white);
   Label10->setCursor(dragPointer());
   makeCaptionLabel(Label10);
 
@@ -245,6 +233,7 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
     auto* c = new QCheckBox(Frame1);
     c->setObjectName(QString::fromLatin1(name));
     c->setGeometry(r);
+    KeepIndicatorWhole(c);
     c->setChecked(ticked);
     return c;
   };
@@ -275,7 +264,7 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   C1->setInsertPolicy(QComboBox::NoInsert);
   C1->setMaxVisibleItems(12);
   C1->setGeometry(place(480, 2520, 1455, 315));
-  C1->lineEdit()->installEventFilter(this);
+  PickOnlyFromList(C1);
   connect(C1, &QComboBox::activated, this, [this] { C1_Click(); });
 
   auto imageButton = [this](const char* name, const QString& tip, QRect r, Image* normal,
@@ -386,8 +375,7 @@ void frmIntegral::Form_Load() {
   }
   C1->setCurrentIndex(-1);
   C1->setEditText(QStringLiteral("Functions"));
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  setOpensCentred();
   connectCopyMenu();
 }
 
@@ -403,8 +391,8 @@ void frmIntegral::setBusy(bool busy) {
 }
 
 void frmIntegral::markLabels(const QColor& integralColor, const QColor& averageColor) {
-  setTextColor(lblintg, integralColor);
-  setTextColor(lblavg, averageColor);
+  SetForeColor(lblintg, integralColor);
+  SetForeColor(lblavg, averageColor);
 }
 
 void frmIntegral::clearPreview() {
@@ -616,14 +604,6 @@ bool frmIntegral::eventFilter(QObject* watched, QEvent* e) {
   if (watched == Frame1) {
     if (e->type() == QEvent::MouseMove) Form_MouseMove();
     return SkinnedWindow::eventFilter(watched, e);
-  }
-  if (watched == C1->lineEdit()) {
-    // Only a name picked from the list goes into a formula; Enter here does nothing.
-    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-      const int key = static_cast<QKeyEvent*>(e)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-    }
-    return false;
   }
   auto* box = qobject_cast<QLineEdit*>(watched);
   if (!box) return SkinnedWindow::eventFilter(watched, e);

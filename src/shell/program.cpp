@@ -5,6 +5,7 @@
 #include "evaluator/frmtast.h"
 #include "graph/frmfunc.h"
 #include "platform/desktop.h"
+#include "platform/fonts.h"
 #include "shell/forms.h"
 #include "shell/help.h"
 
@@ -41,6 +42,7 @@ class WindowsEvaluatorHost : public EvaluatorHost {
 }  // namespace
 
 void install() {
+  fonts::installWindowFonts();
   static WindowsEvaluatorHost host;
   Evaluator::setProgramHost(&host);
   Help::install();

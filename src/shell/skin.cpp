@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWindow>
 
 #include <algorithm>
@@ -151,12 +156,59 @@ QPixmap drawEdgeStrip(QSize size) {
   return pm;
 }
 
+void SetForeColor(QWidget* control, const QColor& color) {
+  QPalette pal = control->palette();
+  pal.setColor(QPalette::WindowText, color);
+  control->setPalette(pal);
+}
+
+void SetBackColor(QWidget* control, const QColor& color) {
+  control->setAutoFillBackground(true);
+  QPalette pal = control->palette();
+  pal.setColor(QPalette::Window, color);
+  pal.setColor(QPalette::Base, color);
+  control->setPalette(pal);
+}
+
+void KeepIndicatorWhole(QAbstractButton* button) {
+  QStyleOptionButton opt;
+  opt.initFrom(button);
+  const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+  const QRect indicator = button->style()->subElementRect(
+      radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, button);
+  const int missing = indicator.height() - button->height();
+  if (missing <= 0) return;
+  const QRect r = button->geometry();
+  button->setGeometry(r.x(), r.y() - missing / 2, r.width(), r.height() + missing);
+}
+
 void AddSortedItems(QComboBox* box, const QStringList& items) {
   for (const QString& item : items) {
     int at = 0;
     while (at < box->count() && box->itemText(at).compare(item, Qt::CaseInsensitive) <= 0) ++at;
     box->insertItem(at, item);
   }
+}
+
+namespace {
+// Swallows Enter, pressed and released.
+class EnterSwallower : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+  }
+};
+}  // namespace
+
+void PickOnlyFromList(QComboBox* box) {
+  auto* swallower = new EnterSwallower(box);
+  box->installEventFilter(swallower);
+  if (box->lineEdit()) box->lineEdit()->installEventFilter(swallower);
 }
 
 // ---- window manager ---------------------------------------------------------

@@ -65,10 +65,23 @@ QPixmap drawKeyFace(const QString& caption, FaceStyle style, QSize size, const Q
 // An edge strip of the skin (horizontal when width > height).
 QPixmap drawEdgeStrip(QSize size);
 
+// A control's colours as a window design gives them: the colour of its
+// caption, and the colour filled behind it (also behind the text of a text box).
+void SetForeColor(QWidget* control, const QColor& color);
+void SetBackColor(QWidget* control, const QColor& color);
+
+// A check box or option button at least as tall as the indicator the style
+// draws, so the indicator is never cut; it grows about its middle.
+class QAbstractButton;
+void KeepIndicatorWhole(QAbstractButton* button);
+
 // Adds items to a combo box that keeps its list sorted alphabetically, letter
 // case ignored, whatever the order of adding.
 class QComboBox;
 void AddSortedItems(QComboBox* box, const QStringList& items);
+// A Functions list gives only the names picked from its list: Enter in its
+// text part does nothing, so typed text is never taken for a pick.
+void PickOnlyFromList(QComboBox* box);
 
 // Window-manager calls the skin needs.
 namespace wm {

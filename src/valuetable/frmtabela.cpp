@@ -87,8 +87,12 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   Label16 = new QLabel(QStringLiteral("Value Table"), this);
   Label16->setObjectName(QStringLiteral("Label16"));
   Label16->setGeometry(6, 2, minRect.left() - 12, 18);
-  Label16->setStyleSheet(
-      QStringLiteral("color: white; background: transparent; font-weight: bold;"));
+  SetForeColor(Label16, Qt::white);
+  {
+    QFont bold = Label16->font();
+    bold.setBold(true);
+    Label16->setFont(bold);
+  }
   makeCaptionLabel(Label16);
   Image5 = new Image(QStringLiteral("Image5"), this);
   Image5->setGeometry(minRect);
@@ -107,7 +111,7 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
     auto* l = new QLabel(text, this);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(r);
-    l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    SetForeColor(l, Qt::white);
     return l;
   };
   auto lineEdit = [](QWidget* parent, const char* name, QRect r) {
@@ -132,7 +136,7 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   Frame1 = new QGroupBox(QStringLiteral(" Enter Function "), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(place(120, 420, 5460, 690));
-  Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: white; }"));
+  SetForeColor(Frame1, Qt::white);
   Text1 = lineEdit(Frame1, "Text1", place(120, 270, 5220, 315));
   Label1 = label("Label1", QStringLiteral("Xmin"), place(120, 1200, 1100, 210));
   txtdole = lineEdit(this, "txtdole", place(120, 1410, 1100, 315));
@@ -147,8 +151,6 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   QStringList decimals;
   for (int i = 0; i <= 10; ++i) decimals << QString::number(i);
   txtDec = combo("txtDec", QStringLiteral("3"), decimals, place(3540, 1410, 900, 315));
-  for (QLabel* l : {Label1, Label2, Label3, Label4})
-    l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
 
   // The four commands, with their faces.
   auto imageButton = [&](const char* name, const char* pressedName, const char* normalName,
@@ -234,8 +236,11 @@ void frmTabela::Image7_Click() {
 }
 
 void frmTabela::Command1_Click() {
-  txtgore->setText(valuetable::ReduceBound(evaluator_, txtgore->text()));
-  txtdole->setText(valuetable::ReduceBound(evaluator_, txtdole->text()));
+  // A bound written back in full shows its start: "6.28318..." rather than its last digits.
+  for (QLineEdit* bound : {txtgore, txtdole}) {
+    bound->setText(valuetable::ReduceBound(evaluator_, bound->text()));
+    bound->setCursorPosition(0);
+  }
   CalculateTable();
 }
 
