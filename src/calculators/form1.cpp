@@ -33,38 +33,11 @@ constexpr std::int64_t kYellow = 0xFFFF;
 constexpr std::int64_t kDarkBlue = 0xC00000;
 
 // The key families, each with its own colour.
-enum class Family {
-  Digit,
-  Operator,
-  Clear,
-  Function,
-  Memory,
-  MemoryInUse,
-  Mode,
-  ModeOn,
-  Tool,
-  Exit
-};
-
-QColor accent(Family f) {
-  switch (f) {
-    case Family::Digit: return QColor(52, 70, 128);
-    case Family::Operator: return QColor(196, 112, 24);
-    case Family::Clear: return QColor(176, 36, 48);
-    case Family::Function: return QColor(24, 120, 128);
-    case Family::Memory: return QColor(48, 116, 60);
-    case Family::MemoryInUse: return QColor(208, 168, 24);
-    case Family::Mode: return QColor(104, 64, 156);
-    case Family::ModeOn: return QColor(214, 58, 128);
-    case Family::Tool: return QColor(84, 92, 112);
-    case Family::Exit: return QColor(120, 24, 32);
-  }
-  return QColor(80, 80, 80);
-}
+using Family = KeyFamily;
 
 // A key face in its family's colour.
 QPixmap keyFace(const QString& caption, Family f, QSize size, FaceStyle style = FaceStyle::Normal) {
-  return drawKeyFace(caption, style, size, accent(f));
+  return drawKeyFace(caption, style, size, keyAccent(f));
 }
 
 // The Graph Mode button: a face with a small curve over axes.

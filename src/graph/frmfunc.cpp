@@ -42,7 +42,6 @@ void setBack(QWidget* w, const QColor& c) { SetBackColor(w, c); }
 QColor backOf(const QWidget* w) { return w->palette().color(QPalette::Window); }
 
 const QColor kPlotBack = rt::ColorFromBgr(0x94BC9D);
-const QColor kCommandAccent(46, 110, 170);
 const QString kCaption = QStringLiteral("Graph Mode");
 
 // What a draw paints: lines into the picture; the progress text is kept and
@@ -171,22 +170,9 @@ void frmFunc::buildFrame() {
 
   // The caption buttons: one picture of three, with a face for each pressed button.
   auto strip = [](int pressed) {
-    QPixmap pm(42, 11);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    const char* glyphs[3] = {"_", "x", "?"};
-    for (int i = 0; i < 3; ++i) {
-      const QRect r(i * 14, 0, 13, 11);
-      p.fillRect(r, i == pressed ? QColor(40, 10, 90) : QColor(120, 90, 200));
-      p.setPen(Qt::white);
-      QFont f = p.font();
-      f.setPixelSize(9);
-      f.setBold(true);
-      p.setFont(f);
-      p.drawText(r.translated(i == pressed ? 1 : 0, i == pressed ? 1 : 0), Qt::AlignCenter,
-                 QString::fromLatin1(glyphs[i]));
-    }
-    return pm;
+    return drawCaptionButtons(QSize(42, 11),
+                              {CaptionButton::Minimise, CaptionButton::Close, CaptionButton::Help},
+                              pressed);
   };
   imcapt = new Image(QStringLiteral("imcapt"), this);
   imcapt->setGeometry(place(7905, 15, 630, 165));
@@ -286,32 +272,29 @@ void frmFunc::buildPlot() {
   rtb->setGeometry(width() + 40, 100, 100, 60);
   rtb->hide();
 
-  auto button = [this](const char* name, const char* tip, const QString& glyph, QPoint at) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromLatin1(tip));
-    b->setGeometry(QRect(at, QSize(25, 25)));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFlat(true);
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
-    const QIcon normal(drawFace(glyph, FaceStyle::Normal, b->size(), kCommandAccent));
-    const QIcon pressed(drawFace(glyph, FaceStyle::Pressed, b->size(), kCommandAccent));
-    b->setIcon(normal);
-    b->setIconSize(b->size());
-    connect(b, &QPushButton::pressed, b, [b, pressed] { b->setIcon(pressed); });
-    connect(b, &QPushButton::released, b, [b, normal] { b->setIcon(normal); });
-    return b;
+  auto button = [this](const char* name, const char* tip, int left, int top,
+                       const std::function<QPixmap(FaceStyle, QSize)>& face) {
+    const QRect r = place(left, top, 375, 375);
+    return faceButton(this, QString::fromLatin1(name), QString::fromLatin1(tip), r,
+                      face(FaceStyle::Normal, r.size()), face(FaceStyle::Pressed, r.size()));
   };
-  auto at = [](int left, int top) { return QPoint(rt::TwipsToPx(left), rt::TwipsToPx(top)); };
+  auto icon = [](KeyIcon i, KeyFamily f) {
+    return [i, f](FaceStyle s, QSize size) { return drawIconKey(i, s, size, f); };
+  };
+  // The Evaluator's key, as on the keypad calculator.
   QPushButton* command2 =
-      button("Command2", " Function Analize ", QStringLiteral("="), at(1200, 960));
-  QPushButton* command1 =
-      button("Command1", " Function Analyze ", QStringLiteral("fA"), at(1560, 975));
-  cmdDraw = button("cmdDraw", " Draw Graph (Enter) ", QStringLiteral("\u270E"), at(1560, 2400));
-  cmdZoom = button("cmdZoom", " Zoom Plotting Area ", QStringLiteral("\u00B1"), at(1560, 2760));
-  button("cmdtangenta", "", QStringLiteral("t"), at(1560, 3120));
-  cmdClear = button("cmdClear", " Clear/Grid Plotting Area ", QStringLiteral("#"), at(1560, 3480));
+      button("Command2", " Function Analize ", 1200, 960, [](FaceStyle s, QSize size) {
+        return drawKeyFace(QStringLiteral("f(x)"), s, size, keyAccent(KeyFamily::Function));
+      });
+  QPushButton* command1 = button("Command1", " Function Analyze ", 1560, 975,
+                                 icon(KeyIcon::Analyze, KeyFamily::Function));
+  cmdDraw = button("cmdDraw", " Draw Graph (Enter) ", 1560, 2400,
+                   icon(KeyIcon::Pencil, KeyFamily::Operator));
+  cmdZoom = button("cmdZoom", " Zoom Plotting Area ", 1560, 2760,
+                   icon(KeyIcon::Magnifier, KeyFamily::Tool));
+  button("cmdtangenta", "", 1560, 3120, icon(KeyIcon::Tangent, KeyFamily::Function));
+  cmdClear = button("cmdClear", " Clear/Grid Plotting Area ", 1560, 3480,
+                    icon(KeyIcon::Grid, KeyFamily::Clear));
   connect(command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cmdDraw, &QPushButton::clicked, this, [this] { cmdDraw_Click(); });
@@ -381,8 +364,8 @@ void frmFunc::buildEntry() {
       if (key == -3) {
         b->setObjectName(QStringLiteral("cmdbrisi"));
         b->setToolTip(QStringLiteral(" Clear current field (Delete) "));
-        b->setIcon(QIcon(
-            drawFace(QStringLiteral("C"), FaceStyle::Normal, b->size(), QColor(176, 44, 70))));
+        b->setIcon(QIcon(drawKeyFace(QStringLiteral("C"), FaceStyle::Normal, b->size(),
+                                     keyAccent(KeyFamily::Clear))));
         b->setIconSize(b->size());
         b->setFlat(true);
         connect(b, &QPushButton::clicked, this, [this] { cmdbrisi_Click(); });

@@ -35,31 +35,13 @@ constexpr auto place = &rt::TwipsRect;
 
 const QColor kBackColor = rt::ColorFromBgr(0x94BC9D);
 const QColor kAxisColor = rt::ColorFromBgr(0x37797B);
-const QColor kFaceAccent(40, 120, 96);
 
 QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 
-// The caption-button strip: a minimise and a close symbol side by side, one
-// of them pressed or neither.
+// The caption-button strip: minimise and close, one of them pressed (0, 1) or neither (-1).
 QPixmap drawStrip(int pressed) {
-  QPixmap pm(31, 11);
-  QPainter p(&pm);
-  p.fillRect(pm.rect(), QColor(30, 70, 60));
-  const QRect halves[2] = {QRect(0, 0, 15, 11), QRect(16, 0, 15, 11)};
-  for (int i = 0; i < 2; ++i) {
-    const QRect r = halves[i];
-    const bool down = pressed == i + 1;
-    p.fillRect(r.adjusted(1, 1, -1, -1), down ? QColor(20, 40, 34) : QColor(90, 160, 130));
-    p.setPen(QPen(down ? QColor(200, 220, 210) : Qt::white, 1.5));
-    const int dx = down ? 1 : 0;
-    if (i == 0) {
-      p.drawLine(r.left() + 4 + dx, r.bottom() - 3 + dx, r.right() - 4 + dx, r.bottom() - 3 + dx);
-    } else {
-      p.drawLine(r.left() + 4 + dx, r.top() + 3 + dx, r.right() - 4 + dx, r.bottom() - 3 + dx);
-      p.drawLine(r.left() + 4 + dx, r.bottom() - 3 + dx, r.right() - 4 + dx, r.top() + 3 + dx);
-    }
-  }
-  return pm;
+  return drawCaptionButtons(QSize(31, 11), {CaptionButton::Minimise, CaptionButton::Close},
+                            pressed);
 }
 
 // The pointer of the dragging title: a pointing hand, 32 x 32, hot spot at
@@ -190,19 +172,21 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
     f->hide();
     return f;
   };
-  imcm = face("imcm", drawStrip(0));
-  imcmin = face("imcmin", drawStrip(1));
-  imclose = face("imclose", drawStrip(2));
+  imcm = face("imcm", drawStrip(-1));
+  imcmin = face("imcmin", drawStrip(0));
+  imclose = face("imclose", drawStrip(1));
   const QSize faceSize(30, 30);
+  const QColor compute = keyAccent(KeyFamily::Function);
+  auto key = [&](const QString& word, FaceStyle style) {
+    return drawKeyFace(word, style, faceSize, compute);
+  };
   const QString intg = QString(QChar(0x222B));
-  imintg = face("imintg", drawFace(intg, FaceStyle::Normal, faceSize, kFaceAccent));
-  imintd = face("imintd", drawFace(intg, FaceStyle::Pressed, faceSize, kFaceAccent));
-  imdiffg =
-      face("imdiffg", drawFace(QStringLiteral("f'"), FaceStyle::Normal, faceSize, kFaceAccent));
-  imdiffd =
-      face("imdiffd", drawFace(QStringLiteral("f'"), FaceStyle::Pressed, faceSize, kFaceAccent));
-  imsg = face("imsg", drawFace(QStringLiteral("avg"), FaceStyle::Normal, faceSize, kFaceAccent));
-  imsd = face("imsd", drawFace(QStringLiteral("avg"), FaceStyle::Pressed, faceSize, kFaceAccent));
+  imintg = face("imintg", key(intg, FaceStyle::Normal));
+  imintd = face("imintd", key(intg, FaceStyle::Pressed));
+  imdiffg = face("imdiffg", key(QStringLiteral("f\u2032"), FaceStyle::Normal));
+  imdiffd = face("imdiffd", key(QStringLiteral("f\u2032"), FaceStyle::Pressed));
+  imsg = face("imsg", key(QStringLiteral("Avg"), FaceStyle::Normal));
+  imsd = face("imsd", key(QStringLiteral("Avg"), FaceStyle::Pressed));
 
   imc = new Image(QStringLiteral("imc"), Frame1);
   imc->setGeometry(place(5640, 30, 465, 165));
@@ -276,8 +260,8 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
     if (pressed) attachFaces(i, normal, pressed);
     return i;
   };
-  Image* copyFace = face("imcopyface", drawFace(QStringLiteral("cp"), FaceStyle::Normal, faceSize,
-                                                QColor(60, 90, 160)));
+  Image* copyFace = face("imcopyface", drawKeyFace(QStringLiteral("Copy"), FaceStyle::Normal,
+                                                   faceSize, keyAccent(KeyFamily::Tool)));
   imcopy = imageButton("imcopy", QStringLiteral(" Copy Result "), place(3360, 2400, 450, 450),
                        copyFace, nullptr);
   imint = imageButton("imint", QStringLiteral(" Calculate Integral "), place(4080, 2400, 450, 450),

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
@@ -78,63 +79,21 @@ void showNormalFace(Image* button) {
 
 // ---- artwork ---------------------------------------------------------------
 
-QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent) {
-  const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-  QPixmap pm(size * dpr);
-  pm.setDevicePixelRatio(dpr);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1);
-  QPainterPath path;
-  path.addRoundedRect(r, 6, 6);
-  QLinearGradient g(r.topLeft(), r.bottomLeft());
-  QColor top = accent.lighter(160), bottom = accent.darker(140);
-  if (style == FaceStyle::Pressed) std::swap(top, bottom);
-  if (style == FaceStyle::Selected) {
-    top = accent.lighter(190);
-    bottom = accent;
-  }
-  g.setColorAt(0, top);
-  g.setColorAt(1, bottom);
-  p.fillPath(path, g);
-  p.setPen(QPen(style == FaceStyle::Pressed ? accent.darker(220) : accent.lighter(200), 1.2));
-  p.drawPath(path);
-  // A soft shine on the upper half of a raised key.
-  if (style != FaceStyle::Pressed) {
-    QPainterPath shine;
-    shine.addRoundedRect(r.adjusted(2, 2, -2, -r.height() / 2), 5, 5);
-    p.fillPath(shine, QColor(255, 255, 255, 45));
-  }
-  QFont f = p.font();
-  f.setBold(true);
-  f.setPixelSize(std::max(9, static_cast<int>(size.height() * 0.36)));
-  p.setFont(f);
-  p.setPen(style == FaceStyle::Pressed ? QColor(230, 230, 255) : QColor(255, 255, 255));
-  const QPointF shift = style == FaceStyle::Pressed ? QPointF(1, 1) : QPointF(0, 0);
-  p.drawText(r.translated(shift), Qt::AlignCenter, caption);
-  return pm;
-}
-
-QPixmap drawKeyFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent) {
-  QPixmap pm = drawFace(QString(), style, size, accent);
-  if (caption.isEmpty()) return pm;
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  QFont font = p.font();
-  font.setBold(true);
-  // Short captions (digits, signs) a little larger; any caption shrinks to fit.
-  int pixels = std::max(7, static_cast<int>(size.height() * (caption.size() <= 2 ? 0.5 : 0.42)));
-  font.setPixelSize(pixels);
-  while (pixels > 6 && QFontMetrics(font).horizontalAdvance(caption) > size.width() - 5)
-    font.setPixelSize(--pixels);
-  p.setFont(font);
-  p.setPen(style == FaceStyle::Pressed    ? QColor(225, 225, 255)
-           : style == FaceStyle::Selected ? QColor(255, 255, 190)
-                                          : QColor(255, 255, 255));
-  const QPointF shift = style == FaceStyle::Pressed ? QPointF(1, 1) : QPointF(0, 0);
-  p.drawText(QRectF(QPointF(0, 0), QSizeF(size)).translated(shift), Qt::AlignCenter, caption);
-  return pm;
+QPushButton* faceButton(QWidget* parent, const QString& name, const QString& tip, QRect place,
+                        const QPixmap& normal, const QPixmap& pressed) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(name);
+  b->setToolTip(tip);
+  b->setGeometry(place);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setFlat(true);
+  b->setStyleSheet(
+      QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+  b->setIcon(QIcon(normal));
+  b->setIconSize(place.size());
+  QObject::connect(b, &QPushButton::pressed, b, [b, pressed] { b->setIcon(QIcon(pressed)); });
+  QObject::connect(b, &QPushButton::released, b, [b, normal] { b->setIcon(QIcon(normal)); });
+  return b;
 }
 
 Image* faceHolder(QWidget* parent, const QString& name, const QPixmap& face) {

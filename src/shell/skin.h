@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/forms.h"
+#include "shell/keyfaces.h"
 
 #include <QImage>
 #include <QLabel>
@@ -57,11 +58,11 @@ void attachFaces(Image* button, Image* normalFace, Image* pressedFace);
 // Puts the normal face back on a button.
 void showNormalFace(Image* button);
 
-// Artwork of our own for faces: a rounded key with a caption and a glyph.
-enum class FaceStyle { Normal, Pressed, Selected };
-QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent);
-// A calculator key: the face with its caption as large as the key allows.
-QPixmap drawKeyFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent);
+// A flat button showing a face, and its pressed face while it is held down;
+// it never takes the focus.
+class QPushButton;
+QPushButton* faceButton(QWidget* parent, const QString& name, const QString& tip, QRect place,
+                        const QPixmap& normal, const QPixmap& pressed);
 // An edge strip of the skin (horizontal when width > height).
 QPixmap drawEdgeStrip(QSize size);
 

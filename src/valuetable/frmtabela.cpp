@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <functional>
+
 #include "common/runtime.h"
 #include "notepad/mathpad.h"
 #include "platform/desktop.h"
@@ -26,29 +28,16 @@ frmTabela::ControlFactory& controlFactory() {
 // Places of the window design, in twips.
 constexpr auto place = &rt::TwipsRect;
 
-const QColor kCommandAccent(92, 62, 196);
 const QColor kBody(58, 20, 118);
 
-// The caption strip with its two hot spots (minimise, close) at the right; a
-// pressed hot spot shows sunken.
-enum class Pressed { None, Minimise, Close };
-QPixmap drawCaptionStrip(QSize size, QRect minimise, QRect close, Pressed pressed) {
+// The caption strip with its caption buttons (minimise, close) at `buttons`;
+// pressed: 0 minimise, 1 close, -1 neither.
+QPixmap drawCaptionStrip(QSize size, QRect buttons, int pressed) {
   QPixmap pm = drawEdgeStrip(size);
   QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  auto spot = [&p](QRect r, bool down, bool cross) {
-    p.fillRect(r.adjusted(1, 1, -1, -1), down ? QColor(20, 0, 60) : QColor(110, 80, 190));
-    p.setPen(QPen(down ? QColor(190, 170, 255) : Qt::white, 1.6));
-    const QRectF g = QRectF(r).adjusted(5, 5, -5, -5);
-    if (cross) {
-      p.drawLine(g.topLeft(), g.bottomRight());
-      p.drawLine(g.topRight(), g.bottomLeft());
-    } else {
-      p.drawLine(QPointF(g.left(), g.bottom()), g.bottomRight());
-    }
-  };
-  spot(minimise, pressed == Pressed::Minimise, false);
-  spot(close, pressed == Pressed::Close, true);
+  p.drawPixmap(
+      buttons.topLeft(),
+      drawCaptionButtons(buttons.size(), {CaptionButton::Minimise, CaptionButton::Close}, pressed));
   return pm;
 }
 
@@ -70,7 +59,10 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   const int w = width();
   // Caption strip, hot spots and title.
   const QRect strip(0, 0, w, 22);
-  const QRect minRect(w - 44, 2, 18, 18), closeRect(w - 22, 2, 18, 18);
+  // The caption buttons as in the other windows, each hot spot over its half.
+  const QRect buttons(w - 31 - 6, (strip.height() - 11) / 2, 31, 11);
+  const QRect minRect(buttons.left(), 0, 15, strip.height());
+  const QRect closeRect(buttons.left() + 16, 0, 15, strip.height());
   auto holder = [this](const char* name, const QPixmap& picture) {
     auto* i = new Image(QString::fromLatin1(name), this);
     i->setGeometry(QRect(QPoint(-600, -600), picture.size()));
@@ -78,9 +70,9 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
     i->hide();
     return i;
   };
-  Image2 = holder("Image2", drawCaptionStrip(strip.size(), minRect, closeRect, Pressed::None));
-  Image3 = holder("Image3", drawCaptionStrip(strip.size(), minRect, closeRect, Pressed::Minimise));
-  Image4 = holder("Image4", drawCaptionStrip(strip.size(), minRect, closeRect, Pressed::Close));
+  Image2 = holder("Image2", drawCaptionStrip(strip.size(), buttons, -1));
+  Image3 = holder("Image3", drawCaptionStrip(strip.size(), buttons, 0));
+  Image4 = holder("Image4", drawCaptionStrip(strip.size(), buttons, 1));
   Image1 = new Image(QStringLiteral("Image1"), this);
   Image1->setGeometry(strip);
   Image1->setPicture(Image2->Picture());
@@ -153,12 +145,20 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   txtDec = combo("txtDec", QStringLiteral("3"), decimals, place(3540, 1410, 900, 315));
 
   // The four commands, with their faces.
+  // A face: an icon, or a word when the key has one.
+  using Face = std::function<QPixmap(FaceStyle, QSize)>;
+  auto icon = [](KeyIcon i, KeyFamily f) {
+    return [i, f](FaceStyle s, QSize size) { return drawIconKey(i, s, size, f); };
+  };
+  auto word = [](const char* w, KeyFamily f) {
+    return [w, f](FaceStyle s, QSize size) {
+      return drawKeyFace(QString::fromLatin1(w), s, size, keyAccent(f));
+    };
+  };
   auto imageButton = [&](const char* name, const char* pressedName, const char* normalName,
-                         const QString& tip, const QString& glyph, QRect r) {
-    Image* pressed =
-        holder(pressedName, drawFace(glyph, FaceStyle::Pressed, r.size(), kCommandAccent));
-    Image* normal =
-        holder(normalName, drawFace(glyph, FaceStyle::Normal, r.size(), kCommandAccent));
+                         const QString& tip, const Face& face, QRect r) {
+    Image* pressed = holder(pressedName, face(FaceStyle::Pressed, r.size()));
+    Image* normal = holder(normalName, face(FaceStyle::Normal, r.size()));
     auto* i = new Image(QString::fromLatin1(name), this);
     i->setGeometry(r);
     i->setToolTip(tip);
@@ -169,13 +169,13 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   const int top = 1860, side = 480, gap = 120;
   auto at = [&](int index) { return place(120 + index * (side + gap), top, side, side); };
   auto b7 = imageButton("Image7", "Image14", "Image13", QStringLiteral(" Calculate Table "),
-                        QStringLiteral("="), at(0));
+                        icon(KeyIcon::Table, KeyFamily::Function), at(0));
   auto b10 = imageButton("Image10", "Image11", "Image12", QStringLiteral(" Save Table "),
-                         QStringLiteral("pad"), at(1));
+                         icon(KeyIcon::Notepad, KeyFamily::Tool), at(1));
   auto b8 = imageButton("Image8", "Image18", "Image17", QStringLiteral(" Clear Table "),
-                        QStringLiteral("AC"), at(2));
+                        word("C", KeyFamily::Clear), at(2));
   auto b9 = imageButton("Image9", "Image16", "Image15", QStringLiteral(" Copy to Clipboard "),
-                        QStringLiteral("cp"), at(3));
+                        word("Copy", KeyFamily::Tool), at(3));
   Image7 = b7.first, Image14 = b7.second.first, Image13 = b7.second.second;
   Image10 = b10.first, Image11 = b10.second.first, Image12 = b10.second.second;
   Image8 = b8.first, Image18 = b8.second.first, Image17 = b8.second.second;
