@@ -40,26 +40,9 @@ QPixmap keyFace(const QString& caption, Family f, QSize size, FaceStyle style = 
   return drawKeyFace(caption, style, size, keyAccent(f));
 }
 
-// The Graph Mode button: a face with a small curve over axes.
+// The Graph Mode button: a small curve over axes.
 QPixmap graphFace(QSize size, FaceStyle style) {
-  QPixmap pm = keyFace(QString(), Family::Function, size, style);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(5, 4, -5, -4);
-  p.setPen(QPen(QColor(255, 255, 255, 150), 1));
-  p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
-  p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
-  QPainterPath curve;
-  for (int i = 0; i <= 24; ++i) {
-    const double t = i / 24.0;
-    const QPointF pt(r.left() + t * r.width(),
-                     r.center().y() - std::sin(t * 6.283185307) * r.height() / 2);
-    if (i == 0) curve.moveTo(pt);
-    else curve.lineTo(pt);
-  }
-  p.setPen(QPen(QColor(255, 236, 120), 1.6));
-  p.drawPath(curve);
-  return pm;
+  return drawIconKey(KeyIcon::Graph, style, size, Family::Function);
 }
 
 // A hidden label used as a lookup table.

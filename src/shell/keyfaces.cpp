@@ -9,7 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
-QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent) {
+namespace {
+
+// A key without caption: rounded, in a gradient of its colour, with a shine
+// on its upper half unless it is pressed.
+QPixmap keyBack(FaceStyle style, QSize size, const QColor& accent) {
   const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
   QPixmap pm(size * dpr);
   pm.setDevicePixelRatio(dpr);
@@ -37,18 +41,13 @@ QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QCol
     shine.addRoundedRect(r.adjusted(2, 2, -2, -r.height() / 2), 5, 5);
     p.fillPath(shine, QColor(255, 255, 255, 45));
   }
-  QFont f = p.font();
-  f.setBold(true);
-  f.setPixelSize(std::max(9, static_cast<int>(size.height() * 0.36)));
-  p.setFont(f);
-  p.setPen(style == FaceStyle::Pressed ? QColor(230, 230, 255) : QColor(255, 255, 255));
-  const QPointF shift = style == FaceStyle::Pressed ? QPointF(1, 1) : QPointF(0, 0);
-  p.drawText(r.translated(shift), Qt::AlignCenter, caption);
   return pm;
 }
 
+}  // namespace
+
 QPixmap drawKeyFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent) {
-  QPixmap pm = drawFace(QString(), style, size, accent);
+  QPixmap pm = keyBack(style, size, accent);
   if (caption.isEmpty()) return pm;
   QPainter p(&pm);
   p.setRenderHint(QPainter::TextAntialiasing);
@@ -289,6 +288,16 @@ void drawIcon(IconPainter& d, KeyIcon icon) {
       d.curve([](double x) { return 0.85 - 0.8 * x; });
       d.dot(0.45, 0.49);
       break;
+    case KeyIcon::Graph:
+      d.axes(0.5, 0.5);
+      p.setPen(QPen(QColor(255, 236, 120), d.stroke(), Qt::SolidLine, Qt::RoundCap));
+      p.drawPolyline([&d] {
+        QPolygonF wave;
+        for (int i = 0; i <= 24; ++i)
+          wave << d.at(i / 24.0, 0.5 - 0.45 * std::sin(i / 24.0 * 6.283185307));
+        return wave;
+      }());
+      break;
     case KeyIcon::Intersection:
       d.curve([](double x) { return 0.9 - 0.8 * x * x; });
       d.curve([](double x) { return 0.15 + 0.65 * x; });
@@ -301,7 +310,7 @@ void drawIcon(IconPainter& d, KeyIcon icon) {
 
 QPixmap drawIconKey(KeyIcon icon, FaceStyle style, QSize size, KeyFamily family) {
   const QColor accent = keyAccent(family);
-  QPixmap pm = drawFace(QString(), style, size, accent);
+  QPixmap pm = keyBack(style, size, accent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   const double inset = std::max(4.0, size.width() * 0.22);

@@ -28,8 +28,6 @@ enum class KeyFamily {
 };
 QColor keyAccent(KeyFamily family);
 
-// A rounded key with a caption at a fixed size (frmTast's keys).
-QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent);
 // A key with its caption as large as the key allows.
 QPixmap drawKeyFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent);
 
@@ -50,6 +48,7 @@ enum class KeyIcon {
   Extremes,       // a curve with its top and bottom marked
   YIntersection,  // a curve crossing the y axis
   Intersection,   // two curves crossing
+  Graph,          // a curve over axes: Graph Mode
 };
 QPixmap drawIconKey(KeyIcon icon, FaceStyle style, QSize size, KeyFamily family);
 
