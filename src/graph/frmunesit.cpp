@@ -8,6 +8,7 @@
 #include "common/runtime.h"
 #include "graph/frmfunc.h"
 #include "platform/application.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "valuetable/tablecalc.h"
 
@@ -28,6 +29,7 @@ frmunesit::frmunesit() : Form(QStringLiteral("frmunesit")) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Use right mouse click or enter value for X"));
   setFixedSize(rt::TwipsToPx(4110), rt::TwipsToPx(1830));
+  setFont(fonts::controlFont());
 
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));

@@ -24,7 +24,10 @@ QStringList installWindowFonts(const QString& folder = kWineFonts);
 // 8 pt a little less).
 QFont design(const QString& family, double points, bool bold = false);
 
-// The font of the controls that name none: MS Sans Serif, 8.25 pt.
+// The font of the controls that name none: MS Sans Serif, 8.25 pt. For the
+// windows whose controls have designed places only: this bitmap font reports
+// an average character width of hundreds of pixels, which the size hints of
+// laid-out windows would take in (an empty label would ask for 611 pixels).
 QFont controlFont();
 
 }  // namespace fonts

@@ -1,7 +1,5 @@
 #include "shell/forms.h"
 
-#include "platform/fonts.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,8 +17,6 @@ std::vector<std::function<void()>>& resets() {
 Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(name);
   setAttribute(Qt::WA_DeleteOnClose, false);
-  // Controls that name no font of their own use the windows' common one.
-  setFont(fonts::controlFont());
 }
 
 Form::~Form() = default;

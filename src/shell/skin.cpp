@@ -1,5 +1,7 @@
 #include "shell/skin.h"
 
+#include "platform/fonts.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -184,6 +186,8 @@ void wm::startCaptionDrag(QWidget* window, QPoint globalPos) {
 SkinnedWindow::SkinnedWindow(const QString& name, QWidget* parent) : Form(name, parent) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setMouseTracking(true);
+  // Controls that name no font of their own use the windows' common one.
+  setFont(fonts::controlFont());
 }
 
 void SkinnedWindow::paintGradient() {

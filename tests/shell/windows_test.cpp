@@ -1,8 +1,8 @@
-// Every window of the program, opened as the user sees it: no visible caption
-// of a label, check box, option button, button or frame is wider than its
-// control, no two visible captions run into each other, and no indicator of a
-// check box or option button is cut. The windows that open centred do, and
-// the Functions lists take only picked names.
+// Every window of the program, opened as the user sees it: it fits the screen,
+// no visible caption of a label, check box, option button, button or frame is
+// wider than its control, no two visible captions run into each other, and no
+// indicator of a check box or option button is cut. The windows that open
+// centred do, and the Functions lists take only picked names.
 #include "analysis/frmanaliza.h"
 #include "calculators/form1.h"
 #include "calculators/frmcomplex.h"
@@ -175,6 +175,10 @@ class Captions : public WindowTest, public ::testing::WithParamInterface<WindowC
 TEST_P(Captions, FitTheirControlsAndDoNotRunIntoEachOther) {
   QWidget* window = GetParam().open();
   ASSERT_NE(window, nullptr);
+  // Laid-out windows size themselves from their fonts: they still fit a small screen.
+  const QSize screen = window->screen()->availableGeometry().size();
+  EXPECT_LE(window->width(), screen.width());
+  EXPECT_LE(window->height(), screen.height());
   std::vector<Caption> all;
   for (QWidget* w : seenControls(window)) {
     if (const std::optional<QRect> indicator = indicatorOf(w))
