@@ -22,6 +22,7 @@
 #include "graph/graphrecent.h"
 #include "platform/application.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 
 #include <limits>
@@ -32,24 +33,14 @@ namespace {
 constexpr auto place = &rt::TwipsRect;
 
 QFont designFont(const char* family, double points, bool bold) {
-  QFont f(QString::fromLatin1(family));
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
+  return fonts::design(QString::fromLatin1(family), points, bold);
 }
 
-void setBack(QWidget* w, const QColor& c) {
-  w->setAutoFillBackground(true);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, c);
-  pal.setColor(QPalette::Base, c);
-  w->setPalette(pal);
-}
+void setBack(QWidget* w, const QColor& c) { SetBackColor(w, c); }
 
 QColor backOf(const QWidget* w) { return w->palette().color(QPalette::Window); }
 
 const QColor kPlotBack = rt::ColorFromBgr(0x94BC9D);
-const QColor kCommandAccent(46, 110, 170);
 const QString kCaption = QStringLiteral("Graph Mode");
 
 // What a draw paints: lines into the picture; the progress text is kept and
@@ -108,6 +99,7 @@ frmFunc::frmFunc() : SkinnedWindow(QStringLiteral("frmFunc")) {
   buildHidden();
   buildTangent();
   buildOutputButtons();
+  setOpensCentred();
 
   entry_.changed = [this](FunctionEntry::Field f, const QString& text) { showField(f, text); };
   entry_.mirror = [](FunctionEntry::Field f, const QString& text) {
@@ -172,27 +164,14 @@ void frmFunc::buildFrame() {
   lblcap->setObjectName(QStringLiteral("lblcap"));
   lblcap->setGeometry(place(165, -15, 7560, 225));
   lblcap->setFont(designFont("Tahoma", 8, true));
-  lblcap->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  SetForeColor(lblcap, Qt::white);
   makeCaptionLabel(lblcap);
 
   // The caption buttons: one picture of three, with a face for each pressed button.
   auto strip = [](int pressed) {
-    QPixmap pm(42, 11);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    const char* glyphs[3] = {"_", "x", "?"};
-    for (int i = 0; i < 3; ++i) {
-      const QRect r(i * 14, 0, 13, 11);
-      p.fillRect(r, i == pressed ? QColor(40, 10, 90) : QColor(120, 90, 200));
-      p.setPen(Qt::white);
-      QFont f = p.font();
-      f.setPixelSize(9);
-      f.setBold(true);
-      p.setFont(f);
-      p.drawText(r.translated(i == pressed ? 1 : 0, i == pressed ? 1 : 0), Qt::AlignCenter,
-                 QString::fromLatin1(glyphs[i]));
-    }
-    return pm;
+    return drawCaptionButtons(QSize(42, 11),
+                              {CaptionButton::Minimise, CaptionButton::Close, CaptionButton::Help},
+                              pressed);
   };
   imcapt = new Image(QStringLiteral("imcapt"), this);
   imcapt->setGeometry(place(7905, 15, 630, 165));
@@ -245,8 +224,7 @@ void frmFunc::buildFrame() {
     auto* label = new QLabel(QString::fromLatin1(l.caption), this);
     label->setObjectName(QString::fromLatin1(l.name));
     label->setFont(designFont("Tahoma", 8, false));
-    const QRect r = place(l.left, 240, l.width, 195);
-    label->setGeometry(r.adjusted(0, 0, std::max(0, label->sizeHint().width() - r.width()), 0));
+    label->setGeometry(place(l.left, 240, l.width, 195));
     label->installEventFilter(this);
     *l.field = label;
   }
@@ -293,32 +271,29 @@ void frmFunc::buildPlot() {
   rtb->setGeometry(width() + 40, 100, 100, 60);
   rtb->hide();
 
-  auto button = [this](const char* name, const char* tip, const QString& glyph, QPoint at) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromLatin1(tip));
-    b->setGeometry(QRect(at, QSize(25, 25)));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFlat(true);
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
-    const QIcon normal(drawFace(glyph, FaceStyle::Normal, b->size(), kCommandAccent));
-    const QIcon pressed(drawFace(glyph, FaceStyle::Pressed, b->size(), kCommandAccent));
-    b->setIcon(normal);
-    b->setIconSize(b->size());
-    connect(b, &QPushButton::pressed, b, [b, pressed] { b->setIcon(pressed); });
-    connect(b, &QPushButton::released, b, [b, normal] { b->setIcon(normal); });
-    return b;
+  auto button = [this](const char* name, const char* tip, int left, int top,
+                       const std::function<QPixmap(FaceStyle, QSize)>& face) {
+    const QRect r = place(left, top, 375, 375);
+    return faceButton(this, QString::fromLatin1(name), QString::fromLatin1(tip), r,
+                      face(FaceStyle::Normal, r.size()), face(FaceStyle::Pressed, r.size()));
   };
-  auto at = [](int left, int top) { return QPoint(rt::TwipsToPx(left), rt::TwipsToPx(top)); };
+  auto icon = [](KeyIcon i, KeyFamily f) {
+    return [i, f](FaceStyle s, QSize size) { return drawIconKey(i, s, size, f); };
+  };
+  // The Evaluator's key, as on the keypad calculator.
   QPushButton* command2 =
-      button("Command2", " Function Analize ", QStringLiteral("="), at(1200, 960));
-  QPushButton* command1 =
-      button("Command1", " Function Analyze ", QStringLiteral("fA"), at(1560, 975));
-  cmdDraw = button("cmdDraw", " Draw Graph (Enter) ", QStringLiteral("\u270E"), at(1560, 2400));
-  cmdZoom = button("cmdZoom", " Zoom Plotting Area ", QStringLiteral("\u00B1"), at(1560, 2760));
-  button("cmdtangenta", "", QStringLiteral("t"), at(1560, 3120));
-  cmdClear = button("cmdClear", " Clear/Grid Plotting Area ", QStringLiteral("#"), at(1560, 3480));
+      button("Command2", " Function Analize ", 1200, 960, [](FaceStyle s, QSize size) {
+        return drawKeyFace(QStringLiteral("f(x)"), s, size, keyAccent(KeyFamily::Function));
+      });
+  QPushButton* command1 = button("Command1", " Function Analyze ", 1560, 975,
+                                 icon(KeyIcon::Analyze, KeyFamily::Function));
+  cmdDraw = button("cmdDraw", " Draw Graph (Enter) ", 1560, 2400,
+                   icon(KeyIcon::Pencil, KeyFamily::Operator));
+  cmdZoom = button("cmdZoom", " Zoom Plotting Area ", 1560, 2760,
+                   icon(KeyIcon::Magnifier, KeyFamily::Tool));
+  button("cmdtangenta", "", 1560, 3120, icon(KeyIcon::Tangent, KeyFamily::Function));
+  cmdClear = button("cmdClear", " Clear/Grid Plotting Area ", 1560, 3480,
+                    icon(KeyIcon::Grid, KeyFamily::Clear));
   connect(command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cmdDraw, &QPushButton::clicked, this, [this] { cmdDraw_Click(); });
@@ -388,8 +363,8 @@ void frmFunc::buildEntry() {
       if (key == -3) {
         b->setObjectName(QStringLiteral("cmdbrisi"));
         b->setToolTip(QStringLiteral(" Clear current field (Delete) "));
-        b->setIcon(QIcon(
-            drawFace(QStringLiteral("C"), FaceStyle::Normal, b->size(), QColor(176, 44, 70))));
+        b->setIcon(QIcon(drawKeyFace(QStringLiteral("C"), FaceStyle::Normal, b->size(),
+                                     keyAccent(KeyFamily::Clear))));
         b->setIconSize(b->size());
         b->setFlat(true);
         connect(b, &QPushButton::clicked, this, [this] { cmdbrisi_Click(); });
@@ -972,8 +947,11 @@ bool frmFunc::eventFilter(QObject* watched, QEvent* e) {
   }
   if ((watched == C1 || watched == C1->lineEdit()) && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) cmdDraw_Click();
-    else if (key == Qt::Key_Delete) cmdbrisi_Click();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      cmdDraw_Click();
+      return true;  // the combo takes no pick from typed text
+    }
+    if (key == Qt::Key_Delete) cmdbrisi_Click();
     return false;  // the key goes on to the combo
   }
   if (watched == cmdZoom && e->type() == QEvent::MouseButtonPress) {

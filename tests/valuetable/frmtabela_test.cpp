@@ -59,6 +59,17 @@ class ValueTableWindow : public WindowTest {
   std::optional<FakeEngines> engines_;
 };
 
+TEST_F(ValueTableWindow, ABoundWrittenBackInFullShowsItsStart) {
+  frmTabela& t = filled("K", "-pi", "2*pi");
+  click(t.Image7);
+  for (QLineEdit* bound : {t.txtgore, t.txtdole}) {
+    EXPECT_EQ(bound->cursorPosition(), 0) << bound->objectName().toStdString();
+    EXPECT_GT(bound->fontMetrics().horizontalAdvance(bound->text()), bound->width())
+        << "longer than its box";
+  }
+  EXPECT_EQ(t.txtgore->text(), "6.28318530717958");
+}
+
 TEST_F(ValueTableWindow, DesignerValues) {
   frmTabela& t = Forms::get<frmTabela>();
   EXPECT_FALSE(t.isVisible());
