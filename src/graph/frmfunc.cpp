@@ -23,6 +23,7 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/settings.h"
 
 #include <limits>
 
@@ -684,6 +685,7 @@ void frmFunc::endDraw(bool normal) {
   if (normal) {
     funcSave();
     setWindowTitle(DrawCaption(drawn_));
+    const settings::Batch batch;  // the six lists in one write of the settings
     modRecent::AddRecentFunction(drawn_.txtY);
     modRecent::AddRecentX(drawn_.txtX);
     modRecent::AddRecentY2(drawn_.txtY2);

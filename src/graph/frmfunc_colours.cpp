@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ void frmFunc::readColours() {
 
 void frmFunc::SaveColours() {
   using namespace graphcolours;
+  const settings::Batch batch;
   Write(kBackground, backNo_);
   Write(kGraph, penNo_);
   Write(kGrid, gridNo_);
