@@ -4,6 +4,7 @@
 #include "integral/frmintegral.h"
 #include "notepad/mathpad.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/msgbox.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -473,15 +473,7 @@ bool frmAnaliza::WriteLogFile(const QString& path, const QString& text) {
   QString crlf = text;
   crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
       .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly)) {
-    file.write(crlf.toUtf8());
-    if (file.commit()) return true;
-  }
-  MsgBox(
-      QStringLiteral("Cannot write the file") + QLatin1Char('\n') + QDir::toNativeSeparators(path),
-      vbOKOnly | vbExclamation);
-  return false;
+  return files::WriteAll(path, crlf.toUtf8());
 }
 
 void frmAnaliza::cmdprint_Click() {

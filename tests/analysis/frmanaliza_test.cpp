@@ -3,6 +3,7 @@
 #include "notepad/mathpad.h"
 #include "platform/application.h"
 #include "support/fakeengine.h"
+#include "support/filesizelimit.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -230,6 +231,30 @@ TEST_F(FrmAnalizaTest, AFailedWriteIsToldAndTheLogKept) {
   boxes_.queue(vbNo);
   w->cmdprint_Click();
   EXPECT_EQ(readLog().count(QStringLiteral("Analyzing Finction:")), 2);
+}
+
+// A disk that fills up during Save: the log saved before is kept whole and
+// the failure is told; the notepad is not offered a log that was not written.
+TEST_F(FrmAnalizaTest, AFullDiskKeepsTheSavedLog) {
+  const QString path = dir_.filePath(QStringLiteral("FuncAnal.txt"));
+  QByteArray saved;
+  for (int i = 0; saved.size() < 5400; ++i) saved += "Root(s) for y = x-1 ... x = 1\r\n";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(saved);
+  }
+  rootScan(QStringLiteral("x-1"));
+  boxes_.clear();
+  {
+    FileSizeLimit limit(32);  // less than the new log needs
+    w->cmdprint_Click();
+  }
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.last().prompt, "The file could not be written:\n" + path);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), saved);
 }
 
 TEST_F(FrmAnalizaTest, ClearAsksFirstAndTouchesOnlyTheAnalysisText) {
