@@ -4,14 +4,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <QTimer>
 
 #include "common/runtime.h"
@@ -20,6 +18,7 @@
 #include "graph/evaluatorcurve.h"
 #include "graph/frmzoom.h"
 #include "graph/graphrecent.h"
+#include "graph/historyview.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -289,10 +288,14 @@ void frmFunc::buildPlot() {
   setBack(lblPerCent, kPlotBack);
   lblPerCent->hide();
 
-  rtb = new QTextEdit(this);
+  // The function history below the keypad and the buttons beside it.
+  lblhistory = new QLabel(QStringLiteral("Drawn Functions"), this);
+  lblhistory->setObjectName(QStringLiteral("lblhistory"));
+  lblhistory->setGeometry(place(90, 5370, 2250, 210));
+  lblhistory->setFont(designFont("Tahoma", 8, false));
+  rtb = new HistoryView(this);
   rtb->setObjectName(QStringLiteral("rtb"));
-  rtb->setGeometry(width() + 40, 100, 100, 60);
-  rtb->hide();
+  rtb->setGeometry(place(75, 5610, 2325, 1605));
 
   auto button = [this](const char* name, const char* tip, const QString& glyph, QPoint at) {
     auto* b = new QPushButton(this);
@@ -453,8 +456,8 @@ void frmFunc::buildHidden() {
 // ---- load, activation, unload -------------------------------------------------------
 
 void frmFunc::Form_Load() {
-  QFile log(App::path() + QStringLiteral("/GraphLog.txt"));
-  if (log.open(QIODevice::ReadOnly)) rtb->setPlainText(QString::fromLocal8Bit(log.readAll()));
+  history_ = HistoryLog(App::path() + QStringLiteral("/GraphLog.txt"));
+  rtb->setPlainText(history_.read());
   scale_ = PlotScale{};
   gridColor_ = ColorValue(0x8000000A);
   axesColor = Qt::black;
@@ -707,12 +710,15 @@ void frmFunc::endDraw(bool normal) {
 }
 
 void frmFunc::funcSave() {
-  const QString path = App::path() + QStringLiteral("/GraphLog.txt");
-  const QByteArray entry = QStringLiteral("\r\n Y = %1\r\n X = %2\r\n __________________\r\n")
-                               .arg(drawn_.txtY, drawn_.txtX)
-                               .toUtf8();
-  if (!files::Append(path, entry)) return;
-  if (const auto text = files::ReadPlainText(path)) rtb->setPlainText(*text);
+  const QString lines = QStringLiteral("\r\n Y = %1\r\n X = %2\r\n __________________\r\n")
+                            .arg(drawn_.txtY, drawn_.txtX);
+  switch (history_.append(lines)) {
+    case HistoryLog::Appended::Grown:
+      rtb->appendText(QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      break;
+    case HistoryLog::Appended::Changed: rtb->setPlainText(history_.read()); break;
+    case HistoryLog::Appended::Failed: break;
+  }
 }
 
 // ---- zoom -------------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTextEdit>
 
 #include "common/runtime.h"
 #include "graph/frmfunc.h"
@@ -43,8 +42,6 @@ class PressFilter : public QObject {
  private:
   std::function<void(QPoint)> action_;
 };
-
-QString historyPath() { return App::path() + QStringLiteral("/GraphLog.txt"); }
 
 }  // namespace
 
@@ -252,6 +249,6 @@ void frmFunc::PrintLog2() {
     return;
   MathPad& pad = Forms::show<MathPad>();
   // No history yet: an empty document.
-  if (QFileInfo::exists(historyPath())) pad.ReceiveFile(historyPath());
+  if (QFileInfo::exists(history_.path())) pad.ReceiveFile(history_.path());
   else pad.ReceiveText(QString());
 }

@@ -15,6 +15,7 @@
 
 #include "evaluator/frmtast.h"
 #include "graph/frmzoom.h"
+#include "graph/historyview.h"
 #include "shell/modrecent.h"
 #include "testsupport.h"
 
