@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "shell/textbox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,7 +122,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     return l;
   };
   auto lineEdit = [this](const char* name, QRect r) {
-    auto* e = new QLineEdit(Frame1);
+    auto* e = WholeText(new QLineEdit(Frame1));
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(r);
     return e;
@@ -243,7 +244,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     w->hide();
   };
   auto hiddenBox = [this, &hide](const char* name, const QString& text = QString()) {
-    auto* e = new QLineEdit(text, this);
+    auto* e = WholeText(new QLineEdit(text, this));
     hide(e, name);
     return e;
   };

@@ -23,8 +23,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
-
-#include <limits>
+#include "shell/textbox.h"
 
 namespace {
 
@@ -147,7 +146,7 @@ QLabel* frmFunc::hiddenLabel(const char* name, const QString& text) {
 }
 
 QLineEdit* frmFunc::hiddenText(const char* name, const QString& text) {
-  auto* t = new QLineEdit(text, this);
+  auto* t = WholeText(new QLineEdit(text, this));
   t->setObjectName(QString::fromLatin1(name));
   t->setGeometry(width() + 40, 40, 60, 20);
   t->hide();
@@ -339,12 +338,10 @@ void frmFunc::buildPlot() {
 
 void frmFunc::buildEntry() {
   auto formula = [this](const char* name, QRect r) {
-    auto* t = new QLineEdit(this);
+    auto* t = WholeText(new QLineEdit(this));
     t->setObjectName(QString::fromLatin1(name));
     t->setGeometry(r);
     t->setReadOnly(true);  // locked: only the keypad writes into it
-    // A formula is never shortened by its box; the evaluator refuses what is too long.
-    t->setMaxLength(std::numeric_limits<int>::max());
     t->setFont(designFont("Tahoma", 8.25, true));
     setBack(t, kPlotBack);
     t->setMouseTracking(true);
@@ -437,7 +434,7 @@ void frmFunc::buildHidden() {
   setBack(lblBoja, rt::ColorFromBgr(0xFF0000));
   setBack(lblBoja2, rt::ColorFromBgr(0x2352F1));
 
-  Text1 = new QLineEdit(this);
+  Text1 = WholeText(new QLineEdit(this));
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setFont(designFont("Arial", 8.25, true));
   Text1->setGeometry(width() + 40, 250, 100, 20);
@@ -645,6 +642,11 @@ double frmFunc::F2(double K, double Y) {
 void frmFunc::cmdDraw_Click() {
   HideFrameLines();
   if (DrawBusy()) return;
+  // A formula beyond the evaluator's limits is told and draws nothing; it is
+  // recorded nowhere.
+  if (!PlotEvaluator.WithinLimits(txtYs->text(), false) ||
+      !PlotEvaluator.WithinLimits(txtX->text(), false))
+    return;
   drawn_ = {txtY->text(),  txtX->text(),        txtY2->text(),
             txtY3->text(), txtImenilac->text(), lblY3->text()};
   yFormula_ = txtYs->text();

@@ -15,6 +15,7 @@
 #include "notepad/mathpad.h"
 #include "platform/desktop.h"
 #include "platform/msgbox.h"
+#include "shell/textbox.h"
 #include "valuetable/tablecalc.h"
 
 namespace {
@@ -105,7 +106,7 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
     return l;
   };
   auto lineEdit = [](QWidget* parent, const char* name, QRect r) {
-    auto* t = new QLineEdit(parent);
+    auto* t = WholeText(new QLineEdit(parent));
     t->setObjectName(QString::fromLatin1(name));
     t->setGeometry(r);
     return t;

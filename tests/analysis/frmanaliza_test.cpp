@@ -257,6 +257,24 @@ TEST_F(FrmAnalizaTest, AFullDiskKeepsTheSavedLog) {
   EXPECT_EQ(f.readAll(), saved);
 }
 
+// No box cuts a pasted formula: both functions reach the controls whole.
+TEST_F(FrmAnalizaTest, FunctionBoxesNeverCutAFormula) {
+  const QString sum = LongSum(QStringLiteral("x"));
+  for (QLineEdit* box : {w->txtformula, w->txtfunc2}) {
+    Paste(box, sum);
+    EXPECT_EQ(box->text(), sum);
+  }
+  type(w->txtdole, QStringLiteral("0"));
+  type(w->txtgore, QStringLiteral("1"));
+  w->Combo1->setEditText(QStringLiteral("1"));
+  w->cmdinters_Click();
+  w->finishScanNow();
+  for (int c : {0, 1}) {
+    ASSERT_FALSE(fake(c).sent.empty());
+    EXPECT_EQ(QString::fromStdString(fake(c).sent.front()).count(QStringLiteral("(0)")), 20001);
+  }
+}
+
 TEST_F(FrmAnalizaTest, ClearAsksFirstAndTouchesOnlyTheAnalysisText) {
   w->Image10_Click();
   EXPECT_TRUE(boxes_.shown().empty());  // nothing to clear: no question

@@ -276,4 +276,20 @@ TEST_F(ValueTableWindow, ChromeAndOpening) {
   EXPECT_TRUE(Forms::isVisible<frmTabela>());
 }
 
+// No box cuts a pasted formula: the table gets all of it.
+TEST_F(ValueTableWindow, AFormulaIsNeverCutByItsBox) {
+  frmTabela& t = filled("", "1", "1");
+  const QString sum = LongSum();
+  ASSERT_EQ(sum.size(), 40001);
+  Paste(t.Text1, sum);
+  EXPECT_EQ(t.Text1->text(), sum);
+  fake().script = [](const std::string& text, double) {
+    return double(QString::fromStdString(text).count(QStringLiteral("(1)")));
+  };
+  click(t.Image7);
+  EXPECT_TRUE(boxes_.shown().empty());
+  EXPECT_TRUE(t.tableText().endsWith("\n[ 1; 20001 ]"));
+  EXPECT_EQ(t.Text4->text().count(QStringLiteral("(x)")), 20001) << "the work boxes keep it too";
+}
+
 }  // namespace
