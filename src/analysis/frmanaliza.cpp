@@ -5,6 +5,7 @@
 #include "notepad/mathpad.h"
 #include "platform/application.h"
 #include "platform/files.h"
+#include "platform/longwork.h"
 #include "platform/msgbox.h"
 #include "shell/textbox.h"
 
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -294,16 +293,15 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   txtformula->installEventFilter(this);
   txtfunc2->installEventFilter(this);
 
-  scanTimer_ = new QTimer(this);
-  scanTimer_->setInterval(0);
-  connect(scanTimer_, &QTimer::timeout, this, [this] { scanSlice(); });
+  scan_ = new LongWork(
+      this, [this] { return scanSlice(); }, [this] { model_->stop(); }, [this] { endScan(); });
 
   // Opens centred on the screen.
   if (QScreen* s = QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
 }
 
-frmAnaliza::~frmAnaliza() { setBusy(false); }
+frmAnaliza::~frmAnaliza() = default;
 
 void frmAnaliza::Form_Load() {
   static const char* const kNames[] = {
@@ -330,10 +328,7 @@ void frmAnaliza::Form_Load() {
 void frmAnaliza::Form_Unload(bool& Cancel) {
   (void)Cancel;
   // Closing the window ends a running scan first.
-  if (scanning()) {
-    scanTimer_->stop();
-    model_->stop();
-  }
+  scan_->abandon();
   setBusy(false);
 }
 
@@ -386,15 +381,6 @@ void frmAnaliza::pushFields() {
 }
 
 void frmAnaliza::setBusy(bool busy) {
-  if (busy == busy_) return;
-  busy_ = busy;
-  if (busy) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    qApp->installEventFilter(this);
-  } else {
-    QApplication::restoreOverrideCursor();
-    qApp->removeEventFilter(this);
-  }
   // While a scan runs the window takes no input but Esc.
   Frame1->setEnabled(!busy);
   txtroot->setReadOnly(busy);
@@ -409,28 +395,23 @@ void frmAnaliza::startScan(FunctionAnalysis::Scan scan) {
   pushFields();
   if (!walking) return;
   setBusy(true);
-  scanTimer_->start();
+  scan_->start();
 }
 
-void frmAnaliza::scanSlice() {
+bool frmAnaliza::scanSlice() {
   const auto state = model_->walk(std::chrono::milliseconds(20));
   pb1->setValue(model_->f.pb1Value);
   pb1->setVisible(model_->f.pb1Visible);
-  if (state != analysis::ScanEngine::State::Running) endScan();
+  return state == analysis::ScanEngine::State::Running;
 }
 
 void frmAnaliza::endScan() {
-  scanTimer_->stop();
   model_->finish();
   pushFields();
   setBusy(false);
 }
 
-void frmAnaliza::finishScanNow() {
-  if (!scanning()) return;
-  while (model_->walk(std::chrono::seconds(1)) == analysis::ScanEngine::State::Running) {}
-  endScan();
-}
+void frmAnaliza::finishScanNow() { scan_->finishNow(); }
 
 void frmAnaliza::Image1_Click() {
   if (scanning()) return;
@@ -570,12 +551,6 @@ void frmAnaliza::paintEvent(QPaintEvent*) {
 }
 
 bool frmAnaliza::eventFilter(QObject* watched, QEvent* e) {
-  // While a scan runs every key press of the program passes here: Esc stops it.
-  if (busy_ && scanning() && e->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-    if (model_) model_->stop();
-    return true;
-  }
   if (watched == Label16) return SkinnedWindow::eventFilter(watched, e);
   if (e->type() == QEvent::MouseButtonPress) {
     if (watched == txtformula) txtformula_Click();

@@ -166,7 +166,9 @@ TEST_F(FrmAnalizaTest, EscStopsALongScanAndTheWindowStaysResponsive) {
   QTRY_VERIFY(!w->scanning());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(w->pb1->isHidden());
-  EXPECT_TRUE(w->txtroot->toPlainText().endsWith(QStringLiteral("with Step = 0.001")));
+  // The text says the scan was stopped: it reads neither as a failure nor as a result.
+  EXPECT_TRUE(w->txtroot->toPlainText().endsWith(
+      QStringLiteral("with Step = 0.001\nStopped by the user (Esc).")));
   EXPECT_TRUE(w->lblroot->text().isEmpty());
   // Closing the window during a scan ends the scan.
   QTest::mouseClick(w->Image1, Qt::LeftButton);
