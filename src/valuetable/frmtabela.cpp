@@ -1,6 +1,5 @@
 #include "valuetable/frmtabela.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "formula/normalizeformula.h"
 #include "notepad/mathpad.h"
 #include "platform/desktop.h"
+#include "platform/longwork.h"
 #include "platform/msgbox.h"
 #include "shell/textbox.h"
 #include "valuetable/tablecalc.h"
@@ -201,6 +201,10 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   Command1->hide();
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
+  work_ = new LongWork(
+      this, [this] { return run_->run(std::chrono::milliseconds(20)); }, [this] { run_->stop(); },
+      [this] { showTable(); });
+
   setTabOrder(Text1, txtdole);
   setTabOrder(txtdole, txtgore);
   setTabOrder(txtgore, Combo1);
@@ -209,6 +213,17 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
 }
 
 frmTabela::~frmTabela() = default;
+
+void frmTabela::Form_Unload(bool& Cancel) {
+  (void)Cancel;
+  // Closing the window ends a table being computed.
+  work_->abandon();
+  run_.reset();
+}
+
+bool frmTabela::calculating() const { return work_->running(); }
+
+void frmTabela::finishTableNow() { work_->finishNow(); }
 
 QString frmTabela::tableText() const { return Text2->toPlainText(); }
 
@@ -221,6 +236,7 @@ void frmTabela::setTableText(const QString& text) {
 // ---- commands -----------------------------------------------------------------------------------
 
 void frmTabela::Image7_Click() {
+  if (calculating()) return;
   if (Text1->text().isEmpty() || txtdole->text().isEmpty() || txtgore->text().isEmpty()) {
     MsgBox(QStringLiteral("Function/Range not defined"), vbOKOnly | vbInformation);
     return;
@@ -229,18 +245,31 @@ void frmTabela::Image7_Click() {
 }
 
 void frmTabela::Command1_Click() {
+  if (calculating()) return;
   txtgore->setText(valuetable::ReduceBound(evaluator_, txtgore->text()));
   txtdole->setText(valuetable::ReduceBound(evaluator_, txtdole->text()));
   CalculateTable();
 }
 
 void frmTabela::CalculateTable() {
+  if (calculating()) return;
   Text3->setText(Text1->text());
   const valuetable::TableInput in{Text1->text(), txtdole->text(), txtgore->text(),
                                   Combo1->currentText(), txtDec->currentText()};
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  run_ = std::make_unique<valuetable::TableRun>(in, *control_);
+  if (!run_->running()) {
+    showTable();
+    return;
+  }
+  // The rows are made in slices behind the busy cursor; the table box is
+  // hidden meanwhile, so that it is not repainted for each row.
   Text2->hide();
-  const valuetable::TableResult r = valuetable::CalculateTable(in, *control_);
+  work_->start();
+}
+
+void frmTabela::showTable() {
+  const valuetable::TableResult r = run_->result();
+  run_.reset();
   if (!r.text.isEmpty()) {
     setTableText(r.text);
     const formula::NormalizeRow& last = formula::NormalizeRows().back();
@@ -249,7 +278,6 @@ void frmTabela::CalculateTable() {
     Text4->setText(r.normalized);
     Text3->setText(r.work);
   }
-  QApplication::restoreOverrideCursor();
   Text2->show();
 
   const QString message = valuetable::EndMessage(r.end);
@@ -260,6 +288,7 @@ void frmTabela::CalculateTable() {
 }
 
 void frmTabela::Image10_Click() {
+  if (calculating()) return;
   const QString table = tableText();
   if (!table.isEmpty()) {
     if (MsgBox(QStringLiteral("This will open MathPad with calculated table.\nContinue?"), vbYesNo,
@@ -273,6 +302,7 @@ void frmTabela::Image10_Click() {
 }
 
 void frmTabela::Image8_Click() {
+  if (calculating()) return;
   if (!tableText().isEmpty() &&
       MsgBox(QStringLiteral("This will clear current results.\nContinue?"), vbYesNo,
              QStringLiteral("Clear Table")) == vbNo)
@@ -281,6 +311,7 @@ void frmTabela::Image8_Click() {
 }
 
 void frmTabela::Image9_Click() {
+  if (calculating()) return;
   desktop::clearClipboard();
   desktop::setClipboardText(tableText());
 }
