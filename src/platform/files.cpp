@@ -146,8 +146,21 @@ QString decodePlainText(QByteArrayView bytes, Encoding& encoding) {
       break;
     }
   }
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  // CR LF and a lone CR become LF, in one pass (a replace per line break
+  // would move the rest of a long text each time).
+  QChar* out = text.data();
+  const QChar* in = out;
+  const QChar* const end = out + text.size();
+  while (in != end) {
+    const QChar c = *in++;
+    if (c == QLatin1Char('\r')) {
+      *out++ = QLatin1Char('\n');
+      if (in != end && *in == QLatin1Char('\n')) ++in;
+    } else {
+      *out++ = c;
+    }
+  }
+  text.truncate(out - text.constData());
   return text;
 }
 
