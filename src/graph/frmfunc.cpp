@@ -20,7 +20,6 @@
 #include "graph/graphrecent.h"
 #include "graph/historyview.h"
 #include "platform/application.h"
-#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "shell/textbox.h"

@@ -27,7 +27,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTextEdit;
 class QTimer;
 class EvaluatorCurve;
 class HistoryView;
