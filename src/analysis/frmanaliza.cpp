@@ -4,22 +4,23 @@
 #include "integral/frmintegral.h"
 #include "notepad/mathpad.h"
 #include "platform/application.h"
+#include "platform/files.h"
+#include "platform/longwork.h"
 #include "platform/msgbox.h"
+#include "shell/textbox.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
-#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QScreen>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -101,7 +102,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     return l;
   };
   auto lineEdit = [this](const char* name, QRect r) {
-    auto* e = new QLineEdit(Frame1);
+    auto* e = WholeText(new QLineEdit(Frame1));
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(r);
     return e;
@@ -227,7 +228,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     w->hide();
   };
   auto hiddenBox = [this, &hide](const char* name, const QString& text = QString()) {
-    auto* e = new QLineEdit(text, this);
+    auto* e = WholeText(new QLineEdit(text, this));
     hide(e, name);
     return e;
   };
@@ -277,14 +278,13 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   txtformula->installEventFilter(this);
   txtfunc2->installEventFilter(this);
 
-  scanTimer_ = new QTimer(this);
-  scanTimer_->setInterval(0);
-  connect(scanTimer_, &QTimer::timeout, this, [this] { scanSlice(); });
+  scan_ = new LongWork(
+      this, [this] { return scanSlice(); }, [this] { model_->stop(); }, [this] { endScan(); });
 
   setOpensCentred();
 }
 
-frmAnaliza::~frmAnaliza() { setBusy(false); }
+frmAnaliza::~frmAnaliza() = default;
 
 void frmAnaliza::Form_Load() {
   static const char* const kNames[] = {
@@ -311,10 +311,7 @@ void frmAnaliza::Form_Load() {
 void frmAnaliza::Form_Unload(bool& Cancel) {
   (void)Cancel;
   // Closing the window ends a running scan first.
-  if (scanning()) {
-    scanTimer_->stop();
-    model_->stop();
-  }
+  scan_->abandon();
   setBusy(false);
 }
 
@@ -367,15 +364,6 @@ void frmAnaliza::pushFields() {
 }
 
 void frmAnaliza::setBusy(bool busy) {
-  if (busy == busy_) return;
-  busy_ = busy;
-  if (busy) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    qApp->installEventFilter(this);
-  } else {
-    QApplication::restoreOverrideCursor();
-    qApp->removeEventFilter(this);
-  }
   // While a scan runs the window takes no input but Esc.
   Frame1->setEnabled(!busy);
   txtroot->setReadOnly(busy);
@@ -390,28 +378,23 @@ void frmAnaliza::startScan(FunctionAnalysis::Scan scan) {
   pushFields();
   if (!walking) return;
   setBusy(true);
-  scanTimer_->start();
+  scan_->start();
 }
 
-void frmAnaliza::scanSlice() {
+bool frmAnaliza::scanSlice() {
   const auto state = model_->walk(std::chrono::milliseconds(20));
   pb1->setValue(model_->f.pb1Value);
   pb1->setVisible(model_->f.pb1Visible);
-  if (state != analysis::ScanEngine::State::Running) endScan();
+  return state == analysis::ScanEngine::State::Running;
 }
 
 void frmAnaliza::endScan() {
-  scanTimer_->stop();
   model_->finish();
   pushFields();
   setBusy(false);
 }
 
-void frmAnaliza::finishScanNow() {
-  if (!scanning()) return;
-  while (model_->walk(std::chrono::seconds(1)) == analysis::ScanEngine::State::Running) {}
-  endScan();
-}
+void frmAnaliza::finishScanNow() { scan_->finishNow(); }
 
 void frmAnaliza::Image1_Click() {
   if (scanning()) return;
@@ -455,15 +438,7 @@ bool frmAnaliza::WriteLogFile(const QString& path, const QString& text) {
   QString crlf = text;
   crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
       .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly)) {
-    file.write(crlf.toUtf8());
-    if (file.commit()) return true;
-  }
-  MsgBox(
-      QStringLiteral("Cannot write the file") + QLatin1Char('\n') + QDir::toNativeSeparators(path),
-      vbOKOnly | vbExclamation);
-  return false;
+  return files::WriteAll(path, crlf.toUtf8());
 }
 
 void frmAnaliza::cmdprint_Click() {
@@ -559,12 +534,6 @@ void frmAnaliza::paintEvent(QPaintEvent*) {
 }
 
 bool frmAnaliza::eventFilter(QObject* watched, QEvent* e) {
-  // While a scan runs every key press of the program passes here: Esc stops it.
-  if (busy_ && scanning() && e->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-    if (model_) model_->stop();
-    return true;
-  }
   if (watched == Label16) return SkinnedWindow::eventFilter(watched, e);
   if (e->type() == QEvent::MouseButtonPress) {
     if (watched == txtformula) txtformula_Click();

@@ -12,6 +12,7 @@
 #include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "shell/textbox.h"
 #include "valuetable/frmtabela.h"
 
 #include <QAbstractItemView>
@@ -102,9 +103,7 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   Text2->setObjectName(QStringLiteral("Text2"));
   Text2->setGeometry(place(180, 1605, 1455, 315));
   for (QLineEdit* t : {Text1, Text2}) {
-    // A box never shortens what is typed or pasted: the evaluator itself
-    // refuses a text longer than it takes, with its message.
-    t->setMaxLength(std::numeric_limits<int>::max());
+    WholeText(t);
     t->setFont(tahoma(8.25, true));
     t->setMouseTracking(true);
     t->installEventFilter(this);
@@ -205,7 +204,7 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
     return hiddenControl(w, QString::fromLatin1(name));
   };
   auto hiddenText = [&](const char* name, const QString& text) {
-    return hidden(new QLineEdit(text, this), name);
+    return hidden(WholeText(new QLineEdit(text, this)), name);
   };
   auto hiddenLabel = [&](const char* name, const QString& text) {
     return hidden(new QLabel(text, this), name);

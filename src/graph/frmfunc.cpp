@@ -4,14 +4,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <QTimer>
 
 #include "common/runtime.h"
@@ -20,12 +18,12 @@
 #include "graph/evaluatorcurve.h"
 #include "graph/frmzoom.h"
 #include "graph/graphrecent.h"
+#include "graph/historyview.h"
 #include "platform/application.h"
-#include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
-
-#include <limits>
+#include "platform/settings.h"
+#include "shell/textbox.h"
 
 namespace {
 
@@ -139,7 +137,7 @@ QLabel* frmFunc::hiddenLabel(const char* name, const QString& text) {
 }
 
 QLineEdit* frmFunc::hiddenText(const char* name, const QString& text) {
-  auto* t = new QLineEdit(text, this);
+  auto* t = WholeText(new QLineEdit(text, this));
   t->setObjectName(QString::fromLatin1(name));
   t->setGeometry(width() + 40, 40, 60, 20);
   t->hide();
@@ -266,10 +264,14 @@ void frmFunc::buildPlot() {
   setBack(lblPerCent, kPlotBack);
   lblPerCent->hide();
 
-  rtb = new QTextEdit(this);
+  // The function history below the keypad and the buttons beside it.
+  lblhistory = new QLabel(QStringLiteral("Drawn Functions"), this);
+  lblhistory->setObjectName(QStringLiteral("lblhistory"));
+  lblhistory->setGeometry(place(90, 5370, 2250, 210));
+  lblhistory->setFont(designFont("Tahoma", 8, false));
+  rtb = new HistoryView(this);
   rtb->setObjectName(QStringLiteral("rtb"));
-  rtb->setGeometry(width() + 40, 100, 100, 60);
-  rtb->hide();
+  rtb->setGeometry(place(75, 5610, 2325, 1605));
 
   auto button = [this](const char* name, const char* tip, int left, int top,
                        const std::function<QPixmap(FaceStyle, QSize)>& face) {
@@ -310,12 +312,10 @@ void frmFunc::buildPlot() {
 
 void frmFunc::buildEntry() {
   auto formula = [this](const char* name, QRect r) {
-    auto* t = new QLineEdit(this);
+    auto* t = WholeText(new QLineEdit(this));
     t->setObjectName(QString::fromLatin1(name));
     t->setGeometry(r);
     t->setReadOnly(true);  // locked: only the keypad writes into it
-    // A formula is never shortened by its box; the evaluator refuses what is too long.
-    t->setMaxLength(std::numeric_limits<int>::max());
     t->setFont(designFont("Tahoma", 8.25, true));
     setBack(t, kPlotBack);
     t->setMouseTracking(true);
@@ -408,7 +408,7 @@ void frmFunc::buildHidden() {
   setBack(lblBoja, rt::ColorFromBgr(0xFF0000));
   setBack(lblBoja2, rt::ColorFromBgr(0x2352F1));
 
-  Text1 = new QLineEdit(this);
+  Text1 = WholeText(new QLineEdit(this));
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setFont(designFont("Arial", 8.25, true));
   Text1->setGeometry(width() + 40, 250, 100, 20);
@@ -427,8 +427,8 @@ void frmFunc::buildHidden() {
 // ---- load, activation, unload -------------------------------------------------------
 
 void frmFunc::Form_Load() {
-  QFile log(App::path() + QStringLiteral("/GraphLog.txt"));
-  if (log.open(QIODevice::ReadOnly)) rtb->setPlainText(QString::fromLocal8Bit(log.readAll()));
+  history_ = HistoryLog(App::path() + QStringLiteral("/GraphLog.txt"));
+  rtb->setPlainText(history_.read());
   scale_ = PlotScale{};
   gridColor_ = ColorValue(0x8000000A);
   axesColor = Qt::black;
@@ -616,6 +616,11 @@ double frmFunc::F2(double K, double Y) {
 void frmFunc::cmdDraw_Click() {
   HideFrameLines();
   if (DrawBusy()) return;
+  // A formula beyond the evaluator's limits is told and draws nothing; it is
+  // recorded nowhere.
+  if (!PlotEvaluator.WithinLimits(txtYs->text(), false) ||
+      !PlotEvaluator.WithinLimits(txtX->text(), false))
+    return;
   drawn_ = {txtY->text(),  txtX->text(),        txtY2->text(),
             txtY3->text(), txtImenilac->text(), lblY3->text()};
   yFormula_ = txtYs->text();
@@ -659,6 +664,7 @@ void frmFunc::endDraw(bool normal) {
   if (normal) {
     funcSave();
     setWindowTitle(DrawCaption(drawn_));
+    const settings::Batch batch;  // the six lists in one write of the settings
     modRecent::AddRecentFunction(drawn_.txtY);
     modRecent::AddRecentX(drawn_.txtX);
     modRecent::AddRecentY2(drawn_.txtY2);
@@ -680,12 +686,15 @@ void frmFunc::endDraw(bool normal) {
 }
 
 void frmFunc::funcSave() {
-  const QString path = App::path() + QStringLiteral("/GraphLog.txt");
-  const QByteArray entry = QStringLiteral("\r\n Y = %1\r\n X = %2\r\n __________________\r\n")
-                               .arg(drawn_.txtY, drawn_.txtX)
-                               .toUtf8();
-  if (!files::Append(path, entry)) return;
-  if (const auto text = files::ReadPlainText(path)) rtb->setPlainText(*text);
+  const QString lines = QStringLiteral("\r\n Y = %1\r\n X = %2\r\n __________________\r\n")
+                            .arg(drawn_.txtY, drawn_.txtX);
+  switch (history_.append(lines)) {
+    case HistoryLog::Appended::Grown:
+      rtb->appendText(QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      break;
+    case HistoryLog::Appended::Changed: rtb->setPlainText(history_.read()); break;
+    case HistoryLog::Appended::Failed: break;
+  }
 }
 
 // ---- zoom -------------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTextEdit>
 
 #include "common/runtime.h"
 #include "graph/frmfunc.h"
@@ -21,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -40,8 +40,6 @@ class PressFilter : public QObject {
  private:
   std::function<void(QPoint)> action_;
 };
-
-QString historyPath() { return App::path() + QStringLiteral("/GraphLog.txt"); }
 
 }  // namespace
 
@@ -104,6 +102,7 @@ void frmFunc::readColours() {
 
 void frmFunc::SaveColours() {
   using namespace graphcolours;
+  const settings::Batch batch;
   Write(kBackground, backNo_);
   Write(kGraph, penNo_);
   Write(kGrid, gridNo_);
@@ -241,6 +240,6 @@ void frmFunc::PrintLog2() {
     return;
   MathPad& pad = Forms::show<MathPad>();
   // No history yet: an empty document.
-  if (QFileInfo::exists(historyPath())) pad.ReceiveFile(historyPath());
+  if (QFileInfo::exists(history_.path())) pad.ReceiveFile(history_.path());
   else pad.ReceiveText(QString());
 }

@@ -23,6 +23,7 @@
 #include "integral/integralcalc.h"
 #include "platform/desktop.h"
 #include "platform/msgbox.h"
+#include "shell/textbox.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   connect(Image7, &Image::clicked, this, [this] { Image7_Click(); });
 
   auto text = [this](const char* name, QRect r) {
-    auto* t = new QLineEdit(Frame1);
+    auto* t = WholeText(new QLineEdit(Frame1));
     t->setObjectName(QString::fromLatin1(name));
     t->setGeometry(r);
     t->installEventFilter(this);
@@ -295,7 +296,7 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
   auto hiddenText = [&](const char* name, const QString& content) {
-    auto* t = new QLineEdit(content, this);
+    auto* t = WholeText(new QLineEdit(content, this));
     t->setObjectName(QString::fromLatin1(name));
     t->setGeometry(width() + 120, 10 + 24 * row++, 120, 22);
     t->setFocusPolicy(Qt::NoFocus);

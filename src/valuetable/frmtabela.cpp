@@ -1,6 +1,5 @@
 #include "valuetable/frmtabela.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +15,9 @@
 #include "formula/normalizeformula.h"
 #include "notepad/mathpad.h"
 #include "platform/desktop.h"
+#include "platform/longwork.h"
 #include "platform/msgbox.h"
+#include "shell/textbox.h"
 #include "valuetable/tablecalc.h"
 
 namespace {
@@ -101,7 +102,7 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
     return l;
   };
   auto lineEdit = [](QWidget* parent, const char* name, QRect r) {
-    auto* t = new QLineEdit(parent);
+    auto* t = WholeText(new QLineEdit(parent));
     t->setObjectName(QString::fromLatin1(name));
     t->setGeometry(r);
     return t;
@@ -202,6 +203,10 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   Command1->hide();
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
+  work_ = new LongWork(
+      this, [this] { return run_->run(std::chrono::milliseconds(20)); }, [this] { run_->stop(); },
+      [this] { showTable(); });
+
   setTabOrder(Text1, txtdole);
   setTabOrder(txtdole, txtgore);
   setTabOrder(txtgore, Combo1);
@@ -210,6 +215,17 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
 }
 
 frmTabela::~frmTabela() = default;
+
+void frmTabela::Form_Unload(bool& Cancel) {
+  (void)Cancel;
+  // Closing the window ends a table being computed.
+  work_->abandon();
+  run_.reset();
+}
+
+bool frmTabela::calculating() const { return work_->running(); }
+
+void frmTabela::finishTableNow() { work_->finishNow(); }
 
 QString frmTabela::tableText() const { return Text2->toPlainText(); }
 
@@ -222,6 +238,7 @@ void frmTabela::setTableText(const QString& text) {
 // ---- commands -----------------------------------------------------------------------------------
 
 void frmTabela::Image7_Click() {
+  if (calculating()) return;
   if (Text1->text().isEmpty() || txtdole->text().isEmpty() || txtgore->text().isEmpty()) {
     MsgBox(QStringLiteral("Function/Range not defined"), vbOKOnly | vbInformation);
     return;
@@ -230,6 +247,7 @@ void frmTabela::Image7_Click() {
 }
 
 void frmTabela::Command1_Click() {
+  if (calculating()) return;
   // A bound written back in full shows its start: "6.28318..." rather than its last digits.
   for (QLineEdit* bound : {txtgore, txtdole}) {
     bound->setText(valuetable::ReduceBound(evaluator_, bound->text()));
@@ -239,12 +257,24 @@ void frmTabela::Command1_Click() {
 }
 
 void frmTabela::CalculateTable() {
+  if (calculating()) return;
   Text3->setText(Text1->text());
   const valuetable::TableInput in{Text1->text(), txtdole->text(), txtgore->text(),
                                   Combo1->currentText(), txtDec->currentText()};
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  run_ = std::make_unique<valuetable::TableRun>(in, *control_);
+  if (!run_->running()) {
+    showTable();
+    return;
+  }
+  // The rows are made in slices behind the busy cursor; the table box is
+  // hidden meanwhile, so that it is not repainted for each row.
   Text2->hide();
-  const valuetable::TableResult r = valuetable::CalculateTable(in, *control_);
+  work_->start();
+}
+
+void frmTabela::showTable() {
+  const valuetable::TableResult r = run_->result();
+  run_.reset();
   if (!r.text.isEmpty()) {
     setTableText(r.text);
     const formula::NormalizeRow& last = formula::NormalizeRows().back();
@@ -253,7 +283,6 @@ void frmTabela::CalculateTable() {
     Text4->setText(r.normalized);
     Text3->setText(r.work);
   }
-  QApplication::restoreOverrideCursor();
   Text2->show();
 
   const QString message = valuetable::EndMessage(r.end);
@@ -264,6 +293,7 @@ void frmTabela::CalculateTable() {
 }
 
 void frmTabela::Image10_Click() {
+  if (calculating()) return;
   const QString table = tableText();
   if (!table.isEmpty()) {
     if (MsgBox(QStringLiteral("This will open MathPad with calculated table.\nContinue?"), vbYesNo,
@@ -277,6 +307,7 @@ void frmTabela::Image10_Click() {
 }
 
 void frmTabela::Image8_Click() {
+  if (calculating()) return;
   if (!tableText().isEmpty() &&
       MsgBox(QStringLiteral("This will clear current results.\nContinue?"), vbYesNo,
              QStringLiteral("Clear Table")) == vbNo)
@@ -285,6 +316,7 @@ void frmTabela::Image8_Click() {
 }
 
 void frmTabela::Image9_Click() {
+  if (calculating()) return;
   desktop::clearClipboard();
   desktop::setClipboardText(tableText());
 }

@@ -24,6 +24,7 @@
 #include "graph/frmfunc.h"
 #include "graph/frmtext.h"
 #include "graph/frmzoom.h"
+#include "graph/historyview.h"
 #include "graph/modopensave.h"
 #include "notepad/mathpad.h"
 #include "platform/commondialog.h"
