@@ -38,8 +38,8 @@ void run(benchmark::State& state, analysis::StepTest& test, const Formula& f) {
 
 void BM_RootScan(benchmark::State& state, Formula f) {
   auto c = orveval::makeControl();
-  analysis::RootStep test(
-      c.get(), analysis::FormulaTemplate(QString::fromLatin1(f.rewritten), QStringLiteral("x")));
+  analysis::RootStep test(c.get(), formula::FormulaTemplate::ofText(
+                                       QString::fromLatin1(f.rewritten), QStringLiteral("x")));
   run(state, test, f);
 }
 
@@ -90,8 +90,8 @@ class NullControl : public orveval::FormulaControl {
 
 void BM_RootScanOwnCost(benchmark::State& state) {
   NullControl c;
-  analysis::RootStep test(
-      &c, analysis::FormulaTemplate(QString::fromLatin1(kSinRoot.rewritten), QStringLiteral("x")));
+  analysis::RootStep test(&c, formula::FormulaTemplate::ofText(
+                                  QString::fromLatin1(kSinRoot.rewritten), QStringLiteral("x")));
   run(state, test, kSinRoot);
 }
 

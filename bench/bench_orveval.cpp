@@ -7,10 +7,20 @@
 // - Diff: "Push(x)" and "diff(f)" per step with the same f, as the
 //   critical-point scan sends them; muParser's numerical derivative of the
 //   same formula (parsed once) beside it for scale.
-// - Integral: each integral of the test table through the Integral window's
-//   four texts; the counters are its relative and absolute error against the
-//   closed form and the number of points the integrand was evaluated at.
+// - Integrals: each integral of the test table through the Integral window's
+//   four texts, and through the quadrature alone after the preview's points
+//   (which the window draws in any case and the quadrature takes as its first
+//   look), beside QUADPACK's QAGS (GSL, linked into this benchmark only)
+//   integrating the same compiled formula to the same target; the counters
+//   are the times, the ratio of quadrature to QAGS and whether each result is
+//   right to 1e-10.
+//   BM_IntegralTable counts right, wrong and refused results over the whole
+//   table and gives the geometric mean of the time ratios (with the argument
+//   1 it also writes the table to the standard error); BM_IntegralDivergent
+//   times the refusal of each divergent integral.
 #include <benchmark/benchmark.h>
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_integration.h>
 #include <muParser.h>
 
 #include <algorithm>
@@ -18,6 +28,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,42 +168,205 @@ void BM_Diff(benchmark::State& state) {
   state.SetLabel(f.ours);
 }
 
-void BM_Integral(benchmark::State& state) {
-  const orveval::IntegralCase& k = orveval::kIntegrals[state.range(0)];
-  const std::string texts[] = {"Push(200)", std::string("Push(") + k.to + ")",
-                               std::string("Push(") + k.from + ")",
-                               std::string("Intg(") + k.f + ")"};
-  auto c = orveval::makeControl();
-  double v = 0;
-  for (auto _ : state) {
-    for (const std::string& t : texts) c->setFormula(t);
-    v = c->value();
-    c->setFormula("PopAll()");
-  }
-  // The points the integration itself used, through the same engine.
-  orveval::Program p;
-  std::string prepared = k.f;
-  for (char& ch : prepared) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  orveval::compile(prepared, p);
+// ---- integrals beside QUADPACK's QAGS -------------------------------------------
+
+// One integral of the table, with its formula compiled once for QAGS.
+struct IntegralRun {
+  const orveval::IntegralCase& k;
+  orveval::Program program;
   orveval::EvalContext ctx;
-  c->setFormula(std::string("Push(") + k.from + ")");
-  const double from = c->value();
-  c->setFormula(std::string("Push(") + k.to + ")");
-  const double to = c->value();
-  const auto fx = [&](double x) { return orveval::evaluate(p, x, ctx); };
-  const orveval::QuadratureResult r = orveval::integrate(orveval::Integrand(fx), from, to);
-  state.counters["abs_err"] = std::fabs(v - k.exact);
-  state.counters["rel_err"] = std::fabs(v - k.exact) / std::max(1.0, std::fabs(k.exact));
-  state.counters["points"] = r.evaluations;
-  state.SetLabel(std::string(k.f) + " on " + k.from + ".." + k.to);
+  double from = 0, to = 0;
+  std::string texts[4];
+  std::unique_ptr<orveval::FormulaControl> control = orveval::makeControl();
+
+  // The preview's points, as the control takes them before it integrates.
+  std::vector<double> lookX, lookY;
+
+  explicit IntegralRun(const orveval::IntegralCase& c) : k(c) {
+    std::string prepared = k.f;
+    for (char& ch : prepared) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    orveval::compile(prepared, program);
+    control->setFormula(std::string("Push(") + k.from + ")");
+    from = control->value();
+    control->setFormula(std::string("Push(") + k.to + ")");
+    to = control->value();
+    control->setFormula("PopAll()");
+    texts[0] = "Push(200)";
+    texts[1] = std::string("Push(") + k.to + ")";
+    texts[2] = std::string("Push(") + k.from + ")";
+    texts[3] = std::string("Intg(") + k.f + ")";
+    constexpr int kPreview = 200;
+    for (int i = 0; i < kPreview; ++i) {
+      const double t = (i + 0.5) / kPreview;
+      lookX.push_back(std::min(from, to) + std::fabs(to - from) * t);
+      lookY.push_back(orveval::evaluate(program, lookX.back(), ctx));
+    }
+  }
+
+  // The quadrature alone, after the preview's points are taken: the value,
+  // or NaN when refused.
+  double quadrature() {
+    auto f = [this](double x) { return orveval::evaluate(program, x, ctx); };
+    const orveval::QuadratureResult r = orveval::integrate(
+        orveval::Integrand(f), from, to, orveval::pointBudget(program.code.size()),
+        orveval::Samples{lookX.data(), lookY.data(), static_cast<int>(lookX.size())});
+    return r.status == orveval::QuadratureResult::Converged
+               ? r.value
+               : std::numeric_limits<double>::quiet_NaN();
+  }
+
+  // Ours, as the Integral window asks: the value, or NaN when refused.
+  double ours() {
+    try {
+      for (const std::string& t : texts) control->setFormula(t);
+      const double v = control->value();
+      control->setFormula("PopAll()");
+      return v;
+    } catch (const orveval::ControlError&) {
+      control->setFormula("PopAll()");
+      return std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+
+  static double at(double x, void* self) {
+    auto* r = static_cast<IntegralRun*>(self);
+    return orveval::evaluate(r->program, x, r->ctx);
+  }
+
+  // QAGS with the same target (1e-12 relative or absolute) and 1000 panels.
+  double qags(int* status) {
+    thread_local gsl_integration_workspace* ws = gsl_integration_workspace_alloc(1000);
+    gsl_function f{&IntegralRun::at, this};
+    double value = 0, error = 0;
+    const double a = std::min(from, to), b = std::max(from, to);
+    *status = gsl_integration_qags(&f, a, b, 1e-12, 1e-12, 1000, ws, &value, &error);
+    return from <= to ? value : -value;
+  }
+
+  bool right(double v) const {
+    return std::fabs(v - k.exact) <= 1e-10 * std::max(1.0, std::fabs(k.exact));
+  }
+};
+
+struct Timed {
+  double commandUs, quadratureUs, qagsUs;  // per integral
+  double ours, qags;
+  int qagsStatus;
+};
+
+// The three in the same run, alternating, until min seconds have passed;
+// each runs once before, so that all three start with their memory at hand
+// (QAGS its workspace, ours the panels of the last integral).
+Timed timeAll(IntegralRun& r, double min) {
+  using clock = std::chrono::steady_clock;
+  Timed t{0, 0, 0, 0, 0, 0};
+  r.ours();
+  r.quadrature();
+  r.qags(&t.qagsStatus);
+  int n = 0;
+  const auto start = clock::now();
+  do {
+    const auto a = clock::now();
+    t.ours = r.ours();
+    const auto b = clock::now();
+    benchmark::DoNotOptimize(r.quadrature());
+    const auto c = clock::now();
+    t.qags = r.qags(&t.qagsStatus);
+    const auto d = clock::now();
+    t.commandUs += std::chrono::duration<double, std::micro>(b - a).count();
+    t.quadratureUs += std::chrono::duration<double, std::micro>(c - b).count();
+    t.qagsUs += std::chrono::duration<double, std::micro>(d - c).count();
+    ++n;
+  } while (std::chrono::duration<double>(clock::now() - start).count() < min && n < 100000);
+  t.commandUs /= n;
+  t.quadratureUs /= n;
+  t.qagsUs /= n;
+  return t;
+}
+
+// The verdict on a result: 1 right to 1e-10, 0 wrong, -1 refused.
+int verdict(const IntegralRun& r, double v) { return std::isnan(v) ? -1 : r.right(v) ? 1 : 0; }
+
+// Each integral of the table: the time of our whole command (its preview's
+// points, which are its first look, and the quadrature), of our quadrature
+// after the preview, and of QAGS; whether each result is right.
+void BM_IntegralVsQags(benchmark::State& state) {
+  gsl_set_error_handler_off();
+  IntegralRun r(orveval::kIntegrals[state.range(0)]);
+  Timed t{};
+  for (auto _ : state) t = timeAll(r, 0.002);
+  state.counters["command_us"] = t.commandUs;
+  state.counters["quadrature_us"] = t.quadratureUs;
+  state.counters["qags_us"] = t.qagsUs;
+  state.counters["ratio"] = t.quadratureUs / t.qagsUs;
+  state.counters["ours_right"] = verdict(r, t.ours);
+  state.counters["qags_right"] = verdict(r, t.qags);
+  state.SetLabel(std::string(r.k.f) + " on " + r.k.from + ".." + r.k.to);
+}
+
+// The whole table once: the counts of right, wrong and refused results of
+// each, and the geometric means of our times over QAGS's (the whole command,
+// and the quadrature after the preview).
+void BM_IntegralTable(benchmark::State& state) {
+  gsl_set_error_handler_off();
+  const bool printTable = std::getenv("ORVEVAL_INTEGRAL_TABLE") != nullptr;
+  double logCommand = 0, logQuadrature = 0;
+  int oursRight = 0, oursWrong = 0, oursRefused = 0, qagsRight = 0, qagsWrong = 0,
+      qagsWrongSilent = 0, cases = 0;
+  for (auto _ : state) {
+    logCommand = logQuadrature = 0;
+    oursRight = oursWrong = oursRefused = qagsRight = qagsWrong = qagsWrongSilent = cases = 0;
+    for (const auto& k : orveval::kIntegrals) {
+      IntegralRun r(k);
+      const Timed t = timeAll(r, 0.02);
+      const int ours = verdict(r, t.ours), qags = verdict(r, t.qags);
+      ++cases;
+      logCommand += std::log(t.commandUs / t.qagsUs);
+      logQuadrature += std::log(t.quadratureUs / t.qagsUs);
+      oursRight += ours == 1, oursWrong += ours == 0, oursRefused += ours == -1;
+      qagsRight += qags == 1, qagsWrong += qags != 1;
+      qagsWrongSilent += qags != 1 && t.qagsStatus == GSL_SUCCESS;
+      if (printTable)
+        std::fprintf(stderr, "| %s | %s..%s | %.1f | %.1f | %.1f | %.2f | %s | %s%s |\n", k.f,
+                     k.from, k.to, t.commandUs, t.quadratureUs, t.qagsUs, t.quadratureUs / t.qagsUs,
+                     ours == 1   ? "right"
+                     : ours == 0 ? "WRONG"
+                                 : "refused",
+                     qags == 1 ? "right" : "wrong",
+                     t.qagsStatus == GSL_SUCCESS ? "" : " (flagged)");
+    }
+  }
+  state.counters["cases"] = cases;
+  state.counters["ours_right"] = oursRight;
+  state.counters["ours_wrong"] = oursWrong;
+  state.counters["ours_refused"] = oursRefused;
+  state.counters["qags_right"] = qagsRight;
+  state.counters["qags_wrong"] = qagsWrong;
+  state.counters["qags_wrong_unflagged"] = qagsWrongSilent;
+  state.counters["command_ratio_geomean"] = std::exp(logCommand / cases);
+  state.counters["quadrature_ratio_geomean"] = std::exp(logQuadrature / cases);
+}
+
+// A divergent integral is refused quickly: the time per refusal.
+void BM_IntegralDivergent(benchmark::State& state) {
+  IntegralRun r(orveval::kDivergent[state.range(0)]);
+  double v = 0;
+  for (auto _ : state) v = r.ours();
+  state.counters["refused"] = std::isnan(v);
+  state.SetLabel(std::string(r.k.f) + " on " + r.k.from + ".." + r.k.to);
 }
 
 BENCHMARK(BM_Plain)->DenseRange(0, 3);
 BENCHMARK(BM_PlainMuParser)->DenseRange(0, 3);
 BENCHMARK(BM_PlainRatio)->DenseRange(0, 3);
 BENCHMARK(BM_Diff)->DenseRange(0, 3);
-BENCHMARK(BM_Integral)
+BENCHMARK(BM_IntegralVsQags)
     ->DenseRange(0, std::size(orveval::kIntegrals) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IntegralTable)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntegralDivergent)
+    ->DenseRange(0, std::size(orveval::kDivergent) - 1)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "common/runtime.h"
 #include "evaluator/evaluator.h"
+#include "formula/formulatemplate.h"
 #include "graph/evaluatorcurve.h"
 #include "graph/plotengine.h"
 
@@ -29,22 +31,25 @@ class Recording : public CurveSource {
  public:
   Recording(CurveSource& inner) : inner_(inner) {}
   double y(double k, int& code) override {
-    texts.push_back(yT_->fill(k));
+    texts.push_back(yT_->fill(bracketed(k)));
     return inner_.y(k, code);
   }
   double x(double k, double y, int& code) override {
-    texts.push_back(xT_->fill(k, y));
+    texts.push_back(xT_->fill(bracketed(k), bracketed(y)));
     return inner_.x(k, y, code);
   }
   void formulas(const Curve& c) {
-    yT_.emplace(QString::fromLatin1(c.y), u"K");
-    xT_.emplace(QString::fromLatin1(c.x), u"KY");
+    yT_ = formula::FormulaTemplate::ofLetters(QString::fromLatin1(c.y).toUpper(), u"K");
+    xT_ = formula::FormulaTemplate::ofLetters(QString::fromLatin1(c.x).toUpper(), u"KY");
   }
   std::vector<QString> texts;
 
  private:
   CurveSource& inner_;
-  std::optional<FormulaTemplate> yT_, xT_;
+  static QString bracketed(double v) {
+    return QLatin1Char('(') + rt::NumText(v) + QLatin1Char(')');
+  }
+  std::optional<formula::FormulaTemplate> yT_, xT_;
 };
 
 std::vector<QString> textsOf(Evaluator& ev) {

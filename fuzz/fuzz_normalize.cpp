@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "valuetable/normalizeformula.h"
+#include "formula/normalizeformula.h"
+
+using namespace formula;
 
 namespace {
 

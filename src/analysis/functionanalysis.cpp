@@ -1,9 +1,11 @@
 #include "analysis/functionanalysis.h"
 
 #include "common/runtime.h"
-#include "evaluator/evaluatortext.h"
+#include "formula/constants.h"
+#include "formula/engine.h"
+#include "formula/normalizeformula.h"
+#include "platform/longwork.h"
 #include "platform/msgbox.h"
-#include "valuetable/normalizeformula.h"
 
 #include <QLocale>
 
@@ -15,52 +17,12 @@ namespace {
 
 const QString kNl = QStringLiteral("\n");
 
-FunctionAnalysis::ControlFactory& factory() {
-  static FunctionAnalysis::ControlFactory f;
-  return f;
-}
-
-bool isLetter(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-
-// Standalone constants of a range bound: "pi" and "Pi" that are no part of a
-// longer name or number and are not called ("Pi(1)" stays) become pi at full
-// precision, and a standalone "e" (not in a name, not called, not the
-// exponent of a number) becomes "e(1)".
-QString rewriteBoundConstants(const QString& text) {
-  auto attached = [](QChar c) { return isLetter(c) || c.isDigit() || c == QLatin1Char('.'); };
-  QString out;
-  out.reserve(text.size() + 16);
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const bool freeBefore = i == 0 || !attached(text[i - 1]);
-    auto freeAfter = [&](qsizetype end) {
-      return end >= n || (!attached(text[end]) && text[end] != QLatin1Char('('));
-    };
-    const QStringView rest = QStringView(text).mid(i);
-    if (freeBefore && (rest.startsWith(u"pi") || rest.startsWith(u"Pi")) && freeAfter(i + 2)) {
-      out += QStringLiteral("3.14159265358979");
-      ++i;
-    } else if (freeBefore && text[i] == QLatin1Char('e') && freeAfter(i + 1)) {
-      out += QStringLiteral("e(1)");
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 // ---- FunctionAnalysis ---------------------------------------------------------------
 
-void FunctionAnalysis::setControlFactory(ControlFactory f) { factory() = std::move(f); }
-
-std::unique_ptr<orveval::FormulaControl> FunctionAnalysis::makeControl() {
-  return orveval::makeControl(factory());
-}
-
 FunctionAnalysis::FunctionAnalysis() {
-  for (auto& c : controls_) c = makeControl();
+  for (auto& c : controls_) c = formula::newEngine();
 }
 
 FunctionAnalysis::~FunctionAnalysis() = default;
@@ -79,12 +41,10 @@ void FunctionAnalysis::appendLine(const QString& line) { f.txtroot += kNl + line
 
 std::optional<QString> FunctionAnalysis::reduceBound(const QString& text) {
   Evaluator& ev = *bounds();
-  const double v = ev.Evaluate(rewriteBoundConstants(text), false);
+  const double v = ev.Evaluate(formula::RewriteBoundConstants(text), false);
   if (ev.error() != 0 || ev.undefined() || !std::isfinite(v)) return std::nullopt;
   // Plain decimals, so that the next reduction reads the box back unchanged.
-  QString t = evaltext::PlainNumberText(v);
-  t.replace(rt::decimalSign(), QLatin1Char('.'));
-  return t;
+  return formula::PlainNumber(v);
 }
 
 bool FunctionAnalysis::ReduceBounds() {
@@ -103,8 +63,8 @@ void FunctionAnalysis::Command1_Click() {
 }
 
 void FunctionAnalysis::NormalizeFormula() {
-  f.Text3 = ::NormalizeFormula(f.Text3, NormalizeVariant::Analysis);
-  f.Text3a = ::NormalizeFormula(f.Text3a, NormalizeVariant::Analysis);
+  f.Text3 = formula::NormalizeFormula(f.Text3, formula::NormalizeVariant::Analysis);
+  f.Text3a = formula::NormalizeFormula(f.Text3a, formula::NormalizeVariant::Analysis);
   f.txtformula2 = f.Text3;
   f.Text1 = f.Text3;
   f.Text2 = f.Text3;
@@ -159,13 +119,14 @@ bool FunctionAnalysis::start(Scan scan) {
   scan_ = scan;
   switch (scan) {
     case Scan::Roots:
-      test_ = std::make_unique<RootStep>(control(0), FormulaTemplate(f.Text3, f.txtX));
+      test_ =
+          std::make_unique<RootStep>(control(0), formula::FormulaTemplate::ofText(f.Text3, f.txtX));
       break;
     case Scan::Critical: test_ = std::make_unique<CriticalStep>(control(0), f.Text3); break;
     case Scan::Intersection:
-      test_ = std::make_unique<IntersectionStep>(control(0), control(1),
-                                                 FormulaTemplate(f.Text3, f.txtX),
-                                                 FormulaTemplate(f.Text3a, f.txtX));
+      test_ = std::make_unique<IntersectionStep>(
+          control(0), control(1), formula::FormulaTemplate::ofText(f.Text3, f.txtX),
+          formula::FormulaTemplate::ofText(f.Text3a, f.txtX));
       break;
   }
   engine_ = std::make_unique<ScanEngine>(xmin, xmax, step, *test_);
@@ -202,20 +163,20 @@ void FunctionAnalysis::finish() {
   if (engine->anyStep()) f.txtnula = engine->xText();
   switch (scan_) {
     case Scan::Roots:
-      f.Text3 = hit ? static_cast<RootStep*>(test.get())->formula().substituted(f.txtnula)
-                    : f.txtformula2;
+      f.Text3 = hit ? static_cast<RootStep*>(test.get())->formula().fill(f.txtnula) : f.txtformula2;
       break;
     case Scan::Critical:
-      if (engine->anyStep()) f.Text9 = NumberText(static_cast<CriticalStep*>(test.get())->last);
+      if (engine->anyStep())
+        f.Text9 = formula::Number(static_cast<CriticalStep*>(test.get())->last);
       break;
     case Scan::Intersection: {
       auto* t = static_cast<IntersectionStep*>(test.get());
       if (engine->anyStep()) {
-        f.Text9 = NumberText(t->last1);
-        f.Text9a = NumberText(t->last2);
+        f.Text9 = formula::Number(t->last1);
+        f.Text9a = formula::Number(t->last2);
       }
-      f.Text3 = hit ? t->formula1().substituted(f.txtnula) : f.txtformula2;
-      f.Text3a = hit ? t->formula2().substituted(f.txtnula) : f.txtfunc2a;
+      f.Text3 = hit ? t->formula1().fill(f.txtnula) : f.txtformula2;
+      f.Text3a = hit ? t->formula2().fill(f.txtnula) : f.txtfunc2a;
       break;
     }
   }
@@ -237,14 +198,17 @@ void FunctionAnalysis::finish() {
       f.pb1Visible = false;
       message(texts::kStepRefused, vbOKOnly | vbExclamation);
       return;
-    case ScanEngine::State::Stopped: f.pb1Visible = false; return;
+    case ScanEngine::State::Stopped:
+      appendLine(kStoppedLine);
+      f.pb1Visible = false;
+      return;
     case ScanEngine::State::Failed:
     case ScanEngine::State::Running: return;
   }
 }
 
 void FunctionAnalysis::finishRoots() {
-  const QString xr = NumberText(rt::RoundHalfEven(rt::ReadNumber(f.txtnula), 3));
+  const QString xr = formula::Number(rt::RoundHalfEven(rt::ReadNumber(f.txtnula), 3));
   f.lblroot = xr;
   appendLine(QStringLiteral("x = ") + xr);
   message(QStringLiteral("Function y = ") + f.txtformula + kNl +
@@ -254,24 +218,24 @@ void FunctionAnalysis::finishRoots() {
 }
 
 void FunctionAnalysis::finishCritical(double x) {
-  const QString P = NumberText(rt::RoundHalfEven(rt::ReadNumber(f.txtnula), 6));
+  const QString P = formula::Number(rt::RoundHalfEven(rt::ReadNumber(f.txtnula), 6));
   f.lblroot = P;
   // Function 1 at the point and 0.1 to either side, on three controls.
-  f.Text3 = FormulaTemplate(f.Text3, f.txtX).substituted(f.txtnula);
+  f.Text3 = formula::FormulaTemplate::ofText(f.Text3, f.txtX).fill(f.txtnula);
   UseControl(control(0)).setFormula(f.Text3.toStdString());
   const double y = UseControl(control(0)).value();
-  f.txtrez = NumberText(rt::RoundHalfEven(y, 6));
-  f.txtrez2 = NumberText(y);
-  f.nlevo = NumberText(x - 0.1);
-  f.Text1 = FormulaTemplate(f.Text1, f.txtX).substituted(f.nlevo);
+  f.txtrez = formula::Number(rt::RoundHalfEven(y, 6));
+  f.txtrez2 = formula::Number(y);
+  f.nlevo = formula::Number(x - 0.1);
+  f.Text1 = formula::FormulaTemplate::ofText(f.Text1, f.txtX).fill(f.nlevo);
   UseControl(control(1)).setFormula(f.Text1.toStdString());
   const double l = UseControl(control(1)).value();
-  f.txtlevo = NumberText(l);
-  f.ndesno = NumberText(x + 0.1);
-  f.Text2 = FormulaTemplate(f.Text2, f.txtX).substituted(f.ndesno);
+  f.txtlevo = formula::Number(l);
+  f.ndesno = formula::Number(x + 0.1);
+  f.Text2 = formula::FormulaTemplate::ofText(f.Text2, f.txtX).fill(f.ndesno);
   UseControl(control(2)).setFormula(f.Text2.toStdString());
   const double r = UseControl(control(2)).value();
-  f.txtdesno = NumberText(r);
+  f.txtdesno = formula::Number(r);
   // Plain comparisons of y with its neighbours, as the texts read back.
   QString label = QStringLiteral("Critical point: y = ");
   if (std::isfinite(y) && std::isfinite(l) && std::isfinite(r)) {
@@ -288,8 +252,8 @@ void FunctionAnalysis::finishCritical(double x) {
 }
 
 void FunctionAnalysis::finishIntersection() {
-  const QString Y = NumberText(rt::RoundHalfEven(rt::ReadNumber(f.Text9), 2));
-  const QString X = NumberText(rt::RoundHalfEven(rt::ReadNumber(f.txtnula), 2));
+  const QString Y = formula::Number(rt::RoundHalfEven(rt::ReadNumber(f.Text9), 2));
+  const QString X = formula::Number(rt::RoundHalfEven(rt::ReadNumber(f.txtnula), 2));
   f.lblroot = Y;
   message(QStringLiteral("Functions y1 = ") + f.txtformula + QStringLiteral(" and ") +
               QStringLiteral("y2 = ") + f.txtfunc2 + QStringLiteral(" have intersection") + kNl +
@@ -311,20 +275,20 @@ void FunctionAnalysis::cmdypresek_Click() {
   try {
     Command1_Click();
     NormalizeFormula();
-    f.Text3 = FormulaTemplate(f.Text3, f.txtX).substituted(f.txtnulao);
+    f.Text3 = formula::FormulaTemplate::ofText(f.Text3, f.txtX).fill(f.txtnulao);
     UseControl(control(3)).setFormula(f.Text3.toStdString());
-    f.Text9 = NumberText(UseControl(control(3)).value());
+    f.Text9 = formula::Number(UseControl(control(3)).value());
   } catch (...) {
     message(notDefined, vbOKOnly | vbExclamation);
     appendLine(QStringLiteral("NOTFOUND"));
     return;
   }
-  if (IsUndefinedText(f.Text9)) {
+  if (formula::IsUndefinedText(f.Text9)) {
     message(notDefined, vbOKOnly | vbExclamation);
     appendLine(QStringLiteral("NOT FOUND"));
     return;
   }
-  const QString y = NumberText(rt::RoundHalfEven(rt::ReadNumber(f.Text9), 6));
+  const QString y = formula::Number(rt::RoundHalfEven(rt::ReadNumber(f.Text9), 6));
   f.lblroot = y;
   appendLine(QStringLiteral("y = ") + y);
 }

@@ -47,14 +47,9 @@ inline const QString kStepRefused = QStringLiteral("Step does not advance x.");
 
 class FunctionAnalysis {
  public:
-  using ControlFactory = orveval::ControlFactory;
-  // Where new controls come from; an empty factory restores the program's.
-  static void setControlFactory(ControlFactory factory);
-  static std::unique_ptr<orveval::FormulaControl> makeControl();
-
   enum class Scan { Roots, Critical, Intersection };
 
-  // Creates the four controls Evaluator1 to Evaluator4.
+  // Creates the four controls Evaluator1 to Evaluator4 (formula::newEngine).
   FunctionAnalysis();
   ~FunctionAnalysis();
 
@@ -80,7 +75,8 @@ class FunctionAnalysis {
   // Ends the walk before its next step (the user pressed Esc).
   void stop();
   // Reports the walk's end: the hit's report and message, the not-found line,
-  // the refused step's message; nothing after a failure or a stop.
+  // the refused step's message, the line of a stopped walk; nothing after a
+  // failure.
   void finish();
   // start, walk to the end, finish (tests and short ranges).
   void runScan(Scan scan);

@@ -2,9 +2,7 @@
 
 #include "common/runtime.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace analysis {
 
@@ -27,70 +25,6 @@ bool equalTo2Decimals(double a, double b) {
 }
 
 }  // namespace
-
-std::size_t WriteNumberText(double v, char* buf) {
-  auto put = [buf](const char* s) {
-    const std::size_t n = std::strlen(s);
-    std::memcpy(buf, s, n);
-    return n;
-  };
-  if (std::isnan(v)) return put("-1.#IND");
-  if (std::isinf(v)) return put(v > 0 ? "1.#INF" : "-1.#INF");
-  if (v == 0) return put("0");
-  // printf's %.15g: 15 significant digits, trailing zeros dropped, exponent
-  // form below 1E-4 and from 1E+15, exponent of at least two digits.
-  const auto r = std::to_chars(buf, buf + kNumberTextSize, v, std::chars_format::general, 15);
-  const std::size_t n = static_cast<std::size_t>(r.ptr - buf);
-  for (std::size_t i = 0; i < n; ++i)
-    if (buf[i] == 'e') buf[i] = 'E';
-  return n;
-}
-
-QString NumberText(double v) {
-  char buf[kNumberTextSize];
-  const std::size_t n = WriteNumberText(v, buf);
-  return QString::fromLatin1(buf, static_cast<qsizetype>(n));
-}
-
-bool IsUndefinedText(const QString& text) {
-  static const char* const kTexts[] = {"-1.#INF", "1.#INF", "1.#IND", "-1.#IND", "1.#QNAN"};
-  for (const char* t : kTexts)
-    if (text == QLatin1String(t)) return true;
-  return false;
-}
-
-// ---- FormulaTemplate ----------------------------------------------------------
-
-FormulaTemplate::FormulaTemplate(const QString& formula, const QString& variable)
-    : formula_(formula), variable_(variable) {
-  if (variable.isEmpty()) {
-    pieces_.push_back(formula.toStdString());
-    return;
-  }
-  qsizetype from = 0;
-  for (qsizetype at = formula.indexOf(variable, 0, Qt::CaseSensitive); at >= 0;
-       at = formula.indexOf(variable, from, Qt::CaseSensitive)) {
-    pieces_.push_back(formula.mid(from, at - from).toStdString());
-    from = at + variable.size();
-  }
-  pieces_.push_back(formula.mid(from).toStdString());
-}
-
-void FormulaTemplate::fill(std::string& out, std::string_view number) const {
-  out.clear();
-  if (pieces_.empty()) return;
-  out.append(pieces_.front());
-  for (std::size_t i = 1; i < pieces_.size(); ++i) {
-    out.append(number);
-    out.append(pieces_[i]);
-  }
-}
-
-QString FormulaTemplate::substituted(const QString& number) const {
-  if (variable_.isEmpty()) return formula_;
-  QString s = formula_;
-  return s.replace(variable_, number, Qt::CaseSensitive);
-}
 
 // ---- ScanEngine -----------------------------------------------------------------
 
@@ -121,7 +55,7 @@ ScanEngine::State ScanEngine::runSteps(long long maxSteps) {
     if (!std::isfinite(p)) return state_ = State::Failed;
     progress_ = static_cast<int>(std::nearbyint(p));
     ++steps_;
-    xLen_ = WriteNumberText(x_, xText_);
+    xLen_ = formula::WriteNumber(x_, xText_);
     bool hit = false;
     try {
       hit = test_.test(x_, std::string_view(xText_, xLen_));
@@ -150,7 +84,7 @@ bool RootStep::test(double, std::string_view xText) {
 
 CriticalStep::CriticalStep(orveval::FormulaControl* c, const QString& formula)
     : c_(c), diff_(QStringLiteral("diff(%1)").arg(formula).toStdString()) {
-  push_.reserve(kNumberTextSize + 8);
+  push_.reserve(formula::kNumberTextSize + 8);
 }
 
 bool CriticalStep::test(double, std::string_view xText) {

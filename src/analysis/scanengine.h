@@ -8,6 +8,8 @@
 // the step's text is assembled into one reused buffer.
 #pragma once
 
+#include "formula/formulatemplate.h"
+#include "formula/numbertext.h"
 #include "orveval/formulacontrol.h"
 
 #include <QString>
@@ -20,42 +22,12 @@
 
 namespace analysis {
 
-// The text of a number as these windows write it: general form, up to 15
-// significant digits, "." as the decimal sign, exponent form ("1E-05",
-// "1.5E+15") when the decimal exponent is 15 or more or below -4; negative
-// zero is "0". A value that is not finite gives the undefined-value texts
-// "1.#INF", "-1.#INF" and "-1.#IND" (not a number).
-// Writes into buf (at least kNumberTextSize chars) and returns the length.
-constexpr std::size_t kNumberTextSize = 32;
-std::size_t WriteNumberText(double v, char* buf);
-QString NumberText(double v);
-
-// True for the texts that stand for an undefined value.
-bool IsUndefinedText(const QString& text);
-
-// A formula split at every occurrence of its variable text, so that a number
-// can be put in place of each occurrence without searching the text again.
-// The result is the same as ReplaceAll(formula, variable, number).
-class FormulaTemplate {
- public:
-  FormulaTemplate() = default;
-  FormulaTemplate(const QString& formula, const QString& variable);
-
-  // Clears out and writes the formula with number in place of the variable.
-  void fill(std::string& out, std::string_view number) const;
-  QString substituted(const QString& number) const;
-
- private:
-  std::vector<std::string> pieces_;  // UTF-8; the variable stood between two pieces
-  QString formula_, variable_;
-};
-
 // The test a scan makes at each x. It throws (the control's error, a number
 // that cannot be read) when the step cannot be evaluated.
 class StepTest {
  public:
   virtual ~StepTest() = default;
-  // xText: the text of x as NumberText writes it.
+  // xText: the text of x as formula::Number writes it.
   virtual bool test(double x, std::string_view xText) = 0;
 };
 
@@ -100,7 +72,7 @@ class ScanEngine {
   bool stopRequested_ = false;
   int progress_ = 0;
   long long steps_ = 0;
-  char xText_[kNumberTextSize] = {};
+  char xText_[formula::kNumberTextSize] = {};
   std::size_t xLen_ = 0;
 };
 
@@ -110,13 +82,13 @@ orveval::FormulaControl& UseControl(orveval::FormulaControl* c);
 // Roots: the formula at x rounds to 0 at 3 decimals (halves to even).
 class RootStep : public StepTest {
  public:
-  RootStep(orveval::FormulaControl* c, FormulaTemplate f) : c_(c), f_(std::move(f)) {}
+  RootStep(orveval::FormulaControl* c, formula::FormulaTemplate f) : c_(c), f_(std::move(f)) {}
   bool test(double x, std::string_view xText) override;
-  const FormulaTemplate& formula() const { return f_; }
+  const formula::FormulaTemplate& formula() const { return f_; }
 
  private:
   orveval::FormulaControl* c_;
-  FormulaTemplate f_;
+  formula::FormulaTemplate f_;
   std::string buf_;
 };
 
@@ -137,17 +109,17 @@ class CriticalStep : public StepTest {
 // rounded to 2 decimals.
 class IntersectionStep : public StepTest {
  public:
-  IntersectionStep(orveval::FormulaControl* c1, orveval::FormulaControl* c2, FormulaTemplate f1,
-                   FormulaTemplate f2)
+  IntersectionStep(orveval::FormulaControl* c1, orveval::FormulaControl* c2,
+                   formula::FormulaTemplate f1, formula::FormulaTemplate f2)
       : c1_(c1), c2_(c2), f1_(std::move(f1)), f2_(std::move(f2)) {}
   bool test(double x, std::string_view xText) override;
-  const FormulaTemplate& formula1() const { return f1_; }
-  const FormulaTemplate& formula2() const { return f2_; }
+  const formula::FormulaTemplate& formula1() const { return f1_; }
+  const formula::FormulaTemplate& formula2() const { return f2_; }
   double last1 = 0, last2 = 0;  // the last values read
 
  private:
   orveval::FormulaControl *c1_, *c2_;
-  FormulaTemplate f1_, f2_;
+  formula::FormulaTemplate f1_, f2_;
   std::string buf1_, buf2_;
 };
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -40,37 +41,11 @@ Decimal toDecimal(double av, int digits) {
 QString formatGeneral(double v, QChar sign) {
   if (std::isnan(v)) return QStringLiteral("NaN");
   if (std::isinf(v)) return v > 0 ? QStringLiteral("Overflow") : QStringLiteral("-Overflow");
-  if (v == 0) return QStringLiteral("0");
-  const bool neg = v < 0;
-  const Decimal d = toDecimal(std::fabs(v), 15);
-  std::string out;
-  if (d.exp10 >= 15 || d.exp10 < -4) {
-    out = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) {
-      out += '.';
-      out += d.digits.substr(1);
-    }
-    out += 'E';
-    out += d.exp10 < 0 ? '-' : '+';
-    std::string ex = std::to_string(std::abs(d.exp10));
-    if (ex.size() < 2) ex.insert(0, "0");
-    out += ex;
-  } else if (d.exp10 < 0) {
-    out = "0.";
-    out.append(static_cast<size_t>(-d.exp10 - 1), '0');
-    out += d.digits;
-  } else {
-    const size_t intLen = static_cast<size_t>(d.exp10) + 1;
-    if (d.digits.size() <= intLen) {
-      out = d.digits;
-      out.append(intLen - d.digits.size(), '0');
-    } else {
-      out = d.digits.substr(0, intLen) + "." + d.digits.substr(intLen);
-    }
-  }
-  QString q = QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
-  if (sign != QLatin1Char('.')) q.replace(QLatin1Char('.'), sign);
-  if (neg) q.prepend(QLatin1Char('-'));
+  char buf[kNumTextSize];
+  const std::size_t n =
+      WriteNumText(v, buf, static_cast<char>(sign.unicode() < 128 ? sign.unicode() : '.'));
+  QString q = QString::fromLatin1(buf, static_cast<qsizetype>(n));
+  if (sign.unicode() >= 128) q.replace(QLatin1Char('.'), sign);
   return q;
 }
 
@@ -181,6 +156,49 @@ QChar decimalSign() {
 }
 
 void setDecimalSign(QChar sign) { g_decimalOverride = sign; }
+
+std::size_t WriteNumText(double v, char* buf, char sign) {
+  if (v == 0) {
+    buf[0] = '0';
+    return 1;
+  }
+  // Most numbers the program writes are short decimals (a draw's K, a table's
+  // x): a whole number of ten-thousandths below 1E+8 is written digit by digit,
+  // which gives the same text as the general route below, only faster.
+  if (const double n = v * 10000; std::fabs(n) < 1e12) {
+    const long long whole = std::llround(n);
+    if (static_cast<double>(whole) / 10000 == v) {
+      char digits[24];
+      char* p = digits + sizeof digits;
+      unsigned long long units = static_cast<unsigned long long>(whole < 0 ? -whole : whole);
+      int frac = static_cast<int>(units % 10000);
+      units /= 10000;
+      if (frac != 0) {
+        int count = 4;
+        for (; frac % 10 == 0; frac /= 10) --count;
+        for (int i = 0; i < count; ++i, frac /= 10) *--p = static_cast<char>('0' + frac % 10);
+        *--p = sign;
+      }
+      do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+      } while (units);
+      if (v < 0) *--p = '-';
+      const std::size_t len = static_cast<std::size_t>(digits + sizeof digits - p);
+      std::memcpy(buf, p, len);
+      return len;
+    }
+  }
+  // printf's %.15g: 15 significant digits, trailing zeros dropped, exponent
+  // form below 1E-4 and from 1E+15, exponent of at least two digits.
+  const auto r = std::to_chars(buf, buf + kNumTextSize, v, std::chars_format::general, 15);
+  const std::size_t n = static_cast<std::size_t>(r.ptr - buf);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (buf[i] == 'e') buf[i] = 'E';
+    else if (buf[i] == '.') buf[i] = sign;
+  }
+  return n;
+}
 
 QString NumText(double v) { return formatGeneral(v, decimalSign()); }
 

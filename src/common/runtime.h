@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 
@@ -47,6 +48,10 @@ QString NumText(double v);
 // The same digits with "." as the decimal sign and a blank before a value
 // that is not negative.
 QString NumTextBlank(double v);
+// The digits of NumText for a finite v, with the given decimal sign, written
+// into buf (at least kNumTextSize chars) without allocating; returns the length.
+constexpr std::size_t kNumTextSize = 32;
+std::size_t WriteNumText(double v, char* buf, char sign);
 
 // Read as a number: the leading-number rule. Blanks (space, tab, line feed,
 // carriage return) are skipped, "." is the only decimal sign, an optional

@@ -4,32 +4,17 @@
 #pragma once
 
 #include <QString>
-#include <vector>
 
+#include "formula/formulatemplate.h"
 #include "graph/plotengine.h"
 
 class Evaluator;
 
-// A formula with the places of its variables: every "K" and "Y" that is not
-// part of a function name (so EXP, FIX, WEEKDAY, YEAR and DAY stay whole).
-class FormulaTemplate {
- public:
-  // letters: the variables to cut out, e.g. "K" or "KY".
-  FormulaTemplate(const QString& formula, QStringView letters);
-  bool uses(QChar letter) const;
-  // The formula with "(k)" for K and "(y)" for Y, the numbers in general format.
-  QString fill(double k, double y = 0) const;
-
- private:
-  std::vector<QString> pieces_;  // one more than slots_
-  std::vector<QChar> slots_;
-  bool usesY_ = false;
-  QChar sign_;  // the decimal sign when the formula was taken
-  qsizetype length_ = 0;
-};
-
-// F and F2 of Graph Mode over an Evaluator (not owned). An undefined value
+// F and F2 of Graph Mode over an Evaluator (not owned), for formulas within
+// the evaluator's limits (Evaluator::WithinLimits). An undefined value
 // (the evaluator's undefined mark) counts as a point that cannot be evaluated.
+// K and Y are put in as "(v)", v in general format with the decimal sign of
+// the moment the curve was made.
 class EvaluatorCurve : public CurveSource {
  public:
   EvaluatorCurve(Evaluator& evaluator, const QString& yFormula, const QString& xFormula);
@@ -38,7 +23,9 @@ class EvaluatorCurve : public CurveSource {
 
  private:
   double evaluate(const QString& text, int& code);
+  QString bracketed(double v) const;
 
   Evaluator& evaluator_;
-  FormulaTemplate y_, x_;
+  formula::FormulaTemplate y_, x_;  // Y in K; X in K (variable 0) and Y (variable 1)
+  char sign_;
 };

@@ -14,7 +14,9 @@
 #include <memory>
 
 #include "evaluator/evaluator.h"
+#include "graph/examples/examplecurves.h"
 #include "graph/functionentry.h"
+#include "graph/historylog.h"
 #include "graph/plotengine.h"
 #include "graph/plotline.h"
 #include "shell/skin.h"
@@ -25,9 +27,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTextEdit;
 class QTimer;
 class EvaluatorCurve;
+class HistoryView;
 class CommonDialog;
 class PlotLabels;
 
@@ -107,6 +109,13 @@ class frmFunc : public SkinnedWindow {
   void Label1_Click();
   void Label4_Click();
   void Label5_Click();
+  // The Examples menu: an item's command, by the item's name with or without
+  // "_Click" (hides the live tangent, empties the fraction fields, runs the
+  // zoom preset and the example's procedure), and a procedure by name (its own
+  // zoom where it has one, the field writes, the Draw command). While a draw
+  // runs, neither does anything; false for an unknown name.
+  bool runExampleItem(const QString& name);
+  bool runExampleProcedure(const QString& name);
   void Label6_Click();
   void Command2_Click();
   void Command1_Click();
@@ -204,7 +213,9 @@ class frmFunc : public SkinnedWindow {
   QLabel* LblChart = nullptr;
   QComboBox* C1 = nullptr;
   QLineEdit* Text1 = nullptr;
-  QTextEdit* rtb = nullptr;
+  // The function history under its label "Drawn Functions".
+  QLabel* lblhistory = nullptr;
+  HistoryView* rtb = nullptr;
   PlotLine* Line1 = nullptr;  // the live tangent
   PlotLine* Line2 = nullptr;  // the pointer's vertical line
   QPushButton* cmdtangenta = nullptr;
@@ -222,14 +233,14 @@ class frmFunc : public SkinnedWindow {
   void bodyPopup(QPoint globalPos) override;
 
  private:
-  friend class ExampleCommands;  // an example's writes and own zoom
-
   void buildFrame();
   void buildPlot();
   void buildEntry();
   void buildHidden();
   void buildTangent();
   void connectMenus();
+  void connectExampleMenus();
+  examples::Write exampleWriter();
   // Connects the commands of the menu holder and builds the output buttons.
   void connectCommands();
   void buildOutputButtons();
@@ -263,6 +274,7 @@ class frmFunc : public SkinnedWindow {
   bool graphDrawn_ = false;
   QString yFormula_, xFormula_;
   DrawFields drawn_;
+  HistoryLog history_;
   std::unique_ptr<EvaluatorCurve> curve_;
   std::unique_ptr<PlotRun> run_;
   QTimer* drawTimer_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "common/runtime.h"
+#include "formula/numbertext.h"
 #include "graph/evaluatorcurve.h"
 #include "graph/frmfunc.h"
 #include "graph/frmunesit.h"
@@ -13,7 +14,6 @@
 #include "integral/frmintegral.h"
 #include "platform/application.h"
 #include "platform/msgbox.h"
-#include "valuetable/tablecalc.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ class PlotMouse : public QObject {
 QString servicePoint(const QString &shown) {
   double v = 0;
   if (!rt::TryToNumber(shown, &v)) return shown;
-  return valuetable::BoundText(v);
+  return formula::PlainNumber(v);
 }
 
 }  // namespace

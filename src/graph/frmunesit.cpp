@@ -1,17 +1,16 @@
 #include "graph/frmunesit.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "common/runtime.h"
+#include "formula/constants.h"
 #include "graph/frmfunc.h"
 #include "platform/application.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
-#include "valuetable/tablecalc.h"
 
 QString FailureDescription(const std::exception &e) {
   if (const auto *r = dynamic_cast<const rt::RuntimeError *>(&e)) {
@@ -30,10 +29,12 @@ frmunesit::frmunesit() : Form(QStringLiteral("frmunesit")) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Use right mouse click or enter value for X"));
   setFixedSize(rt::TwipsToPx(4110), rt::TwipsToPx(1830));
+  setFont(fonts::controlFont());
 
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(rt::TwipsRect(240, 120, 2325, 795));
+  // The formula line may run on up to the buttons.
+  Label1->setGeometry(rt::TwipsRect(240, 120, 3000 - 120 - 240, 795));
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Text1 = new QLineEdit(QStringLiteral("0"), this);
   Text1->setObjectName(QStringLiteral("Text1"));
@@ -48,8 +49,7 @@ frmunesit::frmunesit() : Form(QStringLiteral("frmunesit")) {
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 
-  if (const QScreen *screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  setOpensCentred();
 }
 
 frmunesit::~frmunesit() = default;
@@ -69,7 +69,7 @@ void frmunesit::Command1_Click() {
   try {
     hide();
     // "pi", "Pi" and a lone "e" written out; "e(1)", "exp(1)" and "1e5" stay.
-    Text1->setText(valuetable::RewriteBoundConstants(Text1->text()));
+    Text1->setText(formula::RewriteBoundConstants(Text1->text()));
     if (!evaluator_) evaluator_ = std::make_unique<Evaluator>();
     const double point = evaluator_->Evaluate(Text1->text(), false);
     // The evaluator has told what is wrong with the point; nothing is drawn.

@@ -1,6 +1,6 @@
 #include "graph/frmzoom.h"
 
-#include "graph/examples/examplemenus.h"
+#include "graph/examples/examplecurves.h"
 #include "integral/integralmenus.h"
 #include "shell/modrecent.h"
 
@@ -33,7 +33,7 @@ QMenu* subMenu(QMenu* menu, const char* name, const QString& title) {
 
 frmZoom::frmZoom() : Form(QStringLiteral("frmZoom")) {
   buildGraphMenus();
-  ExampleCommands::buildMenus(*this);
+  buildExampleMenus();
   buildPasteMenu();
   buildRecentMenus();
   integralmenus::buildCopyMenu(this);
@@ -148,6 +148,15 @@ void frmZoom::buildRecentMenus() {
   skoro->setObjectName(QStringLiteral("mnuskoro"));
   for (const char* list : {"mnuRecentX", "mnuRecentY2", "mnuRecentY3", "mnuRecentIm", "mnuOK"})
     modRecent::addRecentItems(skoro, QLatin1String(list));
+}
+
+void frmZoom::buildExampleMenus() {
+  const auto submenus = examples::Submenus();
+  for (const examples::Example& e : examples::Table()) {
+    QMenu* m = menu(QString::fromLatin1(submenus[e.submenu].name));
+    if (!m) continue;
+    m->addAction(QString::fromLatin1(e.caption))->setObjectName(QString::fromLatin1(e.item));
+  }
 }
 
 void frmZoom::buildPasteMenu() {

@@ -20,6 +20,9 @@ class frmZoom : public Form {
  private:
   // File, Edit, Examples, Help, the zoom popup and the label popup.
   void buildGraphMenus();
+  // One named item per example curve in the five submenus of the Examples
+  // menu; Graph Mode connects them.
+  void buildExampleMenus();
   // The recent lists: mnuSeparator2 and mnuRecent(1..5) at the end of the File
   // menu mnufile, and the five companion lists mnuRecentX, mnuRecentY2,
   // mnuRecentY3, mnuRecentIm and mnuOK under mnuskoro ("Recent"), which only

@@ -27,10 +27,7 @@ class frmIntegral : public SkinnedWindow {
   void Form_Load() override;
   void Form_Unload(bool& Cancel) override;
 
-  // Where each loaded window gets its evaluator control (tests put a fake
-  // here); an empty factory restores the program's own control.
-  using ControlFactory = orveval::ControlFactory;
-  static void setControlFactory(ControlFactory factory);
+  // The evaluator control of the loaded window (from formula::newEngine).
   orveval::FormulaControl& Evaluator1() { return *evaluator1_; }
 
   // The 43 names of the Functions list, in the order the load step adds them.

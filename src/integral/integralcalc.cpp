@@ -6,15 +6,13 @@
 #include <string>
 
 #include "common/runtime.h"
-#include "valuetable/normalizeformula.h"
+#include "formula/formulatemplate.h"
+#include "formula/normalizeformula.h"
+#include "formula/numbertext.h"
 
 namespace integral {
 
 namespace {
-
-const QString kUndefinedTexts[] = {QStringLiteral("-1.#INF"), QStringLiteral("1.#INF"),
-                                   QStringLiteral("1.#IND"), QStringLiteral("1.#QNAN"),
-                                   QStringLiteral("-1.#IND")};
 
 void write(orveval::FormulaControl& control, const QString& text) {
   const QByteArray utf8 = text.toUtf8();
@@ -59,29 +57,10 @@ Answer run(orveval::FormulaControl& control, std::initializer_list<QString> text
 }  // namespace
 
 QString Rewrite(const QString& formula) {
-  return NormalizeFormula(formula, NormalizeVariant::Integral);
+  return formula::NormalizeFormula(formula, formula::NormalizeVariant::Integral);
 }
 
-QString ResultText(double v) { return rt::NumTextBlank(rt::RoundHalfEven(v, 6)).trimmed(); }
-
-QString PlainDecimal(double v) {
-  QString s = QString::number(rt::RoundHalfEven(v, 6), 'f', 6);
-  while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-  if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-  if (s == QLatin1String("-0")) s = QStringLiteral("0");
-  return s;
-}
-
-bool IsUndefinedText(const QString& s) {
-  for (const QString& u : kUndefinedTexts)
-    if (s == u) return true;
-  return false;
-}
-
-QString UndefinedText(double v) {
-  if (std::isnan(v)) return QStringLiteral("-1.#IND");
-  return v < 0 ? QStringLiteral("-1.#INF") : QStringLiteral("1.#INF");
-}
+QString ResultText(double v) { return formula::Number(rt::RoundHalfEven(v, 6)); }
 
 Answer Integral(orveval::FormulaControl& control, const QString& f, const QString& maxBound,
                 const QString& minBound) {
@@ -116,7 +95,7 @@ Answer Value(orveval::FormulaControl& control, const QString& formula) {
     return a;
   }
   a.outcome = Outcome::Ok;
-  a.text = std::isfinite(a.value) ? ResultText(a.value) : UndefinedText(a.value);
+  a.text = std::isfinite(a.value) ? ResultText(a.value) : formula::Number(a.value);
   return a;
 }
 
@@ -148,7 +127,8 @@ QRect DrawStroke(QImage& picture, const QLineF& stroke, QRgb ink) {
 }
 
 QString SubstitutePoint(const QString& formula, const QString& point) {
-  return rt::ReplaceAll(formula, QStringLiteral("x"), QLatin1Char('(') + point + QLatin1Char(')'));
+  return formula::FormulaTemplate::ofText(formula, QStringLiteral("x"))
+      .fill(QLatin1Char('(') + point + QLatin1Char(')'));
 }
 
 namespace {
@@ -167,7 +147,7 @@ std::optional<Tangent> BuildTangent(const QString& slope, const QString& point,
   Tangent t;
   t.pointSlope = slope + QStringLiteral(" * ") + QStringLiteral("(x - (") + point +
                  QStringLiteral(" )) ") + QStringLiteral(" + (") + value + QLatin1Char(')');
-  if (IsUndefinedText(value) || IsUndefinedText(slope)) {
+  if (formula::IsUndefinedText(value) || formula::IsUndefinedText(slope)) {
     t.formula = t.pointSlope;
     return t;
   }
@@ -178,8 +158,9 @@ std::optional<Tangent> BuildTangent(const QString& slope, const QString& point,
   const double b = *y0 - *k * x0;
   if (!std::isfinite(b)) return std::nullopt;
   const double rb = rt::RoundHalfEven(b, 6);
-  t.formula = PlainDecimal(*k) + (rb < 0 ? QStringLiteral("*x - ") + PlainDecimal(-rb)
-                                         : QStringLiteral("*x + ") + PlainDecimal(rb));
+  t.formula = formula::PlainNumber(rt::RoundHalfEven(*k, 6)) +
+              (rb < 0 ? QStringLiteral("*x - ") + formula::PlainNumber(-rb)
+                      : QStringLiteral("*x + ") + formula::PlainNumber(rb));
   t.drawable = true;
   return t;
 }

@@ -20,13 +20,6 @@ QString Rewrite(const QString& formula);
 // A number as the window writes it into a result box: rounded to 6 decimals
 // (a tie goes to the even digit), general format, "." as the decimal sign.
 QString ResultText(double v);
-// A number in plain decimals for a formula: "." and no exponent, trailing
-// zeros dropped, at most 6 decimals.
-QString PlainDecimal(double v);
-// The texts of a value that is not a finite number: "1.#INF", "-1.#INF",
-// "1.#IND", "-1.#IND", "1.#QNAN" (whole text, letter case counts).
-bool IsUndefinedText(const QString& s);
-QString UndefinedText(double v);
 
 // How a calculation ended.
 enum class Outcome {

@@ -1,11 +1,11 @@
 #include "notepad/mathpad.h"
 
 #include "common/runtime.h"
-#include "notepad/commondialog.h"
 #include "notepad/notepadextras.h"
 #include "notepad/selformat.h"
 #include "platform/application.h"
 #include "platform/busycursor.h"
+#include "platform/commondialog.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"

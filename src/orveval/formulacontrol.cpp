@@ -14,7 +14,9 @@
 //   Avg(f)    the same integral over the two top operands, divided by the
 //             range's length; both are consumed; a range of length 0 is 6.
 //   diff(f)   f'(x0) for the top operand x0, exact (automatic
-//             differentiation). An operand beneath x0 is consumed too and asks
+//             differentiation); where the rules meet 0 times infinity, or give
+//             no value where f has one, the one-sided derivatives decide (see
+//             differentiate). An operand beneath x0 is consumed too and asks
 //             for a defined answer (the program sends "Push(2000)" first): an
 //             undefined derivative is then error 11 when f divides by zero at
 //             x0 and error 6 otherwise. Without it the derivative comes back
@@ -23,12 +25,17 @@
 // fails otherwise has still consumed its operands.
 //
 // An integral (or average) samples f at preview points spread over the range
-// and raises the preview handler with each finite one before it integrates.
-// A sampled value that is not finite, a divergent integral or one that does
-// not meet its target is error 6.
+// and raises the preview handler with each finite one before it integrates;
+// these points are the integration's first look at the function.
+// A function without a value on a stretch of the range, a divergent integral
+// or one that does not meet its target is error 6; a single point without a
+// value inside the range is a singular point, integrated around.
 //
-// A long formula gets fewer points (kWorkPerIntegral), so no integral runs
-// long. A text written from inside the preview handler is refused (5).
+// An integral first looks over the whole range and splits it where the
+// function jumps, peaks or has no value; it then refines while the error
+// estimate still falls, within a budget of work (pointBudget: a long formula
+// gets fewer points), so no integral runs long. A text written from
+// inside the preview handler is refused (5).
 //
 // A plain formula may not contain x; where it is undefined it gives a
 // non-finite value and no error. After a failed text the answer is NaN.
@@ -49,12 +56,12 @@ namespace orveval {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr std::size_t kMaxText = 32767;
+// Far beyond any formula a person types: the texts the windows build from a
+// typed formula (a number put in for each x) may be several times its length.
+constexpr std::size_t kMaxText = std::size_t{1} << 24;
 constexpr std::size_t kStackSize = 64;
 constexpr int kDefaultPreview = 200;
 constexpr int kMaxPreview = 2000;
-// Operations (points times the formula's length) one integral may spend.
-constexpr std::size_t kWorkPerIntegral = 10'000'000;
 
 // Compiled formulas by their prepared text: a small direct-mapped table, so a
 // text that comes again is not parsed again and the memory stays bounded.
@@ -182,17 +189,20 @@ class Control final : public FormulaControl {
     const Program& p = formula(inner);
     if (average && from == to) throw ControlError(6, "The range has no length.");
     auto f = [&](double x) { return evaluate(p, x, ctx_); };
-    if (preview_) {
-      for (int i = 0; i < points; ++i) {
-        const double x = from + (to - from) * ((i + 0.5) / points);
-        const double y = f(x);
-        if (std::isfinite(y)) preview_(x, y);
-      }
+    // The preview's points are the integral's first look at the function.
+    previewX_.resize(points);
+    previewY_.resize(points);
+    for (int i = 0; i < points; ++i) {
+      const double x = from + (to - from) * ((i + 0.5) / points);
+      const double y = f(x);
+      if (preview_ && std::isfinite(y)) preview_(x, y);
+      // Ascending, whichever way the range runs.
+      const int k = from <= to ? i : points - 1 - i;
+      previewX_[k] = x;
+      previewY_[k] = y;
     }
-    // A long formula gets fewer points, so that one integral stays quick.
-    const int budget = static_cast<int>(std::clamp<std::size_t>(
-        kWorkPerIntegral / std::max<std::size_t>(p.code.size(), 1), 2000, kMaxEvaluations));
-    const QuadratureResult r = integrate(Integrand(f), from, to, budget);
+    const QuadratureResult r = integrate(Integrand(f), from, to, pointBudget(p.code.size()),
+                                         Samples{previewX_.data(), previewY_.data(), points});
     if (r.status != QuadratureResult::Converged)
       throw ControlError(6, "The integral is not defined.");
     double v = r.value;
@@ -219,6 +229,7 @@ class Control final : public FormulaControl {
   double value_ = 0;
   bool busy_ = false;
   PreviewHandler preview_;
+  std::vector<double> previewX_, previewY_;
   EvalContext ctx_;
   FormulaCache cache_;
   std::string text_;
@@ -227,9 +238,5 @@ class Control final : public FormulaControl {
 }  // namespace
 
 std::unique_ptr<FormulaControl> makeControl() { return std::make_unique<Control>(); }
-
-std::unique_ptr<FormulaControl> makeControl(const ControlFactory& factory) {
-  return factory ? factory() : makeControl();
-}
 
 }  // namespace orveval

@@ -39,9 +39,4 @@ class FormulaControl {
 // A new instance of the program's own control, with an empty stack.
 std::unique_ptr<FormulaControl> makeControl();
 
-// Where a window takes its controls from: tests put a fake in its place.
-using ControlFactory = std::function<std::unique_ptr<FormulaControl>()>;
-// A control from the factory when one is set, else the program's own.
-std::unique_ptr<FormulaControl> makeControl(const ControlFactory& factory);
-
 }  // namespace orveval

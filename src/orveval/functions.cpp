@@ -143,8 +143,10 @@ double factorial(double x) {
 }
 
 double applyFrac(const FracPower& pw, double x, double* slope) {
-  const double e = static_cast<double>(pw.p) / pw.q;
-  const bool oddQ = pw.q % 2 != 0, oddP = pw.p % 2 != 0;
+  return realPower(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, x, slope);
+}
+
+double realPower(double e, bool oddQ, bool oddP, double x, double* slope) {
   if (x < 0 && !oddQ) {
     put(slope, kNaN);
     return kNaN;

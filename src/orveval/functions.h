@@ -77,6 +77,9 @@ const FracPower& fracPower(std::uint8_t index);
 // gives a non-finite slope.
 double applyFn(Fn f, double x, double* slope);
 double applyFrac(const FracPower& pw, double x, double* slope);
+// x^e for e = p/q in lowest terms, given the parities of p and q: below 0 the
+// sign of x to the power p for an odd q, undefined for an even one.
+double realPower(double e, bool oddQ, bool oddP, double x, double* slope);
 
 // True when computing f at x divides by zero (a pole such as 1/tan 0).
 bool fnDividesByZero(Fn f, double x);

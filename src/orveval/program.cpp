@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <numeric>
 
 namespace orveval {
 
@@ -14,6 +15,12 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kE = 2.71828182845904523536;
+// One-sided derivatives that differ by less than this agree to the digits
+// the windows show (six decimals).
+constexpr double kShownDigits = 5e-7;
+// An extrapolated difference quotient is believed when its estimate of error
+// is this small, relative to its size (or absolute below 1).
+constexpr double kSettled = 1e-8;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return c >= 'a' && c <= 'z'; }
@@ -94,21 +101,64 @@ class Parser {
   }
 
   bool power(int depth) {
+    eBase_ = false;
+    const std::size_t start = p_.code.size();
     if (!primary(depth)) return false;
+    // e^(...) is the exponential function: the base is the constant e alone.
+    bool exponential = eBase_ && p_.code.size() == start + 1 && p_.code.back().op == Op::Const;
     while (peek() == '^') {
       ++i_;
+      if (exponential) {
+        p_.code.pop_back();
+        --sp_;
+      }
       const bool neg = signs();
       const std::size_t mark = p_.code.size();
       if (!primary(depth)) return false;
       if (neg) negate();
-      if (p_.code.size() == mark + 1 && p_.code.back().op == Op::Const) {
+      if (exponential) {
+        exponential = false;
+        if (p_.code.size() == mark + 1 && p_.code.back().op == Op::Const)
+          p_.code.back().c = std::exp(p_.code.back().c);
+        else emit(Op::Call, static_cast<std::uint8_t>(Fn::Exp));
+      } else if (p_.code.size() == mark + 1 && p_.code.back().op == Op::Const) {
         const double c = p_.code.back().c;
         p_.code.pop_back();
         --sp_;
         emit(Op::PowC, 0, c);
-      } else {
+      } else if (!fraction(mark)) {
         emit(Op::Pow);
       }
+    }
+    return true;
+  }
+
+  // An exponent written as a fraction of whole numbers, p/q or -(p/q), taken
+  // in lowest terms: with q odd the power is the real root of a negative base
+  // (-8)^(1/3) = -2, as the program's own evaluator has it; with q even it is
+  // the plain power. False when the code from mark on is no such fraction.
+  bool fraction(std::size_t mark) {
+    const std::size_t n = p_.code.size() - mark;
+    const Node* c = p_.code.data() + mark;
+    if (n < 3 || n > 4 || c[0].op != Op::Const || c[1].op != Op::Const || c[2].op != Op::Div ||
+        (n == 4 && c[3].op != Op::Neg))
+      return false;
+    double num = c[0].c, den = c[1].c;
+    if (n == 4) num = -num;
+    constexpr double kWhole = 1e15;  // exactly representable whole numbers
+    if (num != std::trunc(num) || den != std::trunc(den) || den == 0 || std::fabs(num) > kWhole ||
+        std::fabs(den) > kWhole)
+      return false;
+    if (den < 0) num = -num, den = -den;
+    const double g = std::gcd(static_cast<long long>(std::fabs(num)), static_cast<long long>(den));
+    if (g > 1) num /= g, den /= g;
+    p_.code.resize(mark);
+    --sp_;
+    const bool oddDen = std::fmod(den, 2) != 0;
+    if (den == 1 || !oddDen) {
+      emit(Op::PowC, 0, num / den);
+    } else {
+      emit(Op::Root, std::fmod(num, 2) != 0 ? 1 : 0, num / den);
     }
     return true;
   }
@@ -182,6 +232,7 @@ class Parser {
       case NameEntry::E:
         if (!ignoredArgument(depth)) return false;
         emit(Op::Const, 0, name.kind == NameEntry::Pi ? kPi : kE);
+        eBase_ = name.kind == NameEntry::E;
         return true;
       case NameEntry::Function:
       case NameEntry::Power:
@@ -208,6 +259,7 @@ class Parser {
   Program& p_;
   std::size_t i_ = 0;
   int sp_ = 0;
+  bool eBase_ = false;  // the primary just read is the constant e
 };
 
 // ---- the impure functions ----------------------------------------------------
@@ -263,58 +315,90 @@ double timeValue(Clock part) {
   return kNaN;
 }
 
-// ---- arithmetic over double and Dual -------------------------------------------
+// ---- arithmetic over double and Jet ---------------------------------------------
 
-// A derivative term d * v that is 0 when d is, whatever v is: a constant
-// factor contributes nothing even where the other factor is infinite.
-inline double term(double d, double v) { return d == 0 ? 0 : d * v; }
+// A value with its derivative, for forward-mode differentiation. varies: the
+// value depends on x, so a derivative of 0 is the derivative at this point
+// only and 0 times an infinite factor is not known to be 0 (the chain rule
+// at the cube root of x^3 at 0). Such a product is taken as 0 and marked
+// undecided; the derivative is then found another way.
+struct Jet {
+  double v;
+  double d;
+  bool varies;
+  bool undecided;
+};
+
+// The term d * f of a product or chain rule for a factor q with derivative
+// q.d: 0 when q.d is, marking the product undecided where f is not finite
+// and q depends on x. A constant factor contributes exactly nothing.
+inline double term(const Jet& q, double f, bool& undecided) {
+  if (q.d != 0) return q.d * f;
+  if (q.varies && !std::isfinite(f)) undecided = true;
+  return 0;
+}
 
 inline double lift(double c, double) { return c; }
-inline Dual lift(double c, Dual) { return {c, 0}; }
+inline Jet lift(double c, const Jet&) { return {c, 0, false, false}; }
 inline double valueOf(double a) { return a; }
-inline double valueOf(const Dual& a) { return a.v; }
+inline double valueOf(const Jet& a) { return a.v; }
+
+inline Jet joined(const Jet& a, const Jet& b, double v, double d) {
+  return {v, d, a.varies || b.varies, a.undecided || b.undecided};
+}
 
 inline double neg(double a) { return -a; }
-inline Dual neg(const Dual& a) { return {-a.v, -a.d}; }
+inline Jet neg(const Jet& a) { return {-a.v, -a.d, a.varies, a.undecided}; }
 inline double add(double a, double b) { return a + b; }
-inline Dual add(const Dual& a, const Dual& b) { return {a.v + b.v, a.d + b.d}; }
+inline Jet add(const Jet& a, const Jet& b) { return joined(a, b, a.v + b.v, a.d + b.d); }
 inline double sub(double a, double b) { return a - b; }
-inline Dual sub(const Dual& a, const Dual& b) { return {a.v - b.v, a.d - b.d}; }
+inline Jet sub(const Jet& a, const Jet& b) { return joined(a, b, a.v - b.v, a.d - b.d); }
 inline double mul(double a, double b) { return a * b; }
-inline Dual mul(const Dual& a, const Dual& b) {
-  return {a.v * b.v, term(a.d, b.v) + term(b.d, a.v)};
+inline Jet mul(const Jet& a, const Jet& b) {
+  Jet r = joined(a, b, a.v * b.v, 0);
+  r.d = term(a, b.v, r.undecided) + term(b, a.v, r.undecided);
+  return r;
 }
 inline double quot(double a, double b) { return a / b; }
-inline Dual quot(const Dual& a, const Dual& b) {
-  const double q = a.v / b.v;
-  if (a.d == 0 && b.d == 0) return {q, 0};
-  return {q, (a.d - term(b.d, q)) / b.v};
+inline Jet quot(const Jet& a, const Jet& b) {
+  Jet r = joined(a, b, a.v / b.v, 0);
+  if (a.d == 0 && b.d == 0) return r;
+  r.d = (a.d - term(b, r.v, r.undecided)) / b.v;
+  return r;
 }
 inline double power(double a, double b) { return std::pow(a, b); }
-inline Dual power(const Dual& a, const Dual& b) {
-  const double v = std::pow(a.v, b.v);
-  double d = 0;
-  if (a.d != 0) d += b.v * std::pow(a.v, b.v - 1) * a.d;
-  if (b.d != 0) d += v * std::log(a.v) * b.d;
-  return {v, d};
+inline Jet power(const Jet& a, const Jet& b) {
+  Jet r = joined(a, b, std::pow(a.v, b.v), 0);
+  r.d = term(a, b.v * std::pow(a.v, b.v - 1), r.undecided) +
+        term(b, r.v * std::log(a.v), r.undecided);
+  return r;
 }
 inline double powc(double a, double c) { return std::pow(a, c); }
-inline Dual powc(const Dual& a, double c) {
-  const double v = std::pow(a.v, c);
-  if (a.d == 0 || c == 0) return {v, 0};
-  return {v, c * std::pow(a.v, c - 1) * a.d};
+inline Jet powc(const Jet& a, double c) {
+  Jet r{std::pow(a.v, c), 0, a.varies, a.undecided};
+  if (c != 0) r.d = term(a, c * std::pow(a.v, c - 1), r.undecided);
+  return r;
+}
+// A function of a, its slope asked for only where it counts.
+template <class F>
+inline Jet chain(const Jet& a, F&& apply) {
+  Jet r{0, 0, a.varies, a.undecided};
+  double slope = 0;
+  r.v = apply(a.varies ? &slope : nullptr);
+  r.d = term(a, slope, r.undecided);
+  return r;
 }
 inline double call(Fn f, double a) { return applyFn(f, a, nullptr); }
-inline Dual call(Fn f, const Dual& a) {
-  double slope = 0;
-  const double v = applyFn(f, a.v, a.d == 0 ? nullptr : &slope);
-  return {v, term(a.d, slope)};
+inline Jet call(Fn f, const Jet& a) {
+  return chain(a, [&](double* slope) { return applyFn(f, a.v, slope); });
 }
 inline double frac(const FracPower& pw, double a) { return applyFrac(pw, a, nullptr); }
-inline Dual frac(const FracPower& pw, const Dual& a) {
-  double slope = 0;
-  const double v = applyFrac(pw, a.v, a.d == 0 ? nullptr : &slope);
-  return {v, term(a.d, slope)};
+inline Jet frac(const FracPower& pw, const Jet& a) {
+  return chain(a, [&](double* slope) { return applyFrac(pw, a.v, slope); });
+}
+inline double root(double e, bool oddP, double a) { return realPower(e, true, oddP, a, nullptr); }
+inline Jet root(double e, bool oddP, const Jet& a) {
+  return chain(a, [&](double* slope) { return realPower(e, true, oddP, a.v, slope); });
 }
 
 // One evaluation loop for both number types. With Diag the loop also notes
@@ -355,11 +439,42 @@ T run(const Program& p, T x, EvalContext& ctx, bool* divZero) {
         st[sp] = frac(pw, st[sp]);
         break;
       }
+      case Op::Root:
+        if constexpr (Diag) *divZero |= valueOf(st[sp]) == 0 && n.c < 0;
+        st[sp] = root(n.c, n.aux != 0, st[sp]);
+        break;
       case Op::Rnd: st[sp] = lift(randomValue(valueOf(st[sp]), ctx), x); break;
       case Op::Time: st[sp] = lift(timeValue(static_cast<Clock>(n.aux)), x); break;
     }
   }
   return st[0];
+}
+
+// The derivative from one side (side +1 or -1) of a point where f is fx:
+// difference quotients over steps halved again and again, extrapolated to a
+// step of 0 (Richardson's scheme, the quotient's error being a series in the
+// step). NaN when the extrapolations do not settle: no finite derivative on
+// that side (a vertical tangent, a jump).
+double oneSided(const Program& p, double x, double fx, int side, EvalContext& ctx) {
+  constexpr int kSteps = 16;
+  double table[kSteps][kSteps];
+  double best = kNaN, bestError = std::numeric_limits<double>::infinity();
+  double h = std::ldexp(std::max(std::fabs(x), 1.0), -7) * side;
+  for (int k = 0; k < kSteps; ++k, h *= 0.5) {
+    const double step = (x + h) - x;  // the step as it is represented
+    table[k][0] = (evaluate(p, x + h, ctx) - fx) / step;
+    for (int j = 1; j <= k; ++j) {
+      table[k][j] = table[k][j - 1] + (table[k][j - 1] - table[k - 1][j - 1]) / ((1 << j) - 1);
+      const double error = std::max(std::fabs(table[k][j] - table[k][j - 1]),
+                                    std::fabs(table[k][j] - table[k - 1][j - 1]));
+      if (error < bestError) bestError = error, best = table[k][j];
+    }
+    // Rounding takes over once the extrapolations move apart again.
+    if (k >= 2 && std::fabs(table[k][k] - table[k - 1][k - 1]) > 2 * bestError) break;
+  }
+  if (!std::isfinite(best) || !(bestError <= kSettled * std::max(1.0, std::fabs(best))))
+    return kNaN;
+  return best;
 }
 
 }  // namespace
@@ -376,8 +491,19 @@ double evaluate(const Program& p, double x, EvalContext& ctx) {
 }
 
 Dual differentiate(const Program& p, double x, EvalContext& ctx) {
-  Dual r = run<Dual, false>(p, Dual{x, 1}, ctx, nullptr);
-  if (!std::isfinite(r.v)) r.d = kNaN;
+  const Jet j = run<Jet, false>(p, Jet{x, 1, true, false}, ctx, nullptr);
+  Dual r{j.v, j.d};
+  if (!std::isfinite(r.v)) {
+    r.d = kNaN;
+  } else if (j.undecided || !std::isfinite(r.d)) {
+    // The rules gave 0 times infinity, or no value where f has one: the two
+    // one-sided derivatives decide. Equal to the digits shown, they are the
+    // derivative; otherwise there is none.
+    const double right = oneSided(p, x, r.v, +1, ctx), left = oneSided(p, x, r.v, -1, ctx);
+    const double scale = std::max(std::fabs(right), std::fabs(left));
+    r.d = std::fabs(right - left) <= std::max(kShownDigits, 1e-9 * scale) ? 0.5 * (right + left)
+                                                                          : kNaN;
+  }
   return r;
 }
 

@@ -5,7 +5,9 @@
 // The text it reads has been prepared: blanks removed, letters in lower case,
 // "," turned into ".". Grammar: sums and products from left to right, a prefix
 // sign binds looser than "^" (-2^2 is -4), "^" is left-associative and its
-// exponent may carry its own sign (2^-3), numbers in decimal or exponent form
+// exponent may carry its own sign (2^-3); e^(...) is the exponential function,
+// and an exponent p/q of whole numbers with q odd in lowest terms takes the
+// real root of a negative base ((-8)^(1/3) is -2). Numbers in decimal or exponent form
 // ("1.5e-07", ".5"), the variable x, the constants pi and e (also written
 // pi(1) and e(1)), and one-argument calls of the function table. There are no
 // implicit products ("2x" and "2(3)" are refused).
@@ -31,6 +33,7 @@ enum class Op : std::uint8_t {
   PowC,  // a ^ c, the exponent a constant
   Call,  // the function aux
   Frac,  // the fractional power aux
+  Root,  // a ^ c, c = p/q in lowest terms with q odd: aux 1 when p is odd
   Rnd,   // a pseudo-random number, by the argument's sign
   Time,  // the date or time part aux; the argument is dropped
 };
@@ -48,8 +51,11 @@ struct Program {
   bool impure = false;  // reads the clock or the random generator
 };
 
-// Brackets (and calls) nested deeper than this are refused.
-constexpr int kMaxNesting = 64;
+// Brackets (and calls) nested deeper than this are refused: 64 levels, and two
+// more for the brackets the windows put around each x they fill in ("SinK"
+// reaches the control as "sin((0.5))"), so a formula typed within 64 levels
+// is never refused for what the program added.
+constexpr int kMaxNesting = 64 + 2;
 // The value stack of an evaluation never needs more than this.
 constexpr int kMaxStack = 256;
 

@@ -3,161 +3,611 @@
 #include <algorithm>
 #include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
-#include <boost/math/quadrature/tanh_sinh.hpp>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <vector>
+
+#include "orveval/epsilon.h"
+#include "orveval/survey.h"
 
 namespace orveval {
 
 namespace {
 
 constexpr double kEps = DBL_EPSILON;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// The error sought, relative to the integral.
+constexpr double kRelTarget = 1e-12;
+// What rounding leaves, in units of DBL_EPSILON times the integral of |f|.
+constexpr double kRoundoff = 200;
+// A run that stops short of the target still gives its result within this
+// many times the target.
+constexpr double kAcceptFactor = 10;
+// A panel whose values stray from a smooth polynomial by more than this
+// share of their spread is not trusted to its rule's estimate.
+constexpr double kRoughness = 1e-4;
+// Points at which f had no value and the range was split, at most.
+constexpr int kMaxSingularSplits = 64;
+// Splits at jumps found between neighbouring panels, at most.
+constexpr int kMaxHiddenJumps = 256;
+// The integral of |f| must be known this well, relatively, for an
+// extrapolated integral to be believed.
+constexpr double kAbsoluteSpread = 1e-6;
+// Halvings that rounding keeps from improving, at most: after them the error
+// estimate is what the function's digits allow.
+constexpr int kMaxRoundoffHits = 20;
+// Progress is judged after this many points, and again each time they grow
+// fourfold.
+constexpr int kFirstCheckpoint = 4096;
+
+// The 21-point Kronrod rule with its 10-point Gauss rule, the nodes given by
+// their distance from the nearer end: om[k] = 1 - x_k, om[0] = 1 the centre.
+// For the check of a panel's smoothness, the Legendre polynomials of degree
+// 0 to kFitDegree at the nodes x_k >= 0, orthonormal under the Kronrod
+// weights (which integrate their products exactly): q[j][k].
+constexpr int kFitDegree = 15;
+struct Rule {
+  double om[11], wk[11], wg[11];
+  double q[kFitDegree + 1][11];
+  Rule() {
+    using GKL = boost::math::quadrature::gauss_kronrod<long double, 21>;
+    using GK = boost::math::quadrature::gauss_kronrod<double, 21>;
+    using G = boost::math::quadrature::gauss<double, 10>;
+    for (int k = 0; k < 11; ++k) {
+      const long double x = GKL::abscissa()[k];
+      om[k] = static_cast<double>(1.0L - x);
+      wk[k] = GK::weights()[k];
+      wg[k] = k % 2 == 1 ? G::weights()[k / 2] : 0;
+      long double p0 = 1, p1 = x;
+      for (int j = 0; j <= kFitDegree; ++j) {
+        const long double pj = j == 0 ? p0 : p1;
+        q[j][k] = static_cast<double>(pj * std::sqrt((2 * j + 1) / 2.0L));
+        if (j >= 1) {
+          const long double next = ((2 * j + 1) * x * p1 - j * p0) / (j + 1);
+          p0 = p1;
+          p1 = next;
+        }
+      }
+    }
+  }
+};
+
+const Rule& rule() {
+  static const Rule r;
+  return r;
+}
+
+// How far the 21 values (y[10 + k] at x_k, y[10 - k] at -x_k) stand from a
+// polynomial of degree kFitDegree: the root mean square of what is left after
+// the projection. A smooth function leaves almost nothing; a staircase or noise
+// leaves a share of its variation, even where the symmetric rule pair agrees
+// by chance.
+double roughness(const double* y, double scale) {
+  const Rule& R = rule();
+  double even[11], odd[11];
+  for (int k = 0; k <= 10; ++k) {
+    even[k] = 0.5 * (y[10 + k] / scale + y[10 - k] / scale);
+    odd[k] = 0.5 * (y[10 + k] / scale - y[10 - k] / scale);
+  }
+  // The full weight of node k counts both of its sides (the centre once).
+  auto weight = [&](int k) { return k == 0 ? R.wk[0] : 2 * R.wk[k]; };
+  double c[kFitDegree + 1];
+  for (int j = 0; j <= kFitDegree; ++j) {
+    const double* part = j % 2 == 0 ? even : odd;
+    double sum = 0;
+    for (int k = 0; k <= 10; ++k) sum += weight(k) * R.q[j][k] * part[k];
+    c[j] = sum;
+  }
+  double square = 0;
+  for (int k = 0; k <= 10; ++k) {
+    double e = even[k], o = odd[k];
+    for (int j = 0; j <= kFitDegree; j += 2) e -= c[j] * R.q[j][k];
+    for (int j = 1; j <= kFitDegree; j += 2) o -= c[j] * R.q[j][k];
+    square += weight(k) * (e * e + (k == 0 ? 0 : o * o));
+  }
+  return scale * std::sqrt(0.5 * square);
+}
+
+// The node k places from the end a (towards b) or from b (towards a); never
+// the end itself.
+double nodeFromA(double a, double b, int k) {
+  const double x = a + 0.5 * (b - a) * rule().om[k];
+  return x > a ? x : std::nextafter(a, b);
+}
+double nodeFromB(double a, double b, int k) {
+  const double x = b - 0.5 * (b - a) * rule().om[k];
+  return x < b ? x : std::nextafter(b, a);
+}
 
 struct Panel {
   double a, b;
-  double value, error, resabs;
-  int depth;
-  bool frozen;  // integrated by tanh-sinh: not split again
+  double value, error, l1;
+  double yA[2], yB[2];        // f at the two nodes nearest a, and nearest b
+  double jumpX[2], jumpY[2];  // two neighbouring nodes f seems to jump between
+  int level;                  // halvings since the panel the run started with
+  bool frozen = false;        // too small to halve: its error stays
+  bool alive = true;
 };
 
-struct LessError {
-  bool operator()(const Panel& x, const Panel& y) const { return x.error < y.error; }
-};
-
-struct NonFinite {};
-
-// One 21-point Gauss-Kronrod panel with its embedded 10-point Gauss rule. The
-// error estimate is the classic one for this pair: the Kronrod-Gauss
-// difference scaled against the spread of the values, and never below what
-// rounding leaves in the sum. False when a sampled value is not finite.
-bool kronrod(const Integrand& f, double a, double b, Panel& p, int& evaluations) {
-  using GK = boost::math::quadrature::gauss_kronrod<double, 21>;
-  using G = boost::math::quadrature::gauss<double, 10>;
-  const auto& xk = GK::abscissa();
-  const auto& wk = GK::weights();
-  const auto& wg = G::weights();
-  const double c = a + 0.5 * (b - a), h = 0.5 * (b - a);
-  double fv1[11], fv2[11];
-  const double fc = f(c);
-  if (!std::isfinite(fc)) return false;
-  double resk = fc * wk[0], resg = 0, resabs = std::fabs(fc) * wk[0];
-  for (int j = 1; j < 11; ++j) {
-    const double dx = h * xk[j];
-    const double f1 = f(c - dx), f2 = f(c + dx);
-    if (!std::isfinite(f1) || !std::isfinite(f2)) return false;
-    fv1[j] = f1;
-    fv2[j] = f2;
-    resk += wk[j] * (f1 + f2);
-    resabs += wk[j] * (std::fabs(f1) + std::fabs(f2));
-    if (j % 2 == 1) resg += wg[j / 2] * (f1 + f2);
+// The rule over [a, b] into p; false with *bad set to a node where f has no
+// finite value. The error estimate is the classic one for this pair: the
+// Kronrod-Gauss difference scaled against the spread of the values, never
+// below what rounding leaves in the sum.
+bool evaluate(Sampler& f, double a, double b, Panel& p, double* bad) {
+  const Rule& R = rule();
+  double x[21], y[21];
+  for (int k = 1; k <= 10; ++k) {
+    x[10 - k] = nodeFromA(a, b, k);
+    x[10 + k] = nodeFromB(a, b, k);
   }
-  evaluations += 21;
-  const double mean = resk * 0.5;
-  double resasc = wk[0] * std::fabs(fc - mean);
-  for (int j = 1; j < 11; ++j)
-    resasc += wk[j] * (std::fabs(fv1[j] - mean) + std::fabs(fv2[j] - mean));
+  const double h = 0.5 * (b - a);
+  x[10] = a + h;
+  for (int i = 0; i < 21; ++i) {
+    y[i] = f(x[i]);
+    if (!std::isfinite(y[i])) {
+      *bad = x[i];
+      return false;
+    }
+  }
+  double resk = R.wk[0] * y[10], resg = 0, resabs = R.wk[0] * std::fabs(y[10]);
+  for (int k = 1; k <= 10; ++k) {
+    const double s = y[10 - k] + y[10 + k];
+    resk += R.wk[k] * s;
+    resg += R.wg[k] * s;
+    resabs += R.wk[k] * (std::fabs(y[10 - k]) + std::fabs(y[10 + k]));
+  }
+  const double mean = 0.5 * resk;
+  double resasc = R.wk[0] * std::fabs(y[10] - mean);
+  for (int k = 1; k <= 10; ++k)
+    resasc += R.wk[k] * (std::fabs(y[10 - k] - mean) + std::fabs(y[10 + k] - mean));
   p.a = a;
   p.b = b;
   p.value = resk * h;
-  p.resabs = resabs * h;
+  p.l1 = resabs * h;
   resasc *= h;
   double err = std::fabs((resk - resg) * h);
-  if (resasc != 0 && err != 0) err = resasc * std::min(1.0, std::pow(200 * err / resasc, 1.5));
-  if (p.resabs > DBL_MIN / (50 * kEps)) err = std::max(50 * kEps * p.resabs, err);
+  if (resasc != 0 && err != 0) {
+    const double t = std::min(1.0, 200 * err / resasc);
+    err = resasc * t * std::sqrt(t);  // resasc (200 err / resasc)^1.5, at most resasc
+  }
+  if (p.l1 > DBL_MIN / (50 * kEps)) err = std::max(50 * kEps * p.l1, err);
   p.error = err;
-  p.frozen = false;
-  if (!std::isfinite(p.value) || !std::isfinite(err)) return false;
-  return true;
-}
-
-// tanh-sinh over a panel at an end of the range; false when it does not reach
-// the wanted error or disagrees with the panel's own estimate.
-bool tanhSinh(const Integrand& f, const Panel& w, double wanted, Panel& out, int& evaluations,
-              int maxEvaluations) {
-  static boost::math::quadrature::tanh_sinh<double> rule(10);
-  const double width = w.b - w.a;
-  if (!(width > 1e-280 && width > 1e-12 * std::max(std::fabs(w.a), std::fabs(w.b)))) return false;
-  double err = 0, l1 = 0;
-  double v = 0;
-  try {
-    // The form that also passes the distance to the nearer end: it places
-    // its points without the end-point checks of the one-argument form, and
-    // a point that rounds onto an end simply fails this attempt.
-    v = rule.integrate(
-        [&](double x, double) {
-          if (++evaluations > maxEvaluations) throw NonFinite{};
-          const double y = f(x);
-          if (!std::isfinite(y)) throw NonFinite{};
-          return y;
-        },
-        w.a, w.b, 1e-14, &err, &l1);
-  } catch (...) { return false; }
-  if (!std::isfinite(v) || !std::isfinite(err)) return false;
-  // The rule's estimate is the change from its previous level; each level
-  // about squares the relative error, so the result is far better than that
-  // change once the change is small.
-  const double rel = err / std::max(std::fabs(v), DBL_MIN);
-  const double estimate = std::max(err * std::min(1.0, 1000 * rel), 50 * kEps * std::fabs(l1));
-  if (estimate > wanted) return false;
-  // A divergent integral can look settled to the rule (it sums up to the
-  // nearest point it samples); the panel's own estimate tells it apart.
-  if (std::fabs(v - w.value) > 2 * w.error + err) return false;
-  out = w;
-  out.value = v;
-  out.error = estimate;
-  out.resabs = std::fabs(l1);
-  out.frozen = true;
-  return true;
-}
-
-// A panel at an end of the range where the integrand has an algebraic
-// singularity, (end - x)^alpha: the integrals over successive halvings
-// towards the end shrink by a constant ratio, so the part next to the end,
-// which double precision cannot resolve, is the sum of a geometric series.
-// The ratio is taken from three halvings and sharpened by Richardson
-// extrapolation (its deviation falls with the width). False when the
-// integrals do not shrink geometrically or the tail is not known well enough.
-bool geometricTail(const Integrand& f, const Panel& w, bool atHigh, double wanted, Panel& out,
-                   int& evaluations) {
-  const double h = w.b - w.a;
-  double edge[4];  // the cut points from the far side of the panel towards its end
-  for (int k = 0; k < 4; ++k) {
-    const double d = h / (1 << k);
-    edge[k] = atHigh ? w.b - d : w.a + d;
+  if (!std::isfinite(p.value) || !std::isfinite(err)) {
+    *bad = x[10];
+    return false;
   }
-  double j[3], err = 0, l1 = 0;
-  for (int k = 0; k < 3; ++k) {
+  p.yA[0] = y[0], p.yA[1] = y[1];
+  p.yB[0] = y[20], p.yB[1] = y[19];
+  // The largest jump between inner nodes; the outermost gaps are left to the
+  // check between neighbouring panels, as f near a singular end always
+  // changes fast there.
+  p.jumpX[0] = std::numeric_limits<double>::quiet_NaN();
+  double largest = 0;
+  for (int i = 1; i < 19; ++i) {
+    if (!jumpBetween(x, y, 21, i)) continue;
+    const double change = std::fabs(y[i + 1] - y[i]);
+    if (change <= largest) continue;
+    largest = change;
+    p.jumpX[0] = x[i], p.jumpX[1] = x[i + 1];
+    p.jumpY[0] = y[i], p.jumpY[1] = y[i + 1];
+  }
+  // Where in its gap the jump lies is unknown: the panel is not right to
+  // better than that.
+  if (largest > 0) p.error = std::max(p.error, largest * (p.jumpX[1] - p.jumpX[0]));
+  // Values that no polynomial of degree kFitDegree follows: the rule's own
+  // estimate cannot be trusted, the panel is known no better than that.
+  double lo = y[0], hi = y[0];
+  for (int i = 1; i < 21; ++i) lo = std::min(lo, y[i]), hi = std::max(hi, y[i]);
+  // A panel whose own estimate is far from converged is refined anyway.
+  const double spread = hi - lo;
+  if (spread > 0 && std::isfinite(spread) && p.error <= 1e-4 * p.l1) {
+    const double rough = roughness(y, spread);
+    if (rough > kRoughness * spread) p.error = std::max(p.error, rough * (b - a));
+  }
+  return true;
+}
+
+double target(double value, double l1) {
+  return std::max(kRelTarget * std::fabs(value), kRoundoff * kEps * l1);
+}
+
+struct Storage {
+  std::vector<Panel> panels;
+  std::vector<int> free, large, small;
+
+  void clear() {
+    // A run that needed much memory does not keep it.
+    constexpr std::size_t kKept = 1 << 16;
+    for (auto* v : {&free, &large, &small}) {
+      if (v->capacity() > kKept) std::vector<int>().swap(*v);
+      v->clear();
+    }
+    if (panels.capacity() > kKept) std::vector<Panel>().swap(panels);
+    panels.clear();
+  }
+};
+
+class Integration {
+ public:
+  Integration(Sampler& f, int budget, Storage& store) : f_(f), budget_(budget), store_(store) {
+    store_.clear();
+  }
+
+  QuadratureResult run(double a, double b, Samples look) {
+    QuadratureResult r{QuadratureResult::NotConverged, 0, kInf, 0};
+    const SurveyResult s = survey(f_, a, b, look);
+    if (s.undefined) return finish(r, QuadratureResult::NonFinite);
+    double from = a;
+    for (double p : s.breakpoints) {
+      if (!addRange(from, p, 0)) return finish(r, QuadratureResult::NonFinite);
+      from = p;
+    }
+    if (!addRange(from, b, 0)) return finish(r, QuadratureResult::NonFinite);
+    return refine(r);
+  }
+
+ private:
+  QuadratureResult finish(QuadratureResult& r, QuadratureResult::Status status) {
+    r.status = status;
+    r.evaluations = f_.count();
+    return r;
+  }
+
+  bool isLarge(const Panel& p) const { return p.level < smallLevel_; }
+
+  // Orders the heaps: the panel with the largest error on top.
+  struct LessError {
+    const std::vector<Panel>* panels;
+    bool operator()(int i, int j) const { return (*panels)[i].error < (*panels)[j].error; }
+  };
+  LessError lessError() const { return LessError{&panels_}; }
+
+  void push(const Panel& p) {
+    int i;
+    if (free_.empty()) {
+      i = static_cast<int>(panels_.size());
+      panels_.push_back(p);
+    } else {
+      i = free_.back();
+      free_.pop_back();
+      panels_[i] = p;
+    }
+    area_ += p.value;
+    err_ += p.error;
+    l1_ += p.l1;
+    std::vector<int>& heap = isLarge(p) ? large_ : small_;
+    if (isLarge(p)) erlarg_ += p.error;
+    heap.push_back(i);
+    std::push_heap(heap.begin(), heap.end(), lessError());
+  }
+
+  // [a, b] as one panel, or as several when f has no value at one of its
+  // nodes and that node is a single singular point. False when f has no
+  // value on a stretch.
+  bool addRange(double a, double b, int level) {
     Panel p;
-    const double x0 = std::min(edge[k], edge[k + 1]), x1 = std::max(edge[k], edge[k + 1]);
-    if (!(x0 < x1) || !kronrod(f, x0, x1, p, evaluations)) return false;
-    j[k] = p.value;
-    err += p.error;
-    l1 += p.resabs;
+    double bad = 0;
+    if (evaluate(f_, a, b, p, &bad)) {
+      p.level = level;
+      push(p);
+      return true;
+    }
+    if (++singularSplits_ > kMaxSingularSplits || !roomBetween(a, bad) || !roomBetween(bad, b) ||
+        !isolatedPoint(f_, bad, a, b))
+      return false;
+    ext_.clear();
+    extAbs_.clear();
+    levels_.clear();
+    return addRange(a, bad, level) && addRange(bad, b, level);
   }
-  if (j[0] == 0 || j[1] == 0) return false;
-  const double r1 = j[1] / j[0], r2 = j[2] / j[1];
-  const double r = 2 * r2 - r1;
-  if (!(r1 > 0 && r2 > 0 && r > 0 && r < 0.999)) return false;
-  const double tail = j[2] * r / (1 - r);
-  const double tailErr = std::fabs(j[2] * (r - r2)) / ((1 - r) * (1 - r));
-  const double estimate = err + tailErr + 50 * kEps * std::fabs(tail);
-  if (!std::isfinite(tail) || estimate > wanted) return false;
-  out = w;
-  out.value = j[0] + j[1] + j[2] + tail;
-  out.error = estimate;
-  out.resabs = l1 + std::fabs(tail);
-  out.frozen = true;
-  return true;
-}
 
-double target(double total, double l1) {
-  return std::max({1e-11, 1e-12 * std::fabs(total), 100 * kEps * l1});
-}
+  // Takes the top panel of a heap out of it.
+  int popTop(std::vector<int>& heap) {
+    std::pop_heap(heap.begin(), heap.end(), lessError());
+    const int i = heap.back();
+    heap.pop_back();
+    Panel& p = panels_[i];
+    p.alive = false;
+    area_ -= p.value;
+    err_ -= p.error;
+    l1_ -= p.l1;
+    if (&heap == &large_) erlarg_ -= p.error;
+    return i;
+  }
+
+  // Halves the top panel of a heap, or splits it where f jumps; a panel too
+  // small to halve is frozen. False when f has no value on a stretch.
+  bool refineTop(std::vector<int>& heap) {
+    ++sinceResum_;
+    const int i = popTop(heap);
+    const Panel w = panels_[i];
+    double split = w.a + 0.5 * (w.b - w.a);
+    if (w.jumpX[0] == w.jumpX[0]) {
+      const double j = locateJump(f_, w.jumpX[0], w.jumpY[0], w.jumpX[1], w.jumpY[1]);
+      if (std::isfinite(j) && roomBetween(w.a, j) && roomBetween(j, w.b)) split = j;
+    }
+    if (!roomBetween(w.a, split) || !roomBetween(split, w.b)) {
+      Panel& p = panels_[i];
+      p.alive = true;
+      p.frozen = true;
+      area_ += p.value;
+      err_ += p.error;
+      l1_ += p.l1;
+      errFrozen_ += p.error;
+      return true;
+    }
+    free_.push_back(i);
+    const double area0 = area_, err0 = err_;
+    if (!addRange(w.a, split, w.level + 1) || !addRange(split, w.b, w.level + 1)) return false;
+    // Halves that agree closely with the whole, whose errors add up to no
+    // less: the panel's error is rounding, which refinement cannot remove.
+    const double value = area_ - area0, error = err_ - err0;
+    if (std::fabs(value - w.value) <= 1e-5 * std::fabs(value) && error >= 0.99 * w.error &&
+        w.error <= 1e-5 * w.l1)
+      ++roundoffHits_;
+    return true;
+  }
+
+  // The sums afresh: the running ones drift.
+  void resum() {
+    area_ = err_ = l1_ = erlarg_ = errFrozen_ = 0;
+    for (const Panel& p : panels_) {
+      if (!p.alive) continue;
+      area_ += p.value;
+      err_ += p.error;
+      l1_ += p.l1;
+      if (p.frozen) errFrozen_ += p.error;
+      else if (isLarge(p)) erlarg_ += p.error;
+    }
+    sinceResum_ = 0;
+  }
+
+  // The sum of the panels, compensated, smallest first.
+  double compensatedArea() const {
+    std::vector<double> values;
+    for (const Panel& p : panels_)
+      if (p.alive) values.push_back(p.value);
+    std::sort(values.begin(), values.end(),
+              [](double x, double y) { return std::fabs(x) < std::fabs(y); });
+    double sum = 0, comp = 0;
+    for (double v : values) {
+      const double t = sum + v;
+      comp += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+      sum = t;
+    }
+    return sum + comp;
+  }
+
+  // Whether the error sum meets the target; the running sums are checked
+  // afresh before they are believed, at most once in a while.
+  bool converged() {
+    if (err_ > target(area_, l1_)) return false;
+    if (sinceResum_ > 0 && sinceResum_ < static_cast<int>(panels_.size()) / 16) return false;
+    resum();
+    return err_ <= target(area_, l1_);
+  }
+
+  // A new level of refinement: the panels of the old smallest level count as
+  // large from now on.
+  void nextLevel() {
+    ++smallLevel_;
+    std::vector<int> keep;
+    for (int i : small_) (isLarge(panels_[i]) ? large_ : keep).push_back(i);
+    small_ = std::move(keep);
+    std::make_heap(small_.begin(), small_.end(), lessError());
+    std::make_heap(large_.begin(), large_.end(), lessError());
+    erlarg_ = 0;
+    for (int i : large_) erlarg_ += panels_[i].error;
+  }
+
+  // Every panel alive on a heap again, after panels were split outside the
+  // order of the heaps.
+  void rebuildHeaps() {
+    large_.clear();
+    small_.clear();
+    for (int i = 0; i < static_cast<int>(panels_.size()); ++i) {
+      const Panel& p = panels_[i];
+      if (p.alive && !p.frozen) (isLarge(p) ? large_ : small_).push_back(i);
+    }
+    std::make_heap(small_.begin(), small_.end(), lessError());
+    std::make_heap(large_.begin(), large_.end(), lessError());
+  }
+
+  // A jump can hide between a panel's end and its outermost node, where no
+  // node sees it. Neighbouring panels are compared across their common end;
+  // a jump found there splits its panel. True when something was split;
+  // false with *undefined set when f has no value on a stretch.
+  bool splitHiddenJumps(bool* undefined) {
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(panels_.size()); ++i)
+      if (panels_[i].alive) order.push_back(i);
+    std::sort(order.begin(), order.end(),
+              [this](int i, int j) { return panels_[i].a < panels_[j].a; });
+    std::vector<std::pair<int, double>> splits;
+    for (std::size_t k = 0; k + 1 < order.size(); ++k) {
+      const Panel& p = panels_[order[k]];
+      const Panel& q = panels_[order[k + 1]];
+      if (p.b != q.a) continue;
+      const double xs[4] = {nodeFromB(p.a, p.b, 9), nodeFromB(p.a, p.b, 10),
+                            nodeFromA(q.a, q.b, 10), nodeFromA(q.a, q.b, 9)};
+      const double ys[4] = {p.yB[1], p.yB[0], q.yA[0], q.yA[1]};
+      if (!jumpBetween(xs, ys, 4, 1)) continue;
+      const double j = locateJump(f_, xs[1], ys[1], xs[2], ys[2]);
+      if (!std::isfinite(j) || !roomBetween(j, p.b)) continue;
+      const int owner = j < p.b ? order[k] : order[k + 1];
+      // A panel is split once a round, at the first jump found in it.
+      const bool taken = !splits.empty() && splits.back().first == owner;
+      if (!taken && roomBetween(panels_[owner].a, j) && roomBetween(j, panels_[owner].b))
+        splits.push_back({owner, j});
+    }
+    if (splits.empty() || hiddenJumps_ + static_cast<int>(splits.size()) > kMaxHiddenJumps)
+      return false;
+    hiddenJumps_ += static_cast<int>(splits.size());
+    for (const auto& [i, j] : splits) {
+      panels_[i].alive = false;
+      const Panel w = panels_[i];
+      free_.push_back(i);
+      if (!addRange(w.a, j, w.level) || !addRange(j, w.b, w.level)) {
+        *undefined = true;
+        return false;
+      }
+    }
+    rebuildHeaps();
+    resum();
+    ext_.clear();
+    extAbs_.clear();
+    levels_.clear();
+    extrapolating_ = false;
+    return true;
+  }
+
+  // Whether the sums of the levels settle: their increments shrink. While
+  // they grow the refinement has not yet reached the scale of the function (a
+  // narrow peak), and the table would give an antilimit.
+  bool settling() const {
+    const int n = static_cast<int>(levels_.size());
+    if (n < 3) return n < 2 || levels_[1] == levels_[0];
+    const double d1 = levels_[n - 1] - levels_[n - 2], d0 = levels_[n - 2] - levels_[n - 3];
+    return std::fabs(d1) < std::fabs(d0) || d1 == 0;
+  }
+
+  QuadratureResult refine(QuadratureResult& r) {
+    resum();
+    struct Best {
+      double value, error;
+    } best{0, kInf};
+    long nextCheck = kFirstCheckpoint;
+    double lastWorst = kInf, lastErr = kInf, lastBest = kInf;
+    bool accepted = false, extrapolated = false;
+    for (;;) {
+      if (converged()) {
+        bool undefined = false;
+        if (splitHiddenJumps(&undefined)) continue;
+        if (undefined) return finish(r, QuadratureResult::NonFinite);
+        accepted = true;
+        break;
+      }
+      if (f_.count() >= budget_ || (large_.empty() && small_.empty())) break;
+      if (roundoffHits_ >= kMaxRoundoffHits) break;
+      // A frozen panel's error can only be extrapolated away, which needs
+      // the levels it no longer gives.
+      if (errFrozen_ > kAcceptFactor * target(area_, l1_) && errFrozen_ > 0.5 * err_) break;
+      if (f_.count() >= nextCheck) {
+        // The work goes on only while something still improves.
+        const double worst = std::max(large_.empty() ? 0 : panels_[large_.front()].error,
+                                      small_.empty() ? 0 : panels_[small_.front()].error);
+        const bool progress =
+            worst < lastWorst / 1.5 || err_ < lastErr / 1.5 || best.error < lastBest / 1.5;
+        if (!progress) break;
+        lastWorst = worst, lastErr = err_, lastBest = best.error;
+        nextCheck *= 4;
+      }
+
+      // The panel to refine: the worst large one while the large panels are
+      // worked on before an extrapolation, else the worst of all.
+      std::vector<int>* heap = &large_;
+      if (!extrapolating_ && !small_.empty() &&
+          (large_.empty() || panels_[small_.front()].error > panels_[large_.front()].error))
+        heap = &small_;
+      if (heap->empty()) heap = &small_;
+      if (!refineTop(*heap)) return finish(r, QuadratureResult::NonFinite);
+      if (err_ <= target(area_, l1_)) continue;
+
+      if (!extrapolating_) {
+        const bool worstIsLarge =
+            !large_.empty() &&
+            (small_.empty() || panels_[large_.front()].error >= panels_[small_.front()].error);
+        if (worstIsLarge) continue;
+        extrapolating_ = true;
+      }
+      if (erlarg_ > target(area_, l1_) && !large_.empty()) continue;
+
+      // The large panels are done: the rest of the error sits near singular
+      // points, where each level of refinement gives the next element.
+      resum();
+      levels_.push_back(area_);
+      if (!settling()) {
+        // The sums still grow: the table starts afresh once they settle.
+        ext_.clear();
+        extAbs_.clear();
+      }
+      const EpsilonTable::Limit lim = ext_.add(area_);
+      // The integral of |f| must converge as well: where it does not, the two
+      // sides of a pole cancel in the sum, and the integral does not exist.
+      const EpsilonTable::Limit abs = extAbs_.add(l1_);
+      const bool absolute = abs.error <= kAbsoluteSpread * std::fabs(abs.value);
+      if (settling() && ext_.size() >= 3 && absolute && lim.error + erlarg_ < best.error) {
+        best = {lim.value, lim.error + erlarg_};
+        // An extrapolated limit is known to what rounding leaves in the
+        // sums, amplified by the table: it meets the looser target.
+        if (lim.error <= kAcceptFactor * target(lim.value, l1_)) {
+          bool undefined = false;
+          if (splitHiddenJumps(&undefined)) continue;
+          if (undefined) return finish(r, QuadratureResult::NonFinite);
+          accepted = extrapolated = true;
+          break;
+        }
+      }
+      extrapolating_ = false;
+      nextLevel();
+    }
+
+    resum();
+    const double area = compensatedArea();
+    if (!accepted) {
+      // Stopped short: the better of the plain sum and the extrapolation,
+      // if it is near enough to the target.
+      extrapolated = best.error < err_;
+    }
+    r.value = extrapolated ? best.value : area;
+    r.error = extrapolated ? best.error : err_;
+    r.evaluations = f_.count();
+    bool good = accepted || r.error <= kAcceptFactor * target(r.value, l1_);
+    // An extrapolation far from the sum it extrapolates is not believed.
+    if (good && extrapolated && std::max(std::fabs(r.value), std::fabs(area)) > 0.01 * l1_) {
+      const double ratio = r.value / area;
+      if (!(ratio > 0.01 && ratio < 100)) good = false;
+    }
+    r.status = good && std::isfinite(r.value) ? QuadratureResult::Converged
+                                              : QuadratureResult::NotConverged;
+    return r;
+  }
+
+  Sampler& f_;
+  const int budget_;
+  // The panels and their heaps live in storage kept from run to run, so that
+  // a run starts without growing it anew.
+  Storage& store_;
+  std::vector<Panel>& panels_ = store_.panels;
+  std::vector<int>& free_ = store_.free;    // slots of panels that were split
+  std::vector<int>& large_ = store_.large;  // max-heaps by error
+  std::vector<int>& small_ = store_.small;
+  int smallLevel_ = 1;  // panels of this level or deeper are small
+  double area_ = 0, err_ = 0, l1_ = 0, erlarg_ = 0;
+  double errFrozen_ = 0;  // the error of the frozen panels, which stays
+  int sinceResum_ = 0;    // refinements since the sums were made afresh
+  int roundoffHits_ = 0;  // halvings that rounding kept from improving
+  EpsilonTable ext_;
+  EpsilonTable extAbs_;         // the same for the integrals of |f|
+  std::vector<double> levels_;  // the sums at each extrapolation
+  bool extrapolating_ = false;
+  int singularSplits_ = 0;
+  int hiddenJumps_ = 0;
+};
 
 }  // namespace
 
-QuadratureResult integrate(const Integrand& f, double a, double b, int maxEvaluations) {
+int pointBudget(std::size_t formulaLength) {
+  // Work in points times (the formula's length plus what the quadrature
+  // spends around each point, about twelve operations' worth).
+  constexpr std::size_t kWork = 12'500'000, kPerPoint = 12, kLeast = 20'000;
+  return static_cast<int>(
+      std::clamp<std::size_t>(kWork / (kPerPoint + formulaLength), kLeast, kMaxEvaluations));
+}
+
+QuadratureResult integrate(const Integrand& f, double a, double b, int maxEvaluations,
+                           Samples look) {
   QuadratureResult r{QuadratureResult::Converged, 0, 0, 0};
   if (a == b) return r;
   double sign = 1;
@@ -169,86 +619,11 @@ QuadratureResult integrate(const Integrand& f, double a, double b, int maxEvalua
     r.status = QuadratureResult::NotConverged;
     return r;
   }
-  const double lo = a, hi = b;
-  std::vector<Panel> heap;
-  heap.reserve(64);
-  Panel first;
-  if (!kronrod(f, lo, hi, first, r.evaluations)) {
-    r.status = QuadratureResult::NonFinite;
-    return r;
-  }
-  first.depth = 0;
-  heap.push_back(first);
-  double total = first.value, err = first.error, l1 = first.resabs;
-  int tanhTries = 0;
-  for (;;) {
-    if (err <= target(total, l1)) {
-      // The running sums drift; check with fresh ones before stopping.
-      total = err = l1 = 0;
-      for (const Panel& p : heap) total += p.value, err += p.error, l1 += p.resabs;
-      if (err <= target(total, l1)) break;
-    }
-    if (static_cast<int>(heap.size()) >= kMaxPanels || r.evaluations + 42 > maxEvaluations) {
-      r.status = QuadratureResult::NotConverged;
-      break;
-    }
-    std::pop_heap(heap.begin(), heap.end(), LessError());
-    const Panel w = heap.back();
-    heap.pop_back();
-    if (w.frozen) {
-      heap.push_back(w);
-      r.status = QuadratureResult::NotConverged;
-      break;
-    }
-    const bool atEnd = w.a == lo || w.b == hi;
-    if (atEnd && w.depth >= 10 && w.depth % 10 == 0 && tanhTries < 3) {
-      ++tanhTries;
-      Panel t;
-      const double wanted = 0.25 * target(total, l1);
-      if (tanhSinh(f, w, wanted, t, r.evaluations, maxEvaluations) ||
-          (w.depth >= 20 && geometricTail(f, w, w.b == hi, wanted, t, r.evaluations))) {
-        total += t.value - w.value;
-        err += t.error - w.error;
-        l1 += t.resabs - w.resabs;
-        heap.push_back(t);
-        std::push_heap(heap.begin(), heap.end(), LessError());
-        continue;
-      }
-    }
-    const double mid = w.a + 0.5 * (w.b - w.a);
-    if (!(w.a < mid && mid < w.b)) {  // the panel cannot shrink any further
-      heap.push_back(w);
-      r.status = QuadratureResult::NotConverged;
-      break;
-    }
-    Panel left, right;
-    if (!kronrod(f, w.a, mid, left, r.evaluations) || !kronrod(f, mid, w.b, right, r.evaluations)) {
-      r.status = QuadratureResult::NonFinite;
-      return r;
-    }
-    left.depth = right.depth = w.depth + 1;
-    total += left.value + right.value - w.value;
-    err += left.error + right.error - w.error;
-    l1 += left.resabs + right.resabs - w.resabs;
-    heap.push_back(left);
-    std::push_heap(heap.begin(), heap.end(), LessError());
-    heap.push_back(right);
-    std::push_heap(heap.begin(), heap.end(), LessError());
-  }
-  // Compensated sum of the panels, smallest first.
-  std::sort(heap.begin(), heap.end(),
-            [](const Panel& x, const Panel& y) { return std::fabs(x.value) < std::fabs(y.value); });
-  double sum = 0, comp = 0, errSum = 0;
-  for (const Panel& p : heap) {
-    const double t = sum + p.value;
-    comp += std::fabs(sum) >= std::fabs(p.value) ? (sum - t) + p.value : (p.value - t) + sum;
-    sum = t;
-    errSum += p.error;
-  }
-  r.value = sign * (sum + comp);
-  r.error = errSum;
-  if (r.status == QuadratureResult::Converged && !std::isfinite(r.value))
-    r.status = QuadratureResult::NotConverged;
+  Sampler counted(f);
+  thread_local Storage store;
+  Integration run(counted, maxEvaluations, store);
+  r = run.run(a, b, look);
+  r.value *= sign;
   return r;
 }
 

@@ -1,9 +1,16 @@
-// Definite integrals of a function of one variable over a finite range:
-// globally adaptive Gauss-Kronrod (21 points per panel; the panel with the
-// largest error estimate is halved until the sum of the estimates meets the
-// target), with tanh-sinh for a panel at an end of the range that keeps the
-// error up (an integrable endpoint singularity).
+// Definite integrals of a function of one variable over a finite range.
+//
+// A first look over the whole range (given samples such as a preview's, and
+// points ever closer to each end) splits it where the function has its mass,
+// jumps, is very large or has no value (survey.h). The panels are then
+// refined adaptively with a 21-point Gauss-Kronrod rule, the panel with the
+// largest error estimate first; where refinement towards a singular point
+// converges slowly, the integrals of the successive levels are extrapolated
+// with the epsilon algorithm. No point is ever sampled at an end of the range
+// or of a panel: the nodes near an end are placed by their distance from it.
 #pragma once
+
+#include <cstddef>
 
 namespace orveval {
 
@@ -27,20 +34,34 @@ struct QuadratureResult {
   int evaluations;
 };
 
-// The panel budget: a run that needs more panels has not converged.
-constexpr int kMaxPanels = 4000;
-// The points a run may sample unless the caller allows fewer (every panel
-// and every tanh-sinh attempt included).
-constexpr int kMaxEvaluations = 200000;
+// Samples of f already taken across (a, b), ascending and strictly inside:
+// the preview the control draws. The first look starts from them instead of
+// taking its own.
+struct Samples {
+  const double* x = nullptr;
+  const double* y = nullptr;
+  int count = 0;
+};
+
+// The points a run may sample unless the caller allows fewer or more: the
+// work grows while the error estimate still falls, up to this.
+constexpr int kMaxEvaluations = 2'000'000;
+
+// The points one integral of a formula of this many operations may sample:
+// about 50 ms of work on a current desktop, a long formula getting fewer.
+int pointBudget(std::size_t formulaLength);
 
 // The integral of f from a to b (a and b finite; b < a gives the negated
-// integral over b..a; a == b gives 0). Target absolute error:
-// max(1e-11, 1e-12 * |I|, 100 * eps * integral of |f|), the last term being
-// what double precision allows for the function's own magnitude.
-// NonFinite when f is not finite at a point it was sampled at; NotConverged
-// when the target was not met within the budgets (a divergent integral, a pole
-// inside the range).
+// integral over b..a; a == b gives 0). Target: an error of 1e-12 relative, or
+// what double precision allows for the function's own magnitude when the
+// integral cancels to nearly nothing (a few hundred units of rounding of the
+// integral of |f|). Converged only when the error estimate is within ten times
+// that target.
+// NonFinite when f has no finite value on a stretch of the range (a single
+// point without a value is a singular point and is integrated around);
+// NotConverged when the target was not met: a divergent integral, or the
+// budget spent, or the estimate no longer falling.
 QuadratureResult integrate(const Integrand& f, double a, double b,
-                           int maxEvaluations = kMaxEvaluations);
+                           int maxEvaluations = kMaxEvaluations, Samples look = {});
 
 }  // namespace orveval

@@ -3,8 +3,10 @@
 #include "common/runtime.h"
 #include "evaluator/evaluator.h"
 #include "evaluator/frmtast.h"
+#include "formula/engine.h"
 #include "graph/frmfunc.h"
 #include "platform/desktop.h"
+#include "platform/fonts.h"
 #include "shell/forms.h"
 #include "shell/help.h"
 
@@ -41,8 +43,10 @@ class WindowsEvaluatorHost : public EvaluatorHost {
 }  // namespace
 
 void install() {
+  fonts::installWindowFonts();
   static WindowsEvaluatorHost host;
   Evaluator::setProgramHost(&host);
+  formula::setEngineFactory([] { return orveval::makeControl(); });
   Help::install();
 }
 

@@ -6,38 +6,17 @@
 
 #include "common/runtime.h"
 #include "evaluator/evaluator.h"
-#include "evaluator/evaluatortext.h"
-#include "valuetable/normalizeformula.h"
+#include "formula/constants.h"
+#include "formula/formulatemplate.h"
+#include "formula/normalizeformula.h"
+#include "formula/numbertext.h"
+#include "platform/longwork.h"
 
 namespace valuetable {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A character that makes a name or number go on.
-bool continuesWord(QChar c) {
-  return c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char(',') ||
-         c == QLatin1Char('_');
-}
-
-// Replaces every occurrence of word that stands alone: no letter, digit or
-// decimal sign on either side, and no "(" after it.
-QString replaceStandalone(const QString& text, const QString& word, const QString& with) {
-  QString out;
-  qsizetype from = 0;
-  for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + word.size())) {
-    const qsizetype after = at + word.size();
-    if (at > 0 && continuesWord(text[at - 1])) continue;
-    if (after < text.size() && (continuesWord(text[after]) || text[after] == QLatin1Char('(')))
-      continue;
-    out += QStringView(text).mid(from, at - from);
-    out += with;
-    from = after;
-  }
-  out += QStringView(text).mid(from);
-  return out;
-}
 
 // The step box as a number: "." or the system decimal sign.
 double stepValue(const QString& step) {
@@ -63,110 +42,126 @@ bool within(double x, double xmax, double step) { return step >= 0 ? x <= xmax :
 
 }  // namespace
 
-QString RewriteBoundConstants(const QString& bound) {
-  const QString pi = QStringLiteral("3.14159265358979");
-  QString t = replaceStandalone(bound, QStringLiteral("pi"), pi);
-  t = replaceStandalone(t, QStringLiteral("Pi"), pi);
-  return replaceStandalone(t, QStringLiteral("e"), QStringLiteral("e(1)"));
-}
-
-QString BoundText(double v) {
-  if (!std::isfinite(v)) v = 0;
-  QString t = evaltext::PlainNumberText(v);
-  if (rt::decimalSign() != QLatin1Char('.')) t.replace(rt::decimalSign(), QLatin1Char('.'));
-  return t;
-}
-
-QString FormulaNumber(double v) {
-  QString t = rt::NumTextBlank(v);
-  if (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
-  return t;
-}
-
 QString ReduceBound(Evaluator& evaluator, const QString& bound) {
-  return BoundText(evaluator.Evaluate(RewriteBoundConstants(bound), false));
+  return formula::PlainNumber(evaluator.Evaluate(formula::RewriteBoundConstants(bound), false));
 }
 
-TableResult CalculateTable(const TableInput& in, orveval::FormulaControl& control) {
-  TableResult r;
-  const double xmax = rt::ReadNumber(in.xmax);
-  const double xmin = rt::ReadNumber(in.xmin);
+int CountRows(double xmin, double xmax, double step) {
+  int n = 0;
+  for (double x = xmin; within(x, xmax, step);) {
+    if (++n > kMaxRows) return n;
+    const double next = x + step;
+    if (!std::isfinite(next)) return n;  // the table ends after this row
+    if (next == x) return -1;            // the step is lost in x's rounding
+    x = next;
+  }
+  return n;
+}
+
+TableRun::TableRun(const TableInput& in, orveval::FormulaControl& control) : control_(control) {
+  xmax_ = rt::ReadNumber(in.xmax);
+  x_ = rt::ReadNumber(in.xmin);
 
   // The step is refused, before anything is written, when it cannot bring x
   // to Xmax or would make too many rows. A step that is not a number fails
   // only when the loop starts, after the header.
-  double step = 0;
   const bool stepRead = [&] {
     try {
-      step = stepValue(in.step);
+      step_ = stepValue(in.step);
       return true;
     } catch (const rt::RuntimeError&) { return false; }
   }();
   if (stepRead) {
-    if (step == 0 || (xmin < xmax && step < 0) || (xmin > xmax && step > 0)) {
-      r.end = TableEnd::StepRefused;
-      return r;
+    if (step_ == 0 || (x_ < xmax_ && step_ < 0) || (x_ > xmax_ && step_ > 0)) {
+      r_.end = TableEnd::StepRefused;
+      return;
     }
-    if (!((xmax - xmin) / step < kMaxRows)) {
-      r.end = TableEnd::TooManyRows;
-      return r;
+    // A range far too wide for the step is told at once; else the rows are
+    // counted as the loop will make them.
+    const int rows = (xmax_ - x_) / step_ < kMaxRows ? CountRows(x_, xmax_, step_) : kMaxRows + 1;
+    if (rows > kMaxRows) {
+      r_.end = TableEnd::TooManyRows;
+      return;
+    }
+    if (rows < 0) {
+      r_.end = TableEnd::StepRefused;
+      return;
     }
   }
 
-  r.text = header(in);
-  r.normalized = NormalizeFormula(in.function);
-  r.work = r.normalized;
+  r_.text = header(in);
+  r_.normalized = formula::NormalizeFormula(in.function);
+  r_.work = r_.normalized;
   if (!stepRead) {
-    r.end = TableEnd::Stopped;
-    return r;
+    r_.end = TableEnd::Stopped;
+    return;
   }
-  int decimals = 0;
   try {
-    decimals = rt::ToInt16(in.decimals);
+    decimals_ = rt::ToInt16(in.decimals);
   } catch (const rt::RuntimeError&) {
-    r.end = TableEnd::Stopped;
-    return r;
+    r_.end = TableEnd::Stopped;
+    return;
   }
-  if (decimals < 0) {
-    r.end = TableEnd::Stopped;
-    return r;
+  if (decimals_ < 0) {
+    r_.end = TableEnd::Stopped;
+    return;
   }
+  places_ = formula::FormulaTemplate::ofText(r_.normalized, QStringLiteral("x"));
+  running_ = within(x_, xmax_, step_);
+}
 
-  for (double x = xmin; within(x, xmax, step);) {
-    if (r.rows == kMaxRows) {
-      r.end = TableEnd::TooManyRows;
-      return r;
+void TableRun::end(TableEnd e) {
+  r_.end = e;
+  running_ = false;
+}
+
+bool TableRun::nextRow() {
+  r_.work = places_.fill(formula::Number(x_));
+  double y = 0;
+  try {
+    control_.setFormula(r_.work.toStdString());
+    y = control_.value();
+  } catch (const orveval::ControlError& e) {
+    if (e.code() != rt::errOverflow && e.code() != rt::errDivisionByZero) {
+      end(TableEnd::Unreadable);
+      return false;
     }
-    r.work = rt::ReplaceAll(r.normalized, QStringLiteral("x"), FormulaNumber(x));
-    double y = 0;
-    try {
-      control.setFormula(r.work.toStdString());
-      y = control.value();
-    } catch (const orveval::ControlError& e) {
-      if (e.code() != rt::errOverflow && e.code() != rt::errDivisionByZero) {
-        r.end = TableEnd::Unreadable;
-        return r;
-      }
-      y = std::nan("");  // undefined at this x
-    } catch (const std::exception&) {
-      r.end = TableEnd::Stopped;
-      return r;
-    }
-    r.text += row(x, y, decimals);
-    ++r.rows;
-    r.work = r.normalized;
-    const double next = x + step;
-    if (!std::isfinite(next)) {
-      r.end = TableEnd::Stopped;  // x overflows
-      return r;
-    }
-    if (next == x) {
-      r.end = TableEnd::StepRefused;  // the step is lost in x's rounding
-      return r;
-    }
-    x = next;
+    y = std::nan("");  // undefined at this x
+  } catch (const std::exception&) {
+    end(TableEnd::Stopped);
+    return false;
   }
-  return r;
+  r_.text += row(x_, y, decimals_);
+  ++r_.rows;
+  r_.work = r_.normalized;
+  const double next = x_ + step_;
+  if (!std::isfinite(next)) {
+    end(TableEnd::Stopped);  // x overflows
+    return false;
+  }
+  x_ = next;
+  if (!within(x_, xmax_, step_)) end(TableEnd::Done);
+  return running_;
+}
+
+bool TableRun::run(std::chrono::nanoseconds budget) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + budget;
+  while (running_) {
+    if (stopRequested_) {
+      r_.text += kCrLf + kStoppedLine;
+      end(TableEnd::Cancelled);
+      break;
+    }
+    if (!nextRow() || Clock::now() >= deadline) break;
+  }
+  return running_;
+}
+
+TableResult CalculateTable(const TableInput& in, orveval::FormulaControl& control) {
+  TableRun run(in, control);
+  while (run.run(std::chrono::seconds(1))) {}
+  return run.result();
 }
 
 QString EndMessage(TableEnd end) {
@@ -179,7 +174,8 @@ QString EndMessage(TableEnd end) {
           .arg(kMaxRows);
     case TableEnd::Unreadable: return QStringLiteral("Can't evaluate function. Check syntax!");
     case TableEnd::Done:
-    case TableEnd::Stopped: break;
+    case TableEnd::Stopped:
+    case TableEnd::Cancelled: break;
   }
   return QString();
 }

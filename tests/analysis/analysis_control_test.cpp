@@ -2,6 +2,7 @@
 // with results worked out by hand.
 #include "analysis/functionanalysis.h"
 #include "common/runtime.h"
+#include "formula/engine.h"
 #include "msgboxanswerer.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,15 @@ struct Case {
 
 class AnalysisWithControlTest : public ::testing::Test {
  protected:
-  void SetUp() override { rt::setDecimalSign(QChar()); }
+  void SetUp() override {
+    rt::setDecimalSign(QChar());
+    previous_ = formula::setEngineFactory([] { return orveval::makeControl(); });
+  }
+  void TearDown() override { formula::setEngineFactory(std::move(previous_)); }
   MsgBoxAnswerer boxes;
+
+ private:
+  formula::EngineFactory previous_;
 };
 
 QString header(const Case& c) {

@@ -1,8 +1,9 @@
 #include "analysis/frmanaliza.h"
-#include "fakecontrol.h"
 #include "integral/frmintegral.h"
 #include "notepad/mathpad.h"
 #include "platform/application.h"
+#include "support/fakeengine.h"
+#include "support/filesizelimit.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QTextEdit>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +25,10 @@ class FrmAnalizaTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
+    engines_.emplace(4);
     w = &Forms::get<frmAnaliza>();
     // Function 1 is x - 1 wherever a number stands for x.
-    fakes[0].answer = [](const std::string& t, double) { return FakeControl::arg(t) - 1; };
+    fake(0).script = [](const std::string& t, double) { return FakeEngine::argument(t) - 1; };
   }
   void type(QLineEdit* box, const QString& text) { box->setText(text); }
   QString readLog() {
@@ -42,7 +45,9 @@ class FrmAnalizaTest : public WindowTest {
     w->finishScanNow();
   }
 
-  FakeControls fakes;
+  std::optional<FakeEngines> engines_;
+  // Evaluator1 to Evaluator4 of the window's analysis.
+  FakeEngine& fake(int i) { return (*engines_)[static_cast<std::size_t>(i)]; }
   frmAnaliza* w = nullptr;
 };
 
@@ -145,7 +150,7 @@ TEST_F(FrmAnalizaTest, RootButtonReducesTheBoundsAndScans) {
 }
 
 TEST_F(FrmAnalizaTest, EscStopsALongScanAndTheWindowStaysResponsive) {
-  fakes[0].answer = [](const std::string&, double) { return 1.0; };
+  fake(0).script = [](const std::string&, double) { return 1.0; };
   type(w->txtformula, QStringLiteral("x"));
   type(w->txtdole, QStringLiteral("0"));
   type(w->txtgore, QStringLiteral("1000000000"));
@@ -161,7 +166,9 @@ TEST_F(FrmAnalizaTest, EscStopsALongScanAndTheWindowStaysResponsive) {
   QTRY_VERIFY(!w->scanning());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(w->pb1->isHidden());
-  EXPECT_TRUE(w->txtroot->toPlainText().endsWith(QStringLiteral("with Step = 0.001")));
+  // The text says the scan was stopped: it reads neither as a failure nor as a result.
+  EXPECT_TRUE(w->txtroot->toPlainText().endsWith(
+      QStringLiteral("with Step = 0.001\nStopped by the user (Esc).")));
   EXPECT_TRUE(w->lblroot->text().isEmpty());
   // Closing the window during a scan ends the scan.
   QTest::mouseClick(w->Image1, Qt::LeftButton);
@@ -205,7 +212,7 @@ TEST_F(FrmAnalizaTest, SaveAppendsToTheLogAndWritesTheFile) {
   // A new load starts a new log.
   Forms::unload<frmAnaliza>();
   w = &Forms::get<frmAnaliza>();
-  fakes[0].answer = [](const std::string& t, double) { return FakeControl::arg(t) - 1; };
+  fake(0).script = [](const std::string& t, double) { return FakeEngine::argument(t) - 1; };
   rootScan(QStringLiteral("x-1"));
   boxes_.queue(vbNo);
   w->cmdprint_Click();
@@ -226,6 +233,48 @@ TEST_F(FrmAnalizaTest, AFailedWriteIsToldAndTheLogKept) {
   boxes_.queue(vbNo);
   w->cmdprint_Click();
   EXPECT_EQ(readLog().count(QStringLiteral("Analyzing Finction:")), 2);
+}
+
+// A disk that fills up during Save: the log saved before is kept whole and
+// the failure is told; the notepad is not offered a log that was not written.
+TEST_F(FrmAnalizaTest, AFullDiskKeepsTheSavedLog) {
+  const QString path = dir_.filePath(QStringLiteral("FuncAnal.txt"));
+  QByteArray saved;
+  for (int i = 0; saved.size() < 5400; ++i) saved += "Root(s) for y = x-1 ... x = 1\r\n";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(saved);
+  }
+  rootScan(QStringLiteral("x-1"));
+  boxes_.clear();
+  {
+    FileSizeLimit limit(32);  // less than the new log needs
+    w->cmdprint_Click();
+  }
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.last().prompt, "The file could not be written:\n" + path);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), saved);
+}
+
+// No box cuts a pasted formula: both functions reach the controls whole.
+TEST_F(FrmAnalizaTest, FunctionBoxesNeverCutAFormula) {
+  const QString sum = LongSum(QStringLiteral("x"));
+  for (QLineEdit* box : {w->txtformula, w->txtfunc2}) {
+    Paste(box, sum);
+    EXPECT_EQ(box->text(), sum);
+  }
+  type(w->txtdole, QStringLiteral("0"));
+  type(w->txtgore, QStringLiteral("1"));
+  w->Combo1->setEditText(QStringLiteral("1"));
+  w->cmdinters_Click();
+  w->finishScanNow();
+  for (int c : {0, 1}) {
+    ASSERT_FALSE(fake(c).sent.empty());
+    EXPECT_EQ(QString::fromStdString(fake(c).sent.front()).count(QStringLiteral("(0)")), 20001);
+  }
 }
 
 TEST_F(FrmAnalizaTest, ClearAsksFirstAndTouchesOnlyTheAnalysisText) {
@@ -251,7 +300,7 @@ TEST_F(FrmAnalizaTest, ClearAsksFirstAndTouchesOnlyTheAnalysisText) {
 
 TEST_F(FrmAnalizaTest, ImageButtonsRunTheirCommands) {
   type(w->txtformula, QStringLiteral("x+3"));
-  fakes[3].answer = [](const std::string& t, double) { return FakeControl::arg(t) + 3; };
+  fake(3).script = [](const std::string& t, double) { return FakeEngine::argument(t) + 3; };
   QTest::mouseClick(w->Image4, Qt::LeftButton);
   EXPECT_EQ(w->txtroot->toPlainText(), QStringLiteral("\n\nY-Intersection for y = x+3\ny = 3"));
   EXPECT_EQ(w->Text3->text(), QStringLiteral("(0)+3"));

@@ -1,7 +1,7 @@
 #include "analysis/functionanalysis.h"
-#include "fakecontrol.h"
 #include "msgboxanswerer.h"
 #include "platform/application.h"
+#include "support/fakeengine.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ class FunctionAnalysisTest : public ::testing::Test {
     a.f.Combo1 = step;
   }
 
-  FakeControls fakes;
+  FakeEngines fakes{4};
   MsgBoxAnswerer boxes;
   FunctionAnalysis a;
 };
@@ -37,7 +37,7 @@ class FunctionAnalysisTest : public ::testing::Test {
 
 TEST_F(FunctionAnalysisTest, RootScanSendsEachStepAndReportsTheFirstHit) {
   inputs(QStringLiteral("K-1"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0.5"));
-  fakes[0].answer = [](const std::string& t, double) { return FakeControl::arg(t) - 1; };
+  fakes[0].script = [](const std::string& t, double) { return FakeEngine::argument(t) - 1; };
   QString textAtMessage;
   a.beforeMessage = [&] { textAtMessage = a.f.txtroot; };
   a.runScan(Scan::Roots);
@@ -58,7 +58,7 @@ TEST_F(FunctionAnalysisTest, RootScanSendsEachStepAndReportsTheFirstHit) {
 
 TEST_F(FunctionAnalysisTest, RootScanOverSmallStepsReportsTheRoundedSample) {
   inputs(QStringLiteral("x-1"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0.001"));
-  fakes[0].answer = [](const std::string& t, double) { return FakeControl::arg(t) - 1; };
+  fakes[0].script = [](const std::string& t, double) { return FakeEngine::argument(t) - 1; };
   a.runScan(Scan::Roots);
   EXPECT_EQ(fakes[0].sent.at(999), "(0.999000000000001)-1");  // -0.001: no hit
   EXPECT_TRUE(a.f.txtroot.endsWith(QStringLiteral("with Step = 0.001\nx = 1")));
@@ -87,7 +87,7 @@ TEST_F(FunctionAnalysisTest, ScansEndWithoutAHitOrOnAFailure) {
     b.f.txtgore = QStringLiteral("1");
     b.f.Combo1 = c.step;
     b.f.lblroot = QStringLiteral("old");
-    fakes[0].answer = [&c](const std::string&, double) -> double {
+    fakes[0].script = [&c](const std::string&, double) -> double {
       if (c.controlFails) throw orveval::ControlError(5, "syntax");
       return 1;
     };
@@ -97,6 +97,30 @@ TEST_F(FunctionAnalysisTest, ScansEndWithoutAHitOrOnAFailure) {
     EXPECT_EQ(b.f.lblroot, QString());
     ASSERT_EQ(boxes.shown().size(), static_cast<size_t>(c.boxes));
     if (c.boxes) EXPECT_EQ(boxes.last().prompt, analysis::texts::kStepRefused);
+  }
+}
+
+// A walk stopped from outside (Esc) ends its text with a line that says so,
+// for every scan, and reports nothing else.
+TEST_F(FunctionAnalysisTest, AStoppedScanSaysSo) {
+  for (Scan scan : {Scan::Roots, Scan::Critical, Scan::Intersection}) {
+    inputs(QStringLiteral("x"), QStringLiteral("0"), QStringLiteral("1000"),
+           QStringLiteral("0.001"), QStringLiteral("x+1"));
+    a.f.txtroot.clear();
+    boxes.clear();
+    fakes[0].script = [](const std::string&, double) { return 5.0; };  // never a hit
+    fakes[1].script = [](const std::string&, double) { return 6.0; };
+    ASSERT_TRUE(a.start(scan));
+    a.walk(std::chrono::microseconds(100));
+    a.stop();
+    EXPECT_EQ(a.walk(std::chrono::seconds(1)), analysis::ScanEngine::State::Stopped);
+    a.finish();
+    EXPECT_TRUE(
+        a.f.txtroot.endsWith(QStringLiteral("with Step = 0.001\nStopped by the user (Esc).")))
+        << a.f.txtroot.toStdString();
+    EXPECT_TRUE(a.f.lblroot.isEmpty());
+    EXPECT_FALSE(a.f.pb1Visible);
+    EXPECT_TRUE(boxes.shown().empty());
   }
 }
 
@@ -156,12 +180,12 @@ TEST_F(FunctionAnalysisTest, CriticalScanPushesEachPointAndClassifiesTheHit) {
     b.f.Combo1 = QStringLiteral("0.5");
     // The rewriting brackets the power: x^2 becomes ((x)^2). The derivative is 0.0004 at the
     // second point; the function's values at the point and 0.1 to either side are scripted.
-    fakes[0].answer = [&c](const std::string& t, double pushed) {
+    fakes[0].script = [&c](const std::string& t, double pushed) {
       if (t.rfind("diff(", 0) == 0) return pushed == 0.5 ? 0.0004 : 0.0006;
       return c.y;
     };
-    fakes[1].answer = [&c](const std::string&, double) { return c.left; };
-    fakes[2].answer = [&c](const std::string&, double) { return c.right; };
+    fakes[1].script = [&c](const std::string&, double) { return c.left; };
+    fakes[2].script = [&c](const std::string&, double) { return c.right; };
     boxes.clear();
     b.runScan(Scan::Critical);
     EXPECT_EQ(fakes[0].sent,
@@ -171,7 +195,7 @@ TEST_F(FunctionAnalysisTest, CriticalScanPushesEachPointAndClassifiesTheHit) {
     EXPECT_EQ(
         b.f.txtroot,
         QStringLiteral("\n\nCritical point for y = x^2 in range x = [0;1] with Step = 0.5\n") +
-            QLatin1String(c.label) + analysis::NumberText(c.y) + QStringLiteral(" for x = 0.5"))
+            QLatin1String(c.label) + formula::Number(c.y) + QStringLiteral(" for x = 0.5"))
         << c.label << c.y << " " << c.left << " " << c.right;
     EXPECT_EQ(b.f.lblroot, QStringLiteral("0.5"));
     EXPECT_EQ(b.f.Text9, QStringLiteral("0.0004"));
@@ -187,7 +211,7 @@ TEST_F(FunctionAnalysisTest, CriticalScanPushesEachPointAndClassifiesTheHit) {
 
 TEST_F(FunctionAnalysisTest, CriticalScanRoundsTheDerivativeAndTheResult) {
   inputs(QStringLiteral("x"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0.25"));
-  fakes[0].answer = [](const std::string& t, double pushed) {
+  fakes[0].script = [](const std::string& t, double pushed) {
     if (t.rfind("diff(", 0) == 0) return pushed < 0.7 ? -0.0006 : -0.0004;
     return 1.0 / 3;
   };
@@ -200,10 +224,10 @@ TEST_F(FunctionAnalysisTest, CriticalScanRoundsTheDerivativeAndTheResult) {
   FunctionAnalysis b;
   b.f = a.f;
   b.f.txtroot.clear();
-  fakes[0].answer = [](const std::string& t, double) {
+  fakes[0].script = [](const std::string& t, double) {
     return t.rfind("diff(", 0) == 0 ? 0.0 : 1.0;
   };
-  fakes[2].answer = [](const std::string&, double) -> double {
+  fakes[2].script = [](const std::string&, double) -> double {
     throw orveval::ControlError(11, "division");
   };
   boxes.clear();
@@ -219,12 +243,12 @@ TEST_F(FunctionAnalysisTest, IntersectionNeedsTwoFiniteValuesEqualTo2Decimals) {
   inputs(QStringLiteral("x"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0.5"),
          QStringLiteral("x+0.004"));
   // Both undefined at 0: no intersection there; equal once rounded at 0.5.
-  fakes[0].answer = [](const std::string& t, double) {
-    const double x = FakeControl::arg(t);
+  fakes[0].script = [](const std::string& t, double) {
+    const double x = FakeEngine::argument(t);
     return x == 0 ? kInf : x;
   };
-  fakes[1].answer = [](const std::string& t, double) {
-    const double x = FakeControl::arg(t);
+  fakes[1].script = [](const std::string& t, double) {
+    const double x = FakeEngine::argument(t);
     return x == 0 ? kInf : x + 0.004;
   };
   QString textAtMessage;
@@ -246,7 +270,7 @@ TEST_F(FunctionAnalysisTest, IntersectionNeedsTwoFiniteValuesEqualTo2Decimals) {
 
   // No hit: the not-found line, the progress bar hidden.
   a.f.txtroot.clear();
-  fakes[1].answer = [](const std::string&, double) { return 5.0; };
+  fakes[1].script = [](const std::string&, double) { return 5.0; };
   a.runScan(Scan::Intersection);
   EXPECT_EQ(a.f.txtroot, header + QStringLiteral("\n") + analysis::texts::kNotFound);
   EXPECT_FALSE(a.f.pb1Visible);
@@ -270,7 +294,7 @@ TEST_F(FunctionAnalysisTest, YIntersectionReportsFunction1AtZero) {
     a.f.txtformula = QStringLiteral("1/K");
     a.f.txtroot.clear();
     a.f.lblroot = QStringLiteral("old");
-    fakes[3].answer = [&c](const std::string&, double) -> double {
+    fakes[3].script = [&c](const std::string&, double) -> double {
       if (c.fails) throw orveval::ControlError(11, "division");
       return c.value;
     };

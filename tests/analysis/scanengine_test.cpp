@@ -9,58 +9,7 @@
 #include <string>
 #include <vector>
 
-using analysis::FormulaTemplate;
-using analysis::NumberText;
 using analysis::ScanEngine;
-
-TEST(NumberText, WritesTheGeneralFormWithAPoint) {
-  rt::setDecimalSign(QLatin1Char(','));
-  const double values[] = {0,
-                           -0.0,
-                           1,
-                           -1,
-                           0.1,
-                           1.0 / 3,
-                           0.999000000000001,
-                           1e-5,
-                           -1.5e-5,
-                           0.0001,
-                           1e15,
-                           1.5e15,
-                           123456789012345.0,
-                           1e300,
-                           -2e-300,
-                           6.28318530717959,
-                           1e-100,
-                           0.30000000000000004};
-  for (double v : values) {
-    QString expected = rt::NumText(v);
-    expected.replace(QLatin1Char(','), QLatin1Char('.'));
-    EXPECT_EQ(NumberText(v), expected) << v;
-  }
-  rt::setDecimalSign(QChar());
-  EXPECT_EQ(NumberText(1e-5), QStringLiteral("1E-05"));
-  EXPECT_EQ(NumberText(-0.0), QStringLiteral("0"));
-  EXPECT_EQ(NumberText(std::numeric_limits<double>::infinity()), QStringLiteral("1.#INF"));
-  EXPECT_EQ(NumberText(-std::numeric_limits<double>::infinity()), QStringLiteral("-1.#INF"));
-  EXPECT_EQ(NumberText(std::nan("")), QStringLiteral("-1.#IND"));
-  EXPECT_TRUE(analysis::IsUndefinedText(QStringLiteral("1.#QNAN")));
-  EXPECT_FALSE(analysis::IsUndefinedText(QStringLiteral("1.#INFX")));
-}
-
-TEST(FormulaTemplate, PutsTheNumberWhereReplaceAllWould) {
-  const QString formulas[] = {QStringLiteral("sin((x))*Sin(2*(x))"), QStringLiteral("x"),
-                              QStringLiteral("2+3"), QStringLiteral(""),
-                              QStringLiteral("xx-(x)^3x")};
-  std::string out = "old";
-  for (const QString& f : formulas) {
-    const FormulaTemplate t(f, QStringLiteral("x"));
-    const QString expected = rt::ReplaceAll(f, QStringLiteral("x"), QStringLiteral("-0.25"));
-    t.fill(out, "-0.25");
-    EXPECT_EQ(QString::fromStdString(out), expected);
-    EXPECT_EQ(t.substituted(QStringLiteral("-0.25")), expected);
-  }
-}
 
 namespace {
 // Records the x texts it sees; hits at a chosen step or throws at one.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace rt;
 
@@ -59,6 +62,26 @@ TEST(NumText, SystemDecimalSignAndBlankForm) {
   EXPECT_EQ(NumTextBlank(-0.0).toStdString(), " 0");
   EXPECT_EQ(NumTextBlank(-2.5).toStdString(), "-2.5");
   EXPECT_EQ(NumTextBlank(1e20).toStdString(), " 1E+20");
+}
+
+// Short decimals take a quicker route than other numbers; both give printf's
+// %.15g with "E" and the chosen decimal sign.
+TEST(NumText, ShortDecimalsAsTheGeneralForm) {
+  auto general = [](double v) {
+    char buf[64];
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr);
+    for (char& c : s) c = c == 'e' ? 'E' : c == '.' ? ',' : c;
+    return s == "-0" ? std::string("0") : s;
+  };
+  std::vector<double> values = {0.0001,    -0.0001,     0.00015, 1e-5,   99999999.9999, 1e8, -1e8,
+                                0.1 + 0.2, 123456.7891, -4.95,   1e-300, 5e15,          -0.0};
+  for (long long k = -30000; k <= 30000; k += 7) values.push_back(static_cast<double>(k) / 10000);
+  for (double x = -50; x < 50; x += 0.01) values.push_back(x);  // sums that drift off the grid
+  for (const double v : values) {
+    char buf[kNumTextSize];
+    const std::size_t n = WriteNumText(v, buf, ',');
+    EXPECT_EQ(std::string(buf, n), general(v)) << v;
+  }
 }
 
 TEST(ReadNumber, LeadingNumberRule) {

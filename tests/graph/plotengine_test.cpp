@@ -330,28 +330,6 @@ TEST(PlotZoom, ZoomScalesTheCurve) {
 
 // ---- the evaluator's formulas -------------------------------------------------------------------
 
-TEST(PlotFormulas, TemplatesKeepFunctionNames) {
-  const struct {
-    const char* formula;
-    const char* letters;
-    double k, y;
-    const char* text;
-  } cases[] = {
-      {"SinK", "K", -9.9, 0, "SIN(-9.9)"},
-      {"k*K", "K", 2, 0, "(2)*(2)"},
-      {"ExpK+FixK", "K", 1.5, 0, "EXP(1.5)+FIX(1.5)"},
-      {"Weekday(K)", "K", 3, 0, "WEEKDAY((3))"},
-      {"K+Y", "KY", 1, 0.25, "(1)+(0.25)"},
-      {"Year(Y)+DayY", "KY", 1, 2, "YEAR((2))+DAY(2)"},
-  };
-  rt::setDecimalSign(QLatin1Char('.'));
-  for (const auto& c : cases) {
-    FormulaTemplate t(QString::fromLatin1(c.formula), QString::fromLatin1(c.letters));
-    EXPECT_EQ(t.fill(c.k, c.y), c.text) << c.formula;
-  }
-  rt::setDecimalSign(QChar());
-}
-
 // The Part's worked curves through the program's Evaluator.
 TEST(PlotFormulas, EvaluatedCurves) {
   Evaluator ev;

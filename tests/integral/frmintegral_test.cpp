@@ -11,12 +11,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "common/runtime.h"
-#include "fakecontrol.h"
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "platform/desktop.h"
+#include "support/fakeengine.h"
 #include "support/testsupport.h"
 
 using Texts = std::vector<std::string>;
@@ -27,14 +28,15 @@ class IntegralWindow : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    frmIntegral::setControlFactory([] { return std::make_unique<FakeControl>(); });
+    engines_.emplace();
   }
   void TearDown() override {
-    frmIntegral::setControlFactory(nullptr);
+    engines_.reset();
     WindowTest::TearDown();
   }
+  std::optional<FakeEngines> engines_;
   frmIntegral& window() { return Forms::get<frmIntegral>(); }
-  FakeControl& fake() { return dynamic_cast<FakeControl&>(window().Evaluator1()); }
+  FakeEngine& fake() { return dynamic_cast<FakeEngine&>(window().Evaluator1()); }
   static QColor textColor(QLabel* l) { return l->palette().color(QPalette::WindowText); }
   static QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
   static void pick(QComboBox* c, const QString& name) {
@@ -249,7 +251,7 @@ TEST_F(IntegralWindow, Derivative) {
   EXPECT_EQ(w.Text11->text(), "Point not defined");
   EXPECT_TRUE(boxes_.shown().empty());
 
-  FakeControl& f = fake();
+  FakeEngine& f = fake();
   f.fail("Push(2000)", rt::errInvalidArgument);
   w.Command3_Click();
   EXPECT_TRUE(w.Text11->text().isEmpty());
@@ -286,6 +288,29 @@ TEST_F(IntegralWindow, EnterRunsTheCalculationOfItsBox) {
   QTest::keyClick(w.C1->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(fake().sent.size(), sent);
   EXPECT_EQ(w.Text4->text(), "K");
+}
+
+// No box cuts a pasted formula: the integral and the derivative get all of it.
+TEST_F(IntegralWindow, FormulaBoxesNeverCutAFormula) {
+  frmIntegral& w = window();
+  const QString sum = LongSum();
+  Paste(w.Text4, sum);
+  Paste(w.Text7, sum);
+  EXPECT_EQ(w.Text4->text(), sum);
+  EXPECT_EQ(w.Text7->text(), sum);
+  w.txtmax->setText("0");
+  w.txtmin->setText("1");
+  w.Text8->setText("1");
+  w.cmdIntegral_Click();
+  w.Command3_Click();
+  auto sentWhole = [&](const char* command) {
+    for (const std::string& t : fake().sent)
+      if (t.starts_with(command))
+        return QString::fromStdString(t).count(QStringLiteral("x")) == 20001;
+    return false;
+  };
+  EXPECT_TRUE(sentWhole("Intg("));
+  EXPECT_TRUE(sentWhole("diff("));
 }
 
 TEST_F(IntegralWindow, CopyMenu) {
@@ -388,7 +413,7 @@ TEST_F(IntegralWindow, TangentServiceLeavesNothingToDrawOnFailure) {
   EXPECT_TRUE(w.Text12->text().isEmpty());
 
   // An undefined value: the point-slope text, but nothing to draw.
-  FakeControl& f = fake();
+  FakeEngine& f = fake();
   f.answer("1/(", std::numeric_limits<double>::infinity());
   w.Text13->setText("1/x");
   w.Text14->setText("0");

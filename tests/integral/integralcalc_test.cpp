@@ -9,7 +9,8 @@
 #include <limits>
 
 #include "common/runtime.h"
-#include "fakecontrol.h"
+#include "formula/numbertext.h"
+#include "support/fakeengine.h"
 
 using integral::Outcome;
 using Texts = std::vector<std::string>;
@@ -19,7 +20,7 @@ namespace {
 class IntegralCalc : public ::testing::Test {
  protected:
   void TearDown() override { rt::setDecimalSign(QChar()); }
-  FakeControl c;
+  FakeEngine c;
 };
 
 TEST_F(IntegralCalc, IntegralWritesItsTextsInOrderAndEmptiesTheStack) {
@@ -57,7 +58,7 @@ TEST_F(IntegralCalc, FailuresStopTheSequence) {
   EXPECT_EQ(a.outcome, Outcome::Undefined);
   EXPECT_EQ(c.sent.back(), "Intg(1/x)") << "nothing after the failing text";
 
-  FakeControl d;
+  FakeEngine d;
   d.fail("Push(", rt::errInvalidArgument);
   a = integral::Average(d, "x", "", "1");
   EXPECT_EQ(a.outcome, Outcome::Failed);
@@ -80,7 +81,7 @@ TEST_F(IntegralCalc, WhatCountsAsUndefined) {
       {"no number", 0, std::nan(""), Outcome::Undefined, Outcome::Undefined, Outcome::Undefined},
   };
   for (const auto& k : cases) {
-    FakeControl f;
+    FakeEngine f;
     for (const char* p : {"Intg(", "Avg(", "diff("}) {
       if (k.code) f.fail(p, k.code);
       else f.answer(p, k.value);
@@ -101,7 +102,7 @@ TEST_F(IntegralCalc, ValueOfAFormulaAtAPoint) {
   EXPECT_EQ(c.sent, Texts{"((2)^2)"});
   EXPECT_EQ(integral::Value(c, "1/(0)").text, "1.#INF");
   EXPECT_EQ(integral::Value(c, "-1/(0)").text, "-1.#INF");
-  EXPECT_TRUE(integral::IsUndefinedText(integral::Value(c, "sqr(-1)").text));
+  EXPECT_TRUE(formula::IsUndefinedText(integral::Value(c, "sqr(-1)").text));
   c.fail("bad", 5);
   EXPECT_EQ(integral::Value(c, "bad(").outcome, Outcome::Failed);
 }

@@ -2,8 +2,8 @@
 // answered from a queue (an empty queue cancels), files in a temporary folder.
 #pragma once
 
-#include "notepad/commondialog.h"
 #include "notepad/mathpad.h"
+#include "platform/commondialog.h"
 #include "support/testsupport.h"
 
 #include <QFile>

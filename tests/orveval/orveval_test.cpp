@@ -16,6 +16,7 @@ namespace {
 using orveval::ControlError;
 using orveval::FormulaControl;
 using orveval::IntegralCase;
+using orveval::kDivergent;
 using orveval::kIntegrals;
 using std::numbers::e;
 using std::numbers::pi;
@@ -141,7 +142,7 @@ TEST(OrvEvalFormula, PlainFormulasAgreeWithClosedForms) {
 TEST(OrvEvalFormula, UndefinedPointsGiveNonFiniteValuesNotErrors) {
   const char* texts[] = {"ln(0)",    "ln(-1)",     "1/0",     "0/0",          "sqr(-1)",
                          "qvr(-16)", "jmd(-4)",    "jmd(0)",  "arcsec(0.5)",  "arcsin(2)",
-                         "n!(171)",  "n!(-1)",     "cot(0)",  "harccot(0.5)", "(-8)^(1/3)",
+                         "n!(171)",  "n!(-1)",     "cot(0)",  "harccot(0.5)", "(-8)^(1/2)",
                          "1e999",    "harcsec(2)", "e^(1000)"};
   auto c = orveval::makeControl();
   for (const char* t : texts) {
@@ -151,8 +152,8 @@ TEST(OrvEvalFormula, UndefinedPointsGiveNonFiniteValuesNotErrors) {
 }
 
 TEST(OrvEvalFormula, TextsThatCannotBeReadAreErrorFive) {
-  std::string deep(64, '(');
-  deep += "1" + std::string(64, ')');
+  std::string deep(66, '(');
+  deep += "1" + std::string(66, ')');
   std::string tooDeep = "(" + deep + ")";
   const char* texts[] = {"",     "2x",       "2(3)",      "2sin(1)", "foo(1)",         "sin1",
                          "(2",   "2+3)",     "1.2.3",     "x",       "sin()",          "2^",
@@ -163,8 +164,33 @@ TEST(OrvEvalFormula, TextsThatCannotBeReadAreErrorFive) {
   EXPECT_EQ(codeOf(*c, deep), 0);
   EXPECT_EQ(c->value(), 1);
   EXPECT_EQ(codeOf(*c, tooDeep), 5);
-  EXPECT_EQ(codeOf(*c, std::string(40000, '1')), 5);
+  EXPECT_EQ(codeOf(*c, std::string((std::size_t{1} << 24) + 1, '1')), 5);
   EXPECT_TRUE(std::isnan(c->value())) << "a failed text leaves no stale answer";
+  // A long formula the windows built from a typed one is read whole.
+  std::string sum = "(1)";
+  for (int i = 1; i < 20001; ++i) sum += "+(1)";
+  EXPECT_EQ(codeOf(*c, sum), 0);
+  EXPECT_EQ(c->value(), 20001);
+}
+
+// e^(...) is the exponential function itself, and a whole-number fraction
+// with an odd denominator as exponent takes the real root of a negative base,
+// as the program's own evaluator does.
+TEST(OrvEvalFormula, ExponentialAndOddRootsAreTheRealFunctions) {
+  auto c = orveval::makeControl();
+  for (double x : {-3.5, 0.1, 1.0, 20.0, 700.0}) {
+    c->setFormula("e^(" + std::to_string(x) + ")");
+    EXPECT_EQ(c->value(), std::exp(x)) << x;
+  }
+  EXPECT_EQ(run(*c, {"e(1)^(2)*e^2"}), std::exp(2.0) * std::exp(2.0));
+  EXPECT_DOUBLE_EQ(run(*c, {"(1+e)^2"}), (1 + e) * (1 + e)) << "only e alone is the base";
+  const Case roots[] = {
+      {"(-8)^(1/3)", -2},       {"(-8)^(2/3)", 4},     {"(-8)^(2/6)", -2}, {"(-8)^-(1/3)", -0.5},
+      {"(-32)^(-3/5)", -0.125}, {"(-8)^(1/-3)", -0.5}, {"(-8)^(4/2)", 64}, {"8^(1/3)", 2},
+  };
+  for (const Case& k : roots) expectClose(run(*c, {k.text}), k.want, 1e-15, k.text);
+  for (const char* t : {"(-8)^(1/2)", "(-8)^(0.5)", "(-8)^(2/4)"})
+    EXPECT_TRUE(std::isnan(run(*c, {t}))) << t;
 }
 
 TEST(OrvEvalFormula, ValueReadsTheSameTwice) {
@@ -232,6 +258,7 @@ TEST(OrvEvalDiff, DerivativesOfEveryFunctionAreExact) {
       // Fractional powers below 0: the odd-root sign rule carried into f'.
       {"nil((x))", -8, -1.0 / 3},
       {"cbr(x)", -8, 1.0 / 12},
+      {"x^(1/3)", -8, 1.0 / 12},
       {"tsp(x)", -32, 0.15},
       {"pst(x)", -8, 20.0 / 3},
       {"jmd(x)", 4, -1.0 / 16},
@@ -262,9 +289,34 @@ TEST(OrvEvalDiff, CuspsJumpsAndDomainEdgesGiveNonFiniteDerivatives) {
   for (const auto& [f, x0] : cases) {
     EXPECT_FALSE(std::isfinite(diffAt(*c, f, x0))) << f << " at " << x0;
   }
-  EXPECT_EQ(diffAt(*c, "cbr(x)", 0), INFINITY) << "a vertical tangent";
+  EXPECT_TRUE(std::isnan(diffAt(*c, "cbr(x)", 0))) << "a vertical tangent";
   EXPECT_EQ(diffAt(*c, "fix(x)", 0), 0) << "trunc is flat around 0";
   EXPECT_EQ(diffAt(*c, "pst(x)", 0), 0);
+}
+
+// Where the chain or product rule meets 0 times infinity, or gives no value
+// where the function has one, the two one-sided derivatives decide: equal to
+// the digits shown they are the derivative, otherwise there is none.
+TEST(OrvEvalDiff, KinksAreDecidedByTheOneSidedDerivatives) {
+  const std::pair<const char*, double> defined[] = {
+      {"cbr(x^3)", 1},      {"x*abs(x)", 0},      {"x^2*sgn(x)", 0},  {"abs(x)^3", 0},
+      {"1/(1/x)", 1},       {"nil(x)^3", 0},      {"(x^3)^(1/3)", 1}, {"sqr(x^4)", 0},
+      {"sin(abs(x))^2", 0}, {"abs(x)*abs(x)", 0},
+  };
+  auto c = orveval::makeControl();
+  auto strict = [&](const std::string& f) {
+    c->setFormula("PopAll()");
+    return codeOf(*c, "Push(2000)") + codeOf(*c, "Push(0)") + codeOf(*c, "diff(" + f + ")");
+  };
+  for (const auto& [f, want] : defined) {
+    EXPECT_EQ(strict(f), 0) << f;
+    EXPECT_NEAR(c->value(), want, 1e-9) << f;
+  }
+  const char* none[] = {"sqr(x^2)", "abs(x)", "sgn(x)", "cbr(x)", "nil(x)", "int(x)+x"};
+  for (const char* f : none) EXPECT_EQ(strict(f), 6) << f;
+  // Exact derivatives stay exact: nothing is approximated where the rules hold.
+  EXPECT_EQ(diffAt(*c, "x*abs(x)", 2), 4);
+  EXPECT_EQ(diffAt(*c, "x^3", 0), 0);
 }
 
 TEST(OrvEvalDiff, AnOperandBeneathThePointAsksForADefinedDerivative) {
@@ -286,32 +338,38 @@ TEST(OrvEvalDiff, AnOperandBeneathThePointAsksForADefinedDerivative) {
 
 // ---- integrals ------------------------------------------------------------------
 
-TEST(OrvEvalIntegral, IntegralsMatchClosedForms) {
+// The integral of f from "from" to "to" as the Integral window asks for it,
+// or the code it fails with.
+struct Outcome {
+  int code;
+  double value;
+};
+
+Outcome integral(FormulaControl& c, const IntegralCase& k) {
+  c.setFormula("PopAll()");
+  const int code = codeOf(c, "Push(200)") + codeOf(c, std::string("Push(") + k.to + ")") +
+                   codeOf(c, std::string("Push(") + k.from + ")") +
+                   codeOf(c, std::string("Intg(") + k.f + ")");
+  return {code, c.value()};
+}
+
+// Every integral of the table is right to 1e-10 (relative, or absolute where
+// the integral is below 1), or refused, and only the hardest may be refused.
+TEST(OrvEvalIntegral, IntegralsAreRightOrRefused) {
   auto c = orveval::makeControl();
   for (const auto& k : kIntegrals) {
-    c->setFormula("Push(200)");
-    c->setFormula(std::string("Push(") + k.to + ")");
-    c->setFormula(std::string("Push(") + k.from + ")");
-    c->setFormula(std::string("Intg(") + k.f + ")");
-    const double got = c->value();
-    EXPECT_NEAR(got, k.exact, 1e-10 * std::max(1.0, std::fabs(k.exact)))
-        << k.f << " from " << k.from << " to " << k.to;
-    c->setFormula("PopAll()");
+    const std::string what = std::string(k.f) + " from " + k.from + " to " + k.to;
+    const Outcome r = integral(*c, k);
+    if (r.code == 6 && k.mayRefuse) continue;
+    ASSERT_EQ(r.code, 0) << what;
+    EXPECT_NEAR(r.value, k.exact, 1e-10 * std::max(1.0, std::fabs(k.exact))) << what;
   }
 }
 
 TEST(OrvEvalIntegral, DivergentAndUndefinedIntegralsAreErrorSix) {
-  const IntegralCase cases[] = {
-      {"1/(x)", "-1", "1", 0}, {"tan(x)", "0", "2", 0},     {"1/(x)", "0", "1", 0},
-      {"ln(x)", "-1", "1", 0}, {"(x)^(-1.5)", "0", "1", 0}, {"1/(x-0.3)^2", "0", "1", 0},
-  };
   auto c = orveval::makeControl();
-  for (const auto& k : cases) {
-    c->setFormula("PopAll()");
-    c->setFormula(std::string("Push(") + k.to + ")");
-    c->setFormula(std::string("Push(") + k.from + ")");
-    EXPECT_EQ(codeOf(*c, std::string("Intg(") + k.f + ")"), 6) << k.f << " from " << k.from;
-  }
+  for (const auto& k : kDivergent)
+    EXPECT_EQ(integral(*c, k).code, 6) << k.f << " from " << k.from << " to " << k.to;
 }
 
 TEST(OrvEvalIntegral, AverageIsTheIntegralOverTheLength) {

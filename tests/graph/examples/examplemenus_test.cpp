@@ -1,8 +1,6 @@
 // The Examples menu of Graph Mode: its items, one command of each kind run
 // from the menu, own zooms, every example drawn to its end, and examples
 // chosen while a draw runs.
-#include "graph/examples/examplemenus.h"
-
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -77,8 +75,8 @@ TEST_F(ExampleMenus, FiveSubmenusHoldTheItemsInTableOrder) {
   EXPECT_EQ(total, 111);
   EXPECT_EQ(item("mnuE")->text(), "e (1) * k - k ^ 3");
   EXPECT_EQ(item("mnuosam")->text(), "Eight");
-  EXPECT_FALSE(ExampleCommands::runExampleItem("mnunone_Click"));
-  EXPECT_FALSE(ExampleCommands::runExampleProcedure("nothing"));
+  EXPECT_FALSE(g().runExampleItem("mnunone_Click"));
+  EXPECT_FALSE(g().runExampleProcedure("nothing"));
 }
 
 TEST_F(ExampleMenus, StandardRowFromTheMenu) {
@@ -203,8 +201,8 @@ TEST_F(ExampleMenus, NothingHappensWhileADrawRuns) {
   w.Line1->show();
   item("mnucomm8")->trigger();
   item("mnuastro")->trigger();
-  EXPECT_TRUE(ExampleCommands::runExampleItem("mnuosam_Click"));
-  EXPECT_TRUE(ExampleCommands::runExampleProcedure("Osam"));
+  EXPECT_TRUE(g().runExampleItem("mnuosam_Click"));
+  EXPECT_TRUE(g().runExampleProcedure("Osam"));
   EXPECT_EQ(w.txtY->text(), "K + 2/K");
   EXPECT_EQ(w.txtX->text(), "K");
   EXPECT_EQ(fractions(), QStringList({"", "1", "1", "OK"}));
@@ -214,7 +212,7 @@ TEST_F(ExampleMenus, NothingHappensWhileADrawRuns) {
   EXPECT_EQ(w.windowTitle(), "Graph Mode  Y = K + 2/K for X = K");
   EXPECT_EQ(historyEntries(), 1);
   // Afterwards the procedure runs by its name.
-  EXPECT_TRUE(ExampleCommands::runExampleProcedure("Osam"));
+  EXPECT_TRUE(g().runExampleProcedure("Osam"));
   w.finishDraw();
   EXPECT_EQ(w.txtX->text(), "zarnK");
   EXPECT_EQ(historyEntries(), 2);

@@ -1,9 +1,11 @@
-#include "valuetable/normalizeformula.h"
+#include "formula/normalizeformula.h"
 
 #include <QStringView>
 #include <array>
 
 #include "common/runtime.h"
+
+namespace formula {
 
 namespace {
 
@@ -245,3 +247,5 @@ QString NormalizeFormula(const QString& formula, NormalizeVariant variant) {
   }
   return out;
 }
+
+}  // namespace formula

@@ -1,7 +1,9 @@
 // The formula normaliser: the rows in their order, the variants, a second run.
-#include "valuetable/normalizeformula.h"
+#include "formula/normalizeformula.h"
 
 #include <gtest/gtest.h>
+
+using namespace formula;
 
 namespace {
 

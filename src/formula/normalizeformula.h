@@ -49,6 +49,8 @@
 #include <QString>
 #include <span>
 
+namespace formula {
+
 enum class NormalizeVariant {
   ValueTable,  // the whole list; the variable in brackets
   Analysis,    // the same list as the value table, for both of its formulas
@@ -71,3 +73,5 @@ std::span<const NormalizeRow> NormalizeRows();
 // empty; a second run adds one more pair of brackets around each "(x)".
 QString NormalizeFormula(const QString& formula,
                          NormalizeVariant variant = NormalizeVariant::ValueTable);
+
+}  // namespace formula
