@@ -4,23 +4,23 @@
 #include "integral/frmintegral.h"
 #include "notepad/mathpad.h"
 #include "platform/application.h"
+#include "platform/files.h"
+#include "platform/longwork.h"
 #include "platform/msgbox.h"
+#include "shell/textbox.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
-#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -31,31 +31,7 @@ namespace {
 // Places of the window design, in twips.
 constexpr auto place = &rt::TwipsRect;
 
-const QColor kAccent(40, 90, 160);
 constexpr int kCaptionHeight = 17;  // the drawn caption strip, in pixels
-
-// The caption-button strip: a minimise and a close symbol, one of them pressed.
-QPixmap drawCaptionButtons(QSize size, int pressed) {
-  QPixmap pm(size);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  const int half = size.width() / 2;
-  for (int i = 0; i < 2; ++i) {
-    const QRectF r(i * half + 0.5, 0.5, half - 1.0, size.height() - 1.0);
-    p.setPen(QColor(255, 255, 255));
-    p.setBrush(pressed == i ? QColor(230, 60, 60) : QColor(70, 30, 140));
-    p.drawRoundedRect(r, 2, 2);
-    const QPointF c = r.center();
-    if (i == 0) {
-      p.drawLine(QPointF(c.x() - 3, c.y() + 2), QPointF(c.x() + 3, c.y() + 2));
-    } else {
-      p.drawLine(QPointF(c.x() - 2.5, c.y() - 2.5), QPointF(c.x() + 2.5, c.y() + 2.5));
-      p.drawLine(QPointF(c.x() - 2.5, c.y() + 2.5), QPointF(c.x() + 2.5, c.y() - 2.5));
-    }
-  }
-  return pm;
-}
 
 // Shows text in a box without running its change handler when nothing changed.
 void setText(QLineEdit* box, const QString& text) {
@@ -72,8 +48,12 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   Label16 = new QLabel(QStringLiteral(" Function Analyze"), this);
   Label16->setObjectName(QStringLiteral("Label16"));
   Label16->setGeometry(place(120, 0, 5055, 255));
-  Label16->setStyleSheet(
-      QStringLiteral("color: white; background: transparent; font-weight: bold;"));
+  SetForeColor(Label16, Qt::white);
+  {
+    QFont bold = Label16->font();
+    bold.setBold(true);
+    Label16->setFont(bold);
+  }
   Label16->setCursor(Qt::PointingHandCursor);
   makeCaptionLabel(Label16);
 
@@ -85,9 +65,10 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     return f;
   };
   const QRect rc = place(5280, 33, 465, 165);
-  Image* imcm = holder("imcm", drawCaptionButtons(rc.size(), -1));
-  Image* imcmin = holder("imcmin", drawCaptionButtons(rc.size(), 0));
-  Image* imclose = holder("imclose", drawCaptionButtons(rc.size(), 1));
+  const std::vector<CaptionButton> buttons = {CaptionButton::Minimise, CaptionButton::Close};
+  Image* imcm = holder("imcm", drawCaptionButtons(rc.size(), buttons, -1));
+  Image* imcmin = holder("imcmin", drawCaptionButtons(rc.size(), buttons, 0));
+  Image* imclose = holder("imclose", drawCaptionButtons(rc.size(), buttons, 1));
   imc = new Image(QStringLiteral("imc"), this);
   imc->setGeometry(rc);
   imc->setPicture(imcm->Picture());
@@ -113,7 +94,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   Frame1 = new QFrame(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(place(133, 240, 5535, 3135));
-  Frame1->setStyleSheet(QStringLiteral("QFrame#Frame1 { background: white; }"));
+  SetBackColor(Frame1, Qt::white);
   auto label = [this](const char* name, const QString& text, QRect r) {
     auto* l = new QLabel(text, Frame1);
     l->setObjectName(QString::fromLatin1(name));
@@ -121,7 +102,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     return l;
   };
   auto lineEdit = [this](const char* name, QRect r) {
-    auto* e = new QLineEdit(Frame1);
+    auto* e = WholeText(new QLineEdit(Frame1));
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(r);
     return e;
@@ -130,6 +111,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     auto* c = new QCheckBox(Frame1);
     c->setObjectName(QString::fromLatin1(name));
     c->setGeometry(r);
+    KeepIndicatorWhole(c);
     c->setChecked(ticked);
     return c;
   };
@@ -149,14 +131,6 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   Label4 = label("Label4", QStringLiteral("Xmax ="), place(1800, 2070, 525, 195));
   txtgore = lineEdit("txtgore", place(2400, 2040, 1095, 285));
   Label5 = label("Label5", QStringLiteral("with Step"), place(3600, 2070, 660, 195));
-  for (QLabel* l : {Label1, Label15, Label2, Label3, Label4, Label5}) {
-    QFont f = l->font();
-    f.setPixelSize(10);
-    l->setFont(f);
-  }
-  // The long captions may run on where nothing stands to their right.
-  for (QLabel* l : {Label1, Label15, Label2})
-    l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
   Combo1 = new QComboBox(Frame1);
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEditable(true);
@@ -170,20 +144,29 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   C1->setEditable(true);
   C1->setInsertPolicy(QComboBox::NoInsert);
   C1->setGeometry(place(120, 2520, 1455, 315));
+  PickOnlyFromList(C1);
 
   // The image buttons and the holders of their faces.
-  auto face = [this](const char* name, const QString& glyph, FaceStyle style) {
+  // A face: an icon, or a word when the key has one.
+  struct Face {
+    KeyFamily family;
+    KeyIcon icon;
+    const char* word = nullptr;
+  };
+  auto face = [this](const char* name, const Face& look, FaceStyle style) {
     auto* f = new Image(QString::fromLatin1(name), this);
     const QSize size = place(0, 0, 450, 450).size();
     f->setGeometry(QRect(QPoint(-400, -400), size));
-    f->setPicture(drawFace(glyph, style, size, kAccent));
+    f->setPicture(
+        look.word ? drawKeyFace(QString::fromUtf8(look.word), style, size, keyAccent(look.family))
+                  : drawIconKey(look.icon, style, size, look.family));
     f->hide();
     return f;
   };
   auto imageButton = [this, &face](const char* name, const QString& tip, int left, int top,
-                                   const char* normal, const char* pressed, const QString& glyph) {
-    Image* n = face(normal, glyph, FaceStyle::Normal);
-    Image* p = face(pressed, glyph, FaceStyle::Pressed);
+                                   const char* normal, const char* pressed, const Face& look) {
+    Image* n = face(normal, look, FaceStyle::Normal);
+    Image* p = face(pressed, look, FaceStyle::Pressed);
     auto* i = new Image(QString::fromLatin1(name), Frame1);
     i->setGeometry(place(left, top, 450, 450));
     i->setToolTip(tip);
@@ -191,20 +174,22 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     attachFaces(i, n, p);
     return i;
   };
+  const KeyFamily compute = KeyFamily::Function;
   Image1 = imageButton("Image1", QStringLiteral(" Calculate Roots "), 1680, 2520, "imrootg",
-                       "imrootd", QStringLiteral("f=0"));
+                       "imrootd", {compute, KeyIcon::Roots});
   Image2 = imageButton("Image2", QStringLiteral(" Calculate Minimum and Maximum "), 2205, 2520,
-                       "immaxg", "immaxd", QStringLiteral("m/M"));
+                       "immaxg", "immaxd", {compute, KeyIcon::Extremes});
   Image4 = imageButton("Image4", QStringLiteral(" Calculate Y-Intersection "), 2760, 2520,
-                       "imyintg", "imyintd", QStringLiteral("Y0"));
+                       "imyintg", "imyintd", {compute, KeyIcon::YIntersection});
   Image5 = imageButton("Image5", QStringLiteral(" Calculate F1/F2 Intersection"), 3285, 2520,
-                       "iminsg", "iminsd", QStringLiteral("\u2229"));
+                       "iminsg", "iminsd", {compute, KeyIcon::Intersection});
   Image10 = imageButton("Image10", QStringLiteral("Clear Analyze"), 3870, 2505, "Image8", "Image9",
-                        QStringLiteral("C"));
+                        {KeyFamily::Clear, KeyIcon::Grid, "C"});
   Image3 = imageButton("Image3", QStringLiteral(" Save current Function Analyze "), 4410, 2505,
-                       "imsaveg", "imsaved", QStringLiteral("S"));
+                       "imsaveg", "imsaved", {KeyFamily::Tool, KeyIcon::Disk});
+  // The Integral window's key, as that window shows it.
   Image6 = imageButton("Image6", QStringLiteral(" Calculate Integral, Derivative and Avarage "),
-                       4920, 2505, "imintg", "imintd", QStringLiteral("\u222B"));
+                       4920, 2505, "imintg", "imintd", {compute, KeyIcon::Grid, "\u222B"});
   connect(Image1, &Image::clicked, this, [this] { Image1_Click(); });
   connect(Image2, &Image::clicked, this, [this] { Image2_Click(); });
   connect(Image4, &Image::clicked, this, [this] { Image4_Click(); });
@@ -243,7 +228,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
     w->hide();
   };
   auto hiddenBox = [this, &hide](const char* name, const QString& text = QString()) {
-    auto* e = new QLineEdit(text, this);
+    auto* e = WholeText(new QLineEdit(text, this));
     hide(e, name);
     return e;
   };
@@ -293,16 +278,13 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   txtformula->installEventFilter(this);
   txtfunc2->installEventFilter(this);
 
-  scanTimer_ = new QTimer(this);
-  scanTimer_->setInterval(0);
-  connect(scanTimer_, &QTimer::timeout, this, [this] { scanSlice(); });
+  scan_ = new LongWork(
+      this, [this] { return scanSlice(); }, [this] { model_->stop(); }, [this] { endScan(); });
 
-  // Opens centred on the screen.
-  if (QScreen* s = QGuiApplication::primaryScreen())
-    move(s->availableGeometry().center() - rect().center());
+  setOpensCentred();
 }
 
-frmAnaliza::~frmAnaliza() { setBusy(false); }
+frmAnaliza::~frmAnaliza() = default;
 
 void frmAnaliza::Form_Load() {
   static const char* const kNames[] = {
@@ -329,10 +311,7 @@ void frmAnaliza::Form_Load() {
 void frmAnaliza::Form_Unload(bool& Cancel) {
   (void)Cancel;
   // Closing the window ends a running scan first.
-  if (scanning()) {
-    scanTimer_->stop();
-    model_->stop();
-  }
+  scan_->abandon();
   setBusy(false);
 }
 
@@ -385,15 +364,6 @@ void frmAnaliza::pushFields() {
 }
 
 void frmAnaliza::setBusy(bool busy) {
-  if (busy == busy_) return;
-  busy_ = busy;
-  if (busy) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    qApp->installEventFilter(this);
-  } else {
-    QApplication::restoreOverrideCursor();
-    qApp->removeEventFilter(this);
-  }
   // While a scan runs the window takes no input but Esc.
   Frame1->setEnabled(!busy);
   txtroot->setReadOnly(busy);
@@ -408,28 +378,23 @@ void frmAnaliza::startScan(FunctionAnalysis::Scan scan) {
   pushFields();
   if (!walking) return;
   setBusy(true);
-  scanTimer_->start();
+  scan_->start();
 }
 
-void frmAnaliza::scanSlice() {
+bool frmAnaliza::scanSlice() {
   const auto state = model_->walk(std::chrono::milliseconds(20));
   pb1->setValue(model_->f.pb1Value);
   pb1->setVisible(model_->f.pb1Visible);
-  if (state != analysis::ScanEngine::State::Running) endScan();
+  return state == analysis::ScanEngine::State::Running;
 }
 
 void frmAnaliza::endScan() {
-  scanTimer_->stop();
   model_->finish();
   pushFields();
   setBusy(false);
 }
 
-void frmAnaliza::finishScanNow() {
-  if (!scanning()) return;
-  while (model_->walk(std::chrono::seconds(1)) == analysis::ScanEngine::State::Running) {}
-  endScan();
-}
+void frmAnaliza::finishScanNow() { scan_->finishNow(); }
 
 void frmAnaliza::Image1_Click() {
   if (scanning()) return;
@@ -473,15 +438,7 @@ bool frmAnaliza::WriteLogFile(const QString& path, const QString& text) {
   QString crlf = text;
   crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
       .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly)) {
-    file.write(crlf.toUtf8());
-    if (file.commit()) return true;
-  }
-  MsgBox(
-      QStringLiteral("Cannot write the file") + QLatin1Char('\n') + QDir::toNativeSeparators(path),
-      vbOKOnly | vbExclamation);
-  return false;
+  return files::WriteAll(path, crlf.toUtf8());
 }
 
 void frmAnaliza::cmdprint_Click() {
@@ -577,12 +534,6 @@ void frmAnaliza::paintEvent(QPaintEvent*) {
 }
 
 bool frmAnaliza::eventFilter(QObject* watched, QEvent* e) {
-  // While a scan runs every key press of the program passes here: Esc stops it.
-  if (busy_ && scanning() && e->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-    if (model_) model_->stop();
-    return true;
-  }
   if (watched == Label16) return SkinnedWindow::eventFilter(watched, e);
   if (e->type() == QEvent::MouseButtonPress) {
     if (watched == txtformula) txtformula_Click();

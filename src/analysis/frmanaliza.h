@@ -18,7 +18,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
-class QTimer;
+class LongWork;
 
 class frmAnaliza : public SkinnedWindow {
   Q_OBJECT
@@ -99,11 +99,10 @@ class frmAnaliza : public SkinnedWindow {
   void pullFields();
   void pushFields();
   void startScan(analysis::FunctionAnalysis::Scan scan);
-  void scanSlice();
+  bool scanSlice();
   void endScan();
   void setBusy(bool busy);
 
   std::unique_ptr<analysis::FunctionAnalysis> model_;
-  QTimer* scanTimer_ = nullptr;
-  bool busy_ = false;
+  LongWork* scan_ = nullptr;
 };

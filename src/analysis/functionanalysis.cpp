@@ -4,6 +4,7 @@
 #include "formula/constants.h"
 #include "formula/engine.h"
 #include "formula/normalizeformula.h"
+#include "platform/longwork.h"
 #include "platform/msgbox.h"
 
 #include <QLocale>
@@ -197,7 +198,10 @@ void FunctionAnalysis::finish() {
       f.pb1Visible = false;
       message(texts::kStepRefused, vbOKOnly | vbExclamation);
       return;
-    case ScanEngine::State::Stopped: f.pb1Visible = false; return;
+    case ScanEngine::State::Stopped:
+      appendLine(kStoppedLine);
+      f.pb1Visible = false;
+      return;
     case ScanEngine::State::Failed:
     case ScanEngine::State::Running: return;
   }

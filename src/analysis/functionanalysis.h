@@ -75,7 +75,8 @@ class FunctionAnalysis {
   // Ends the walk before its next step (the user pressed Esc).
   void stop();
   // Reports the walk's end: the hit's report and message, the not-found line,
-  // the refused step's message; nothing after a failure or a stop.
+  // the refused step's message, the line of a stopped walk; nothing after a
+  // failure.
   void finish();
   // start, walk to the end, finish (tests and short ranges).
   void runScan(Scan scan);

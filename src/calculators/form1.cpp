@@ -8,6 +8,7 @@
 #include "graph/frmfunc.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 
 #include <QCheckBox>
@@ -32,60 +33,16 @@ constexpr std::int64_t kYellow = 0xFFFF;
 constexpr std::int64_t kDarkBlue = 0xC00000;
 
 // The key families, each with its own colour.
-enum class Family {
-  Digit,
-  Operator,
-  Clear,
-  Function,
-  Memory,
-  MemoryInUse,
-  Mode,
-  ModeOn,
-  Tool,
-  Exit
-};
-
-QColor accent(Family f) {
-  switch (f) {
-    case Family::Digit: return QColor(52, 70, 128);
-    case Family::Operator: return QColor(196, 112, 24);
-    case Family::Clear: return QColor(176, 36, 48);
-    case Family::Function: return QColor(24, 120, 128);
-    case Family::Memory: return QColor(48, 116, 60);
-    case Family::MemoryInUse: return QColor(208, 168, 24);
-    case Family::Mode: return QColor(104, 64, 156);
-    case Family::ModeOn: return QColor(214, 58, 128);
-    case Family::Tool: return QColor(84, 92, 112);
-    case Family::Exit: return QColor(120, 24, 32);
-  }
-  return QColor(80, 80, 80);
-}
+using Family = KeyFamily;
 
 // A key face in its family's colour.
 QPixmap keyFace(const QString& caption, Family f, QSize size, FaceStyle style = FaceStyle::Normal) {
-  return drawKeyFace(caption, style, size, accent(f));
+  return drawKeyFace(caption, style, size, keyAccent(f));
 }
 
-// The Graph Mode button: a face with a small curve over axes.
+// The Graph Mode button: a small curve over axes.
 QPixmap graphFace(QSize size, FaceStyle style) {
-  QPixmap pm = keyFace(QString(), Family::Function, size, style);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(5, 4, -5, -4);
-  p.setPen(QPen(QColor(255, 255, 255, 150), 1));
-  p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
-  p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
-  QPainterPath curve;
-  for (int i = 0; i <= 24; ++i) {
-    const double t = i / 24.0;
-    const QPointF pt(r.left() + t * r.width(),
-                     r.center().y() - std::sin(t * 6.283185307) * r.height() / 2);
-    if (i == 0) curve.moveTo(pt);
-    else curve.lineTo(pt);
-  }
-  p.setPen(QPen(QColor(255, 236, 120), 1.6));
-  p.drawPath(curve);
-  return pm;
+  return drawIconKey(KeyIcon::Graph, style, size, Family::Function);
 }
 
 // A hidden label used as a lookup table.
@@ -142,21 +99,13 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
     pal.setColor(QPalette::Window, rt::ColorFromBgr(0x94BC9D));
     pal.setColor(QPalette::WindowText, QColor(16, 24, 16));
     Label4->setPalette(pal);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(9.75);
-    f.setBold(true);
-    Label4->setFont(f);
+    Label4->setFont(fonts::design(QStringLiteral("Tahoma"), 9.75, true));
     Label4->setContentsMargins(0, 0, 3, 0);
   }
   Label2 = new QLabel(QStringLiteral("M"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setGeometry(twips(240, 177, 165, 195));
-  {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    Label2->setFont(f);
-  }
+  Label2->setFont(fonts::design(QStringLiteral("MS Sans Serif"), 8.25, true));
   Label2->setMouseTracking(true);
   Label2->installEventFilter(this);
   Label2->hide();

@@ -40,7 +40,6 @@ const QColor kFunctionAccent(30, 110, 130);
 const QColor kClearAccent(170, 70, 40);
 const QColor kMemoryAccent(165, 140, 20);
 const QColor kSelectorAccent(40, 125, 70);
-const QColor kModeAccent(95, 70, 160);
 
 QLineEdit* makeBox(QWidget* parent, const char* name, QRect geometry, const QColor& background) {
   auto* box = new QLineEdit(parent);
@@ -256,26 +255,28 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   mouseDown(cmdlog, &frmComplex::cmdlog_MouseDown);
   mouseDown(Command1, &frmComplex::Command1_MouseDown);
 
-  // Mode image buttons with their normal and pressed faces.
+  // Mode image buttons with their normal and pressed faces, as on the keypad
+  // calculator: Graph Mode's curve, "123" for the keypad, "f(x)" for the Evaluator.
   const auto modeButton = [this](const char* name, QRect place, const char* tip,
                                  const QString& caption, const char* normalName,
                                  const char* pressedName) {
     auto* im = new Image(QString::fromUtf8(name), this);
     im->setGeometry(place);
     im->setToolTip(QString::fromUtf8(tip));
-    Image* normal = faceHolder(this, QString::fromUtf8(normalName),
-                               keyFace(caption, FaceStyle::Normal, place.size(), kModeAccent));
-    Image* pressed = faceHolder(this, QString::fromUtf8(pressedName),
-                                keyFace(caption, FaceStyle::Pressed, place.size(), kModeAccent));
+    const auto face = [&](FaceStyle s) {
+      return caption.isEmpty() ? drawIconKey(KeyIcon::Graph, s, place.size(), KeyFamily::Function)
+                               : keyFace(caption, s, place.size(), keyAccent(KeyFamily::Function));
+    };
+    Image* normal = faceHolder(this, QString::fromUtf8(normalName), face(FaceStyle::Normal));
+    Image* pressed = faceHolder(this, QString::fromUtf8(pressedName), face(FaceStyle::Pressed));
     im->setPicture(normal->Picture());
     attachFaces(im, normal, pressed);
     return im;
   };
-  img = modeButton("img", twips(360, 3840, 420, 375), " Graph Mode ", QStringLiteral("f(x)"),
-                   "im1gg", "im1gd");
+  img = modeButton("img", twips(360, 3840, 420, 375), " Graph Mode ", QString(), "im1gg", "im1gd");
   Image11 = modeButton("Image11", twips(840, 3840, 420, 165), " Advanced Mode ",
-                       QStringLiteral("ADV"), "im1cg", "im1cd");
-  imev = modeButton("imev", twips(840, 4050, 420, 165), " Evaluator ", QStringLiteral("EVAL"),
+                       QStringLiteral("123"), "im1cg", "im1cd");
+  imev = modeButton("imev", twips(840, 4050, 420, 165), " Evaluator ", QStringLiteral("f(x)"),
                     "im1evg", "im1evd");
   connect(img, &Image::clicked, this, &frmComplex::img_Click);
   connect(Image11, &Image::clicked, this, &frmComplex::Image11_Click);

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 // The evaluator works on views of the prepared text: every level and scanner
@@ -234,12 +235,15 @@ void Evaluator::Expression(const QString& NewExpr) {
   expression_.resize(k);
 }
 
-double Evaluator::Result() {
+double Evaluator::Result() { return ResultWithin(kMaxLength, kMaxDepth); }
+
+double Evaluator::ResultWithin(qsizetype maxLength, int maxDepth) {
   code_ = 0;
   undefined_ = false;
   depth_ = 0;
+  maxDepth_ = maxDepth;
   double v = 0;
-  if (expression_.size() > kMaxLength) {
+  if (expression_.size() > maxLength) {
     code_ = 16;
   } else {
     try {
@@ -254,17 +258,41 @@ double Evaluator::Result() {
   return v;
 }
 
+void Evaluator::tellCode() {
+  host().message(messageFor(code_), vbOKOnly | vbCritical, QStringLiteral("Error"));
+}
+
 double Evaluator::Evaluate(const QString& Expressn, bool Silent) {
   Expression(Expressn);
   const double v = Result();
   if (!Silent) {
-    if (code_ != 0)
-      host().message(messageFor(code_), vbOKOnly | vbCritical, QStringLiteral("Error"));
+    if (code_ != 0) tellCode();
     else if (undefined_)
       host().message(QStringLiteral("Undefined."), vbOKOnly | vbInformation, QString());
     else host().showResult(v);
   }
   return result_;
+}
+
+bool Evaluator::WithinLimits(const QString& Expressn, bool Silent) {
+  Expression(Expressn);
+  bool within = expression_.size() <= kMaxLength;
+  for (qsizetype i = 0, depth = 0; within && i < expression_.size(); ++i) {
+    if (expression_[i] == QLatin1Char('(')) within = ++depth < kMaxDepth;
+    else if (expression_[i] == QLatin1Char(')')) --depth;
+  }
+  code_ = within ? 0 : 16;
+  if (!within) {
+    assigned_ = false;
+    if (!Silent) tellCode();
+  }
+  return within;
+}
+
+double Evaluator::EvaluateFilled(const QString& Expressn) {
+  Expression(Expressn);
+  // Each number put in stands in one pair of brackets of its own.
+  return ResultWithin(std::numeric_limits<qsizetype>::max(), kMaxDepth + 1);
 }
 
 QString Evaluator::ReplaceText(const QString& SourceText, const QString& StrToReplace,
@@ -321,7 +349,7 @@ const QStringList& Evaluator::functionNames() {
 // ---- levels -----------------------------------------------------------------------
 
 double Evaluator::SumLevel(QStringView text) {
-  if (depth_ >= kMaxDepth) throw Failure{};
+  if (depth_ >= maxDepth_) throw Failure{};
   struct Depth {
     int& d;
     explicit Depth(int& x) : d(++x) {}

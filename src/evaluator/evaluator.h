@@ -99,6 +99,17 @@ class Evaluator {
   // the error message, "Undefined.", or the value to the result sink.
   double Evaluate(const QString& Expressn, bool Silent);
 
+  // Whether a formula as typed is within the evaluator's limits: at most
+  // kMaxLength characters once prepared, and brackets less than kMaxDepth
+  // deep. A formula beyond them gets code 16 and, unless Silent, the
+  // evaluator's message for it.
+  bool WithinLimits(const QString& Expressn, bool Silent);
+  // Evaluates silently a text the program built from a formula that passed
+  // WithinLimits by putting bracketed numbers in for its variables: the
+  // limits were applied to the formula, so the text may be longer than
+  // kMaxLength and its brackets one level deeper.
+  double EvaluateFilled(const QString& Expressn);
+
   // Replaces every occurrence, searching again from the start after each
   // replacement. An empty StrToReplace, or one equal to StrToInsert, changes
   // nothing; an insert that contains the searched text is replaced in one
@@ -128,6 +139,10 @@ class Evaluator {
   struct Fraction;
 
   EvaluatorHost& host() const;
+  // Evaluates the stored text within the given limits.
+  double ResultWithin(qsizetype maxLength, int maxDepth);
+  // Shows the message of a failed evaluation.
+  void tellCode();
 
   double SumLevel(QStringView text);
   double ProductLevel(QStringView text);
@@ -149,4 +164,5 @@ class Evaluator {
   bool assigned_ = false;
   bool undefined_ = false;
   int depth_ = 0;
+  int maxDepth_ = kMaxDepth;
 };

@@ -10,7 +10,9 @@
 #include "graph/frmzoom.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "shell/textbox.h"
 #include "valuetable/frmtabela.h"
 
 #include <QAbstractItemView>
@@ -23,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -30,15 +33,8 @@ namespace {
 // Places of the window design in twips (left, top, width, height) as pixels.
 constexpr auto place = &rt::TwipsRect;
 
-const QColor kCommandAccent(92, 62, 196);
-const QColor kModeAccent(28, 128, 152);
-const QColor kExitAccent(176, 44, 70);
-
 QFont tahoma(double points, bool bold) {
-  QFont f(QStringLiteral("Tahoma"));
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
+  return fonts::design(QStringLiteral("Tahoma"), points, bold);
 }
 
 }  // namespace
@@ -92,18 +88,13 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   }
   lbrezultat = label("lbrezultat", QString(), place(180, 120, 3900, 240));
   lbrezultat->setFont(tahoma(12, true));
-  lbrezultat->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+  SetForeColor(lbrezultat, Qt::black);
   lbrezultat->setMouseTracking(true);
   lbrezultat->installEventFilter(this);
 
   Label1 = label("Label1", QStringLiteral("Enter expression"), place(240, 600, 1215, 195));
   Label3 = label("Label3", QStringLiteral("Value for X or K"), place(240, 1320, 1110, 195));
-  for (QLabel* l : {Label1, Label3}) {
-    l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    l->setFont(tahoma(8, false));
-    l->resize(std::max(l->width(), l->sizeHint().width()),
-              l->height());  // room for the wider fallback fonts
-  }
+  for (QLabel* l : {Label1, Label3}) { SetForeColor(l, Qt::white); }
 
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
@@ -112,9 +103,7 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   Text2->setObjectName(QStringLiteral("Text2"));
   Text2->setGeometry(place(180, 1605, 1455, 315));
   for (QLineEdit* t : {Text1, Text2}) {
-    // A box never shortens what is typed or pasted: the evaluator itself
-    // refuses a text longer than it takes, with its message.
-    t->setMaxLength(std::numeric_limits<int>::max());
+    WholeText(t);
     t->setFont(tahoma(8.25, true));
     t->setMouseTracking(true);
     t->installEventFilter(this);
@@ -132,43 +121,42 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   boxC1->lineEdit()->installEventFilter(this);
   connect(boxC1, &QComboBox::activated, this, [this] { boxC1_Click(); });
 
-  auto button = [this](const char* name, const QString& tip, const QString& glyph, QPoint at,
-                       const QColor& accent) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    b->setGeometry(QRect(at, QSize(25, 25)));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFlat(true);
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
-    const QIcon normal(drawFace(glyph, FaceStyle::Normal, b->size(), accent));
-    const QIcon pressed(drawFace(glyph, FaceStyle::Pressed, b->size(), accent));
-    b->setIcon(normal);
-    b->setIconSize(b->size());
-    b->setProperty("normalFace", QVariant::fromValue(normal));
-    b->setProperty("pressedFace", QVariant::fromValue(pressed));
-    connect(b, &QPushButton::pressed, b, [b, pressed] { b->setIcon(pressed); });
-    connect(b, &QPushButton::released, b, [b, normal] { b->setIcon(normal); });
+  // Keys as on the keypad calculator: a word, or an icon where no word fits.
+  using Face = std::function<QPixmap(FaceStyle, QSize)>;
+  auto word = [](const char* w, KeyFamily f) -> Face {
+    return [w, f](FaceStyle s, QSize size) {
+      return drawKeyFace(QString::fromUtf8(w), s, size, keyAccent(f));
+    };
+  };
+  auto button = [this](const char* name, const QString& tip, const Face& face, int left, int top) {
+    const QRect r = place(left, top, 375, 375);
+    const QPixmap normal = face(FaceStyle::Normal, r.size());
+    const QPixmap pressed = face(FaceStyle::Pressed, r.size());
+    QPushButton* b = faceButton(this, QString::fromLatin1(name), tip, r, normal, pressed);
+    b->setProperty("normalFace", QVariant::fromValue(QIcon(normal)));
+    b->setProperty("pressedFace", QVariant::fromValue(QIcon(pressed)));
     return b;
   };
-  auto at = [](int left, int top) { return QPoint(rt::TwipsToPx(left), rt::TwipsToPx(top)); };
   Command6 = button("Command6", QStringLiteral("Replace argument (X or K) with its value"),
-                    QStringLiteral("x="), at(1800, 1560), kCommandAccent);
-  Command5 = button("Command5", QStringLiteral(" Evaluate "), QStringLiteral("="), at(2280, 1560),
-                    QColor(40, 150, 80));
-  cmdrad = button("cmdrad", QStringLiteral(" Convert Deg to Rad "), QStringLiteral("rad"),
-                  at(2760, 1560), kCommandAccent);
-  Command1 = button("Command1", QStringLiteral(" Copy Result "), QStringLiteral("cp"),
-                    at(3240, 1560), kCommandAccent);
+                    word("x=a", KeyFamily::Function), 1800, 1560);
+  Command5 =
+      button("Command5", QStringLiteral(" Evaluate "), word("=", KeyFamily::Operator), 2280, 1560);
+  cmdrad = button("cmdrad", QStringLiteral(" Convert Deg to Rad "),
+                  word("Rad", KeyFamily::Function), 2760, 1560);
+  Command1 = button("Command1", QStringLiteral(" Copy Result "), word("Copy", KeyFamily::Tool),
+                    3240, 1560);
   Command4 = button("Command4", QStringLiteral(" Paste expression or argument's value"),
-                    QStringLiteral("ps"), at(3675, 1560), kCommandAccent);
-  Command8 = button("Command8", QStringLiteral(" Value Table "), QStringLiteral("tab"),
-                    at(2760, 2040), kCommandAccent);
-  Command3 = button("Command3", QStringLiteral(" Clear All "), QStringLiteral("AC"), at(3240, 2040),
-                    kCommandAccent);
-  Command2 = button("Command2", QStringLiteral(" Exit "), QStringLiteral("\u2715"), at(3675, 2040),
-                    kExitAccent);
+                    word("Paste", KeyFamily::Tool), 3675, 1560);
+  Command8 = button(
+      "Command8", QStringLiteral(" Value Table "),
+      [](FaceStyle s, QSize size) {
+        return drawIconKey(KeyIcon::Table, s, size, KeyFamily::Function);
+      },
+      2760, 2040);
+  Command3 =
+      button("Command3", QStringLiteral(" Clear All "), word("C", KeyFamily::Clear), 3240, 2040);
+  Command2 =
+      button("Command2", QStringLiteral(" Exit "), word("Exit", KeyFamily::Exit), 3675, 2040);
   connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
   connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
   connect(cmdrad, &QPushButton::clicked, this, [this] { cmdrad_Click(); });
@@ -179,8 +167,12 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   Command4->installEventFilter(this);  // any mouse button raises the Paste popup
 
   // Mode image buttons and their faces (kept off the client area).
+  // As on the keypad calculator: Graph Mode's curve, the complex and the keypad calculator.
   auto face = [this](const char* name, const QString& glyph, FaceStyle style, QSize size) {
-    return faceHolder(this, QString::fromLatin1(name), drawFace(glyph, style, size, kModeAccent));
+    return faceHolder(this, QString::fromLatin1(name),
+                      glyph.isEmpty()
+                          ? drawIconKey(KeyIcon::Graph, style, size, KeyFamily::Function)
+                          : drawKeyFace(glyph, style, size, keyAccent(KeyFamily::Function)));
   };
   auto imageButton = [this](const char* name, const QString& tip, QRect r, Image* normal,
                             Image* pressed) {
@@ -193,10 +185,10 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   };
   const QRect rg = place(1800, 2040, 420, 375), rc = place(2250, 2040, 420, 165),
               ra = place(2250, 2250, 420, 165);
-  im1g = face("im1g", QStringLiteral("f(x)"), FaceStyle::Normal, rg.size());
-  im1gd = face("im1gd", QStringLiteral("f(x)"), FaceStyle::Pressed, rg.size());
-  im1cg = face("im1cg", QStringLiteral("a+bi"), FaceStyle::Normal, rc.size());
-  im1cd = face("im1cd", QStringLiteral("a+bi"), FaceStyle::Pressed, rc.size());
+  im1g = face("im1g", QString(), FaceStyle::Normal, rg.size());
+  im1gd = face("im1gd", QString(), FaceStyle::Pressed, rg.size());
+  im1cg = face("im1cg", QStringLiteral("a+ib"), FaceStyle::Normal, rc.size());
+  im1cd = face("im1cd", QStringLiteral("a+ib"), FaceStyle::Pressed, rc.size());
   im1ag = face("im1ag", QStringLiteral("123"), FaceStyle::Normal, ra.size());
   im1ad = face("im1ad", QStringLiteral("123"), FaceStyle::Pressed, ra.size());
   img = imageButton("img", QStringLiteral(" Graph Mode "), rg, im1g, im1gd);
@@ -212,7 +204,7 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
     return hiddenControl(w, QString::fromLatin1(name));
   };
   auto hiddenText = [&](const char* name, const QString& text) {
-    return hidden(new QLineEdit(text, this), name);
+    return hidden(WholeText(new QLineEdit(text, this)), name);
   };
   auto hiddenLabel = [&](const char* name, const QString& text) {
     return hidden(new QLabel(text, this), name);

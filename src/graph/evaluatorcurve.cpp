@@ -22,7 +22,7 @@ QString EvaluatorCurve::bracketed(double v) const {
 }
 
 double EvaluatorCurve::evaluate(const QString& text, int& code) {
-  const double v = evaluator_.Evaluate(text, true);
+  const double v = evaluator_.EvaluateFilled(text);
   code = evaluator_.error();
   if (code == 0 && evaluator_.undefined()) code = 16;
   return v;

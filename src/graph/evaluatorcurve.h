@@ -10,7 +10,8 @@
 
 class Evaluator;
 
-// F and F2 of Graph Mode over an Evaluator (not owned). An undefined value
+// F and F2 of Graph Mode over an Evaluator (not owned), for formulas within
+// the evaluator's limits (Evaluator::WithinLimits). An undefined value
 // (the evaluator's undefined mark) counts as a point that cannot be evaluated.
 // K and Y are put in as "(v)", v in general format with the decimal sign of
 // the moment the curve was made.

@@ -4,14 +4,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <QTimer>
 
 #include "common/runtime.h"
@@ -20,11 +18,12 @@
 #include "graph/evaluatorcurve.h"
 #include "graph/frmzoom.h"
 #include "graph/graphrecent.h"
+#include "graph/historyview.h"
 #include "platform/application.h"
-#include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
-
-#include <limits>
+#include "platform/settings.h"
+#include "shell/textbox.h"
 
 namespace {
 
@@ -32,24 +31,14 @@ namespace {
 constexpr auto place = &rt::TwipsRect;
 
 QFont designFont(const char* family, double points, bool bold) {
-  QFont f(QString::fromLatin1(family));
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
+  return fonts::design(QString::fromLatin1(family), points, bold);
 }
 
-void setBack(QWidget* w, const QColor& c) {
-  w->setAutoFillBackground(true);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, c);
-  pal.setColor(QPalette::Base, c);
-  w->setPalette(pal);
-}
+void setBack(QWidget* w, const QColor& c) { SetBackColor(w, c); }
 
 QColor backOf(const QWidget* w) { return w->palette().color(QPalette::Window); }
 
 const QColor kPlotBack = rt::ColorFromBgr(0x94BC9D);
-const QColor kCommandAccent(46, 110, 170);
 const QString kCaption = QStringLiteral("Graph Mode");
 
 // What a draw paints: lines into the picture; the progress text is kept and
@@ -108,6 +97,7 @@ frmFunc::frmFunc() : SkinnedWindow(QStringLiteral("frmFunc")) {
   buildHidden();
   buildTangent();
   buildOutputButtons();
+  setOpensCentred();
 
   entry_.changed = [this](FunctionEntry::Field f, const QString& text) { showField(f, text); };
   entry_.mirror = [](FunctionEntry::Field f, const QString& text) {
@@ -147,7 +137,7 @@ QLabel* frmFunc::hiddenLabel(const char* name, const QString& text) {
 }
 
 QLineEdit* frmFunc::hiddenText(const char* name, const QString& text) {
-  auto* t = new QLineEdit(text, this);
+  auto* t = WholeText(new QLineEdit(text, this));
   t->setObjectName(QString::fromLatin1(name));
   t->setGeometry(width() + 40, 40, 60, 20);
   t->hide();
@@ -172,27 +162,14 @@ void frmFunc::buildFrame() {
   lblcap->setObjectName(QStringLiteral("lblcap"));
   lblcap->setGeometry(place(165, -15, 7560, 225));
   lblcap->setFont(designFont("Tahoma", 8, true));
-  lblcap->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  SetForeColor(lblcap, Qt::white);
   makeCaptionLabel(lblcap);
 
   // The caption buttons: one picture of three, with a face for each pressed button.
   auto strip = [](int pressed) {
-    QPixmap pm(42, 11);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    const char* glyphs[3] = {"_", "x", "?"};
-    for (int i = 0; i < 3; ++i) {
-      const QRect r(i * 14, 0, 13, 11);
-      p.fillRect(r, i == pressed ? QColor(40, 10, 90) : QColor(120, 90, 200));
-      p.setPen(Qt::white);
-      QFont f = p.font();
-      f.setPixelSize(9);
-      f.setBold(true);
-      p.setFont(f);
-      p.drawText(r.translated(i == pressed ? 1 : 0, i == pressed ? 1 : 0), Qt::AlignCenter,
-                 QString::fromLatin1(glyphs[i]));
-    }
-    return pm;
+    return drawCaptionButtons(QSize(42, 11),
+                              {CaptionButton::Minimise, CaptionButton::Close, CaptionButton::Help},
+                              pressed);
   };
   imcapt = new Image(QStringLiteral("imcapt"), this);
   imcapt->setGeometry(place(7905, 15, 630, 165));
@@ -245,8 +222,7 @@ void frmFunc::buildFrame() {
     auto* label = new QLabel(QString::fromLatin1(l.caption), this);
     label->setObjectName(QString::fromLatin1(l.name));
     label->setFont(designFont("Tahoma", 8, false));
-    const QRect r = place(l.left, 240, l.width, 195);
-    label->setGeometry(r.adjusted(0, 0, std::max(0, label->sizeHint().width() - r.width()), 0));
+    label->setGeometry(place(l.left, 240, l.width, 195));
     label->installEventFilter(this);
     *l.field = label;
   }
@@ -288,37 +264,38 @@ void frmFunc::buildPlot() {
   setBack(lblPerCent, kPlotBack);
   lblPerCent->hide();
 
-  rtb = new QTextEdit(this);
+  // The function history below the keypad and the buttons beside it.
+  lblhistory = new QLabel(QStringLiteral("Drawn Functions"), this);
+  lblhistory->setObjectName(QStringLiteral("lblhistory"));
+  lblhistory->setGeometry(place(90, 5370, 2250, 210));
+  lblhistory->setFont(designFont("Tahoma", 8, false));
+  rtb = new HistoryView(this);
   rtb->setObjectName(QStringLiteral("rtb"));
-  rtb->setGeometry(width() + 40, 100, 100, 60);
-  rtb->hide();
+  rtb->setGeometry(place(75, 5610, 2325, 1605));
 
-  auto button = [this](const char* name, const char* tip, const QString& glyph, QPoint at) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromLatin1(tip));
-    b->setGeometry(QRect(at, QSize(25, 25)));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFlat(true);
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
-    const QIcon normal(drawFace(glyph, FaceStyle::Normal, b->size(), kCommandAccent));
-    const QIcon pressed(drawFace(glyph, FaceStyle::Pressed, b->size(), kCommandAccent));
-    b->setIcon(normal);
-    b->setIconSize(b->size());
-    connect(b, &QPushButton::pressed, b, [b, pressed] { b->setIcon(pressed); });
-    connect(b, &QPushButton::released, b, [b, normal] { b->setIcon(normal); });
-    return b;
+  auto button = [this](const char* name, const char* tip, int left, int top,
+                       const std::function<QPixmap(FaceStyle, QSize)>& face) {
+    const QRect r = place(left, top, 375, 375);
+    return faceButton(this, QString::fromLatin1(name), QString::fromLatin1(tip), r,
+                      face(FaceStyle::Normal, r.size()), face(FaceStyle::Pressed, r.size()));
   };
-  auto at = [](int left, int top) { return QPoint(rt::TwipsToPx(left), rt::TwipsToPx(top)); };
+  auto icon = [](KeyIcon i, KeyFamily f) {
+    return [i, f](FaceStyle s, QSize size) { return drawIconKey(i, s, size, f); };
+  };
+  // The Evaluator's key, as on the keypad calculator.
   QPushButton* command2 =
-      button("Command2", " Function Analize ", QStringLiteral("="), at(1200, 960));
-  QPushButton* command1 =
-      button("Command1", " Function Analyze ", QStringLiteral("fA"), at(1560, 975));
-  cmdDraw = button("cmdDraw", " Draw Graph (Enter) ", QStringLiteral("\u270E"), at(1560, 2400));
-  cmdZoom = button("cmdZoom", " Zoom Plotting Area ", QStringLiteral("\u00B1"), at(1560, 2760));
-  button("cmdtangenta", "", QStringLiteral("t"), at(1560, 3120));
-  cmdClear = button("cmdClear", " Clear/Grid Plotting Area ", QStringLiteral("#"), at(1560, 3480));
+      button("Command2", " Function Analize ", 1200, 960, [](FaceStyle s, QSize size) {
+        return drawKeyFace(QStringLiteral("f(x)"), s, size, keyAccent(KeyFamily::Function));
+      });
+  QPushButton* command1 = button("Command1", " Function Analyze ", 1560, 975,
+                                 icon(KeyIcon::Analyze, KeyFamily::Function));
+  cmdDraw = button("cmdDraw", " Draw Graph (Enter) ", 1560, 2400,
+                   icon(KeyIcon::Pencil, KeyFamily::Operator));
+  cmdZoom = button("cmdZoom", " Zoom Plotting Area ", 1560, 2760,
+                   icon(KeyIcon::Magnifier, KeyFamily::Tool));
+  button("cmdtangenta", "", 1560, 3120, icon(KeyIcon::Tangent, KeyFamily::Function));
+  cmdClear = button("cmdClear", " Clear/Grid Plotting Area ", 1560, 3480,
+                    icon(KeyIcon::Grid, KeyFamily::Clear));
   connect(command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cmdDraw, &QPushButton::clicked, this, [this] { cmdDraw_Click(); });
@@ -335,12 +312,10 @@ void frmFunc::buildPlot() {
 
 void frmFunc::buildEntry() {
   auto formula = [this](const char* name, QRect r) {
-    auto* t = new QLineEdit(this);
+    auto* t = WholeText(new QLineEdit(this));
     t->setObjectName(QString::fromLatin1(name));
     t->setGeometry(r);
     t->setReadOnly(true);  // locked: only the keypad writes into it
-    // A formula is never shortened by its box; the evaluator refuses what is too long.
-    t->setMaxLength(std::numeric_limits<int>::max());
     t->setFont(designFont("Tahoma", 8.25, true));
     setBack(t, kPlotBack);
     t->setMouseTracking(true);
@@ -388,8 +363,8 @@ void frmFunc::buildEntry() {
       if (key == -3) {
         b->setObjectName(QStringLiteral("cmdbrisi"));
         b->setToolTip(QStringLiteral(" Clear current field (Delete) "));
-        b->setIcon(QIcon(
-            drawFace(QStringLiteral("C"), FaceStyle::Normal, b->size(), QColor(176, 44, 70))));
+        b->setIcon(QIcon(drawKeyFace(QStringLiteral("C"), FaceStyle::Normal, b->size(),
+                                     keyAccent(KeyFamily::Clear))));
         b->setIconSize(b->size());
         b->setFlat(true);
         connect(b, &QPushButton::clicked, this, [this] { cmdbrisi_Click(); });
@@ -433,7 +408,7 @@ void frmFunc::buildHidden() {
   setBack(lblBoja, rt::ColorFromBgr(0xFF0000));
   setBack(lblBoja2, rt::ColorFromBgr(0x2352F1));
 
-  Text1 = new QLineEdit(this);
+  Text1 = WholeText(new QLineEdit(this));
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setFont(designFont("Arial", 8.25, true));
   Text1->setGeometry(width() + 40, 250, 100, 20);
@@ -452,8 +427,8 @@ void frmFunc::buildHidden() {
 // ---- load, activation, unload -------------------------------------------------------
 
 void frmFunc::Form_Load() {
-  QFile log(App::path() + QStringLiteral("/GraphLog.txt"));
-  if (log.open(QIODevice::ReadOnly)) rtb->setPlainText(QString::fromLocal8Bit(log.readAll()));
+  history_ = HistoryLog(App::path() + QStringLiteral("/GraphLog.txt"));
+  rtb->setPlainText(history_.read());
   scale_ = PlotScale{};
   gridColor_ = ColorValue(0x8000000A);
   axesColor = Qt::black;
@@ -641,6 +616,11 @@ double frmFunc::F2(double K, double Y) {
 void frmFunc::cmdDraw_Click() {
   HideFrameLines();
   if (DrawBusy()) return;
+  // A formula beyond the evaluator's limits is told and draws nothing; it is
+  // recorded nowhere.
+  if (!PlotEvaluator.WithinLimits(txtYs->text(), false) ||
+      !PlotEvaluator.WithinLimits(txtX->text(), false))
+    return;
   drawn_ = {txtY->text(),  txtX->text(),        txtY2->text(),
             txtY3->text(), txtImenilac->text(), lblY3->text()};
   yFormula_ = txtYs->text();
@@ -684,6 +664,7 @@ void frmFunc::endDraw(bool normal) {
   if (normal) {
     funcSave();
     setWindowTitle(DrawCaption(drawn_));
+    const settings::Batch batch;  // the six lists in one write of the settings
     modRecent::AddRecentFunction(drawn_.txtY);
     modRecent::AddRecentX(drawn_.txtX);
     modRecent::AddRecentY2(drawn_.txtY2);
@@ -705,12 +686,15 @@ void frmFunc::endDraw(bool normal) {
 }
 
 void frmFunc::funcSave() {
-  const QString path = App::path() + QStringLiteral("/GraphLog.txt");
-  const QByteArray entry = QStringLiteral("\r\n Y = %1\r\n X = %2\r\n __________________\r\n")
-                               .arg(drawn_.txtY, drawn_.txtX)
-                               .toUtf8();
-  if (!files::Append(path, entry)) return;
-  if (const auto text = files::ReadPlainText(path)) rtb->setPlainText(*text);
+  const QString lines = QStringLiteral("\r\n Y = %1\r\n X = %2\r\n __________________\r\n")
+                            .arg(drawn_.txtY, drawn_.txtX);
+  switch (history_.append(lines)) {
+    case HistoryLog::Appended::Grown:
+      rtb->appendText(QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      break;
+    case HistoryLog::Appended::Changed: rtb->setPlainText(history_.read()); break;
+    case HistoryLog::Appended::Failed: break;
+  }
 }
 
 // ---- zoom -------------------------------------------------------------------------------
@@ -972,8 +956,11 @@ bool frmFunc::eventFilter(QObject* watched, QEvent* e) {
   }
   if ((watched == C1 || watched == C1->lineEdit()) && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) cmdDraw_Click();
-    else if (key == Qt::Key_Delete) cmdbrisi_Click();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      cmdDraw_Click();
+      return true;  // the combo takes no pick from typed text
+    }
+    if (key == Qt::Key_Delete) cmdbrisi_Click();
     return false;  // the key goes on to the combo
   }
   if (watched == cmdZoom && e->type() == QEvent::MouseButtonPress) {
@@ -990,7 +977,10 @@ bool frmFunc::eventFilter(QObject* watched, QEvent* e) {
   QLabel* labels[4] = {Label1, Label4, Label5, Label6};
   for (int i = 0; i < 4; ++i) {
     if (watched != labels[i]) continue;
-    if (e->type() == QEvent::MouseButtonRelease) (this->*clicks[i])();
+    // Called through a copy: GCC 12's bounds check misreads the index of a
+    // call made straight through an element of the array, and aborts.
+    const auto click = clicks[i];
+    if (e->type() == QEvent::MouseButtonRelease) (this->*click)();
     return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease;
   }
   if (watched == lblcap) return SkinnedWindow::eventFilter(watched, e);

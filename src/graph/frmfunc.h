@@ -16,6 +16,7 @@
 #include "evaluator/evaluator.h"
 #include "graph/examples/examplecurves.h"
 #include "graph/functionentry.h"
+#include "graph/historylog.h"
 #include "graph/plotengine.h"
 #include "graph/plotline.h"
 #include "shell/skin.h"
@@ -26,9 +27,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTextEdit;
 class QTimer;
 class EvaluatorCurve;
+class HistoryView;
 class CommonDialog;
 class PlotLabels;
 
@@ -212,7 +213,9 @@ class frmFunc : public SkinnedWindow {
   QLabel* LblChart = nullptr;
   QComboBox* C1 = nullptr;
   QLineEdit* Text1 = nullptr;
-  QTextEdit* rtb = nullptr;
+  // The function history under its label "Drawn Functions".
+  QLabel* lblhistory = nullptr;
+  HistoryView* rtb = nullptr;
   PlotLine* Line1 = nullptr;  // the live tangent
   PlotLine* Line2 = nullptr;  // the pointer's vertical line
   QPushButton* cmdtangenta = nullptr;
@@ -271,6 +274,7 @@ class frmFunc : public SkinnedWindow {
   bool graphDrawn_ = false;
   QString yFormula_, xFormula_;
   DrawFields drawn_;
+  HistoryLog history_;
   std::unique_ptr<EvaluatorCurve> curve_;
   std::unique_ptr<PlotRun> run_;
   QTimer* drawTimer_ = nullptr;

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTextEdit>
 
 #include "common/runtime.h"
 #include "graph/frmfunc.h"
@@ -21,10 +20,9 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
+#include "platform/settings.h"
 
 namespace {
-
-const QColor kButtonAccent(46, 110, 170);
 
 // Runs an action when a mouse button goes down on a control.
 class PressFilter : public QObject {
@@ -43,8 +41,6 @@ class PressFilter : public QObject {
   std::function<void(QPoint)> action_;
 };
 
-QString historyPath() { return App::path() + QStringLiteral("/GraphLog.txt"); }
-
 }  // namespace
 
 void frmFunc::buildOutputButtons() {
@@ -57,24 +53,17 @@ void frmFunc::buildOutputButtons() {
   const struct {
     const char* name;
     const char* tip;
-    const char* glyph;
+    KeyIcon icon;
     int top;
-  } buttons[] = {{"Command3", " Insert Label ", "T", 3840},
-                 {"Command4", " Change Colors ", "\u25D0", 4200},
-                 {"Command5", " Print ", "P", 4560},
-                 {"Command6", " Save Graph As ", "S", 4920}};
+  } buttons[] = {{"Command3", " Insert Label ", KeyIcon::Label, 3840},
+                 {"Command4", " Change Colors ", KeyIcon::Palette, 4200},
+                 {"Command5", " Print ", KeyIcon::Printer, 4560},
+                 {"Command6", " Save Graph As ", KeyIcon::Disk, 4920}};
   for (const auto& d : buttons) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QString::fromLatin1(d.name));
-    b->setToolTip(QString::fromLatin1(d.tip));
-    b->setGeometry(rt::TwipsToPx(1560), rt::TwipsToPx(d.top), 25, 25);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFlat(true);
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
-    b->setIcon(
-        QIcon(drawFace(QString::fromUtf8(d.glyph), FaceStyle::Normal, b->size(), kButtonAccent)));
-    b->setIconSize(b->size());
+    const QRect r = rt::TwipsRect(1560, d.top, 375, 375);
+    faceButton(this, QString::fromLatin1(d.name), QString::fromLatin1(d.tip), r,
+               drawIconKey(d.icon, FaceStyle::Normal, r.size(), KeyFamily::Tool),
+               drawIconKey(d.icon, FaceStyle::Pressed, r.size(), KeyFamily::Tool));
   }
   findChild<QPushButton*>(QStringLiteral("Command4"))
       ->installEventFilter(new PressFilter(this, [this](QPoint at) { Command4_MouseDown(at); }));
@@ -113,6 +102,7 @@ void frmFunc::readColours() {
 
 void frmFunc::SaveColours() {
   using namespace graphcolours;
+  const settings::Batch batch;
   Write(kBackground, backNo_);
   Write(kGraph, penNo_);
   Write(kGrid, gridNo_);
@@ -250,6 +240,6 @@ void frmFunc::PrintLog2() {
     return;
   MathPad& pad = Forms::show<MathPad>();
   // No history yet: an empty document.
-  if (QFileInfo::exists(historyPath())) pad.ReceiveFile(historyPath());
+  if (QFileInfo::exists(history_.path())) pad.ReceiveFile(history_.path());
   else pad.ReceiveText(QString());
 }

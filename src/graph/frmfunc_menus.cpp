@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
 
 #include "analysis/frmanaliza.h"
 #include "calculators/form1.h"
@@ -12,6 +11,7 @@
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "graph/graphcolours.h"
+#include "graph/historyview.h"
 #include "notepad/mathpad.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
@@ -138,10 +138,9 @@ void frmFunc::mnuclhistory_Click() {
   if (MsgBox(QStringLiteral("Clear Function History?"),
              vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
     return;
-  const QString path = App::path() + QStringLiteral("/GraphLog.txt");
-  rtb->setPlainText(QString());
-  files::WriteAll(path, QByteArray());
-  if (const auto text = files::ReadPlainText(path)) rtb->setPlainText(*text);
+  rtb->clear();
+  files::WriteAll(history_.path(), QByteArray());
+  rtb->setPlainText(history_.read());
 }
 
 void frmFunc::mnuhelpt_Click() {

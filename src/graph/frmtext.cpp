@@ -16,6 +16,7 @@
 #include "graph/frmzoom.h"
 #include "graph/modopensave.h"
 #include "platform/commondialog.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -28,9 +29,7 @@ QRect place(int left, int top, int width, int height) {
 }
 
 QFont designFont(const char* family, double points) {
-  QFont f(QString::fromLatin1(family));
-  f.setPointSizeF(points);
-  return f;
+  return fonts::design(QString::fromLatin1(family), points);
 }
 
 template <class T>

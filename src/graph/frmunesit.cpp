@@ -1,16 +1,15 @@
 #include "graph/frmunesit.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "common/runtime.h"
 #include "formula/constants.h"
 #include "graph/frmfunc.h"
 #include "platform/application.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 
 QString FailureDescription(const std::exception &e) {
@@ -30,10 +29,12 @@ frmunesit::frmunesit() : Form(QStringLiteral("frmunesit")) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Use right mouse click or enter value for X"));
   setFixedSize(rt::TwipsToPx(4110), rt::TwipsToPx(1830));
+  setFont(fonts::controlFont());
 
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(rt::TwipsRect(240, 120, 2325, 795));
+  // The formula line may run on up to the buttons.
+  Label1->setGeometry(rt::TwipsRect(240, 120, 3000 - 120 - 240, 795));
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Text1 = new QLineEdit(QStringLiteral("0"), this);
   Text1->setObjectName(QStringLiteral("Text1"));
@@ -48,8 +49,7 @@ frmunesit::frmunesit() : Form(QStringLiteral("frmunesit")) {
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 
-  if (const QScreen *screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  setOpensCentred();
 }
 
 frmunesit::~frmunesit() = default;

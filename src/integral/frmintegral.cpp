@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 #include <cmath>
 
 #include "common/runtime.h"
@@ -24,6 +23,7 @@
 #include "integral/integralcalc.h"
 #include "platform/desktop.h"
 #include "platform/msgbox.h"
+#include "shell/textbox.h"
 
 namespace {
 
@@ -32,37 +32,13 @@ constexpr auto place = &rt::TwipsRect;
 
 const QColor kBackColor = rt::ColorFromBgr(0x94BC9D);
 const QColor kAxisColor = rt::ColorFromBgr(0x37797B);
-const QColor kFaceAccent(40, 120, 96);
 
 QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 
-void setTextColor(QLabel* l, const QColor& c) {
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, c);
-  l->setPalette(pal);
-}
-
-// The caption-button strip: a minimise and a close symbol side by side, one
-// of them pressed or neither.
+// The caption-button strip: minimise and close, one of them pressed (0, 1) or neither (-1).
 QPixmap drawStrip(int pressed) {
-  QPixmap pm(31, 11);
-  QPainter p(&pm);
-  p.fillRect(pm.rect(), QColor(30, 70, 60));
-  const QRect halves[2] = {QRect(0, 0, 15, 11), QRect(16, 0, 15, 11)};
-  for (int i = 0; i < 2; ++i) {
-    const QRect r = halves[i];
-    const bool down = pressed == i + 1;
-    p.fillRect(r.adjusted(1, 1, -1, -1), down ? QColor(20, 40, 34) : QColor(90, 160, 130));
-    p.setPen(QPen(down ? QColor(200, 220, 210) : Qt::white, 1.5));
-    const int dx = down ? 1 : 0;
-    if (i == 0) {
-      p.drawLine(r.left() + 4 + dx, r.bottom() - 3 + dx, r.right() - 4 + dx, r.bottom() - 3 + dx);
-    } else {
-      p.drawLine(r.left() + 4 + dx, r.top() + 3 + dx, r.right() - 4 + dx, r.bottom() - 3 + dx);
-      p.drawLine(r.left() + 4 + dx, r.bottom() - 3 + dx, r.right() - 4 + dx, r.top() + 3 + dx);
-    }
-  }
-  return pm;
+  return drawCaptionButtons(QSize(31, 11), {CaptionButton::Minimise, CaptionButton::Close},
+                            pressed);
 }
 
 // The pointer of the dragging title: a pointing hand, 32 x 32, hot spot at
@@ -120,9 +96,6 @@ const QStringList& frmIntegral::FunctionNames() {
 frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   setWindowTitle(QStringLiteral("Integral/Derivative"));
   setFixedSize(rt::TwipsToPx(6135), rt::TwipsToPx(7350));
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(11);
-  setFont(font);
 
   evaluator1_ = formula::newEngine();
   evaluator1_->setPreviewHandler([this](double x, double y) { Evaluator1_PreviewPoint(x, y); });
@@ -138,7 +111,6 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   Label5 = new QLabel(QStringLiteral("Integral Preview"), this);
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setGeometry(place(360, 3240, 1185, 195));
-  Label5->resize(std::max(Label5->width(), Label5->sizeHint().width()), Label5->height());
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto axis = [this](const char* name, QRect r) {
     auto* l = new QFrame(this);
@@ -178,11 +150,10 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
     auto* l = new QLabel(text, Frame1);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(r);
-    l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
     return l;
   };
   Label10 = label("Label10", QStringLiteral("Integral/Derivative"), place(120, 0, 5175, 255));
-  Label10->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  SetForeColor(Label10, Qt::white);
   Label10->setCursor(dragPointer());
   makeCaptionLabel(Label10);
 
@@ -194,19 +165,21 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
     f->hide();
     return f;
   };
-  imcm = face("imcm", drawStrip(0));
-  imcmin = face("imcmin", drawStrip(1));
-  imclose = face("imclose", drawStrip(2));
+  imcm = face("imcm", drawStrip(-1));
+  imcmin = face("imcmin", drawStrip(0));
+  imclose = face("imclose", drawStrip(1));
   const QSize faceSize(30, 30);
+  const QColor compute = keyAccent(KeyFamily::Function);
+  auto key = [&](const QString& word, FaceStyle style) {
+    return drawKeyFace(word, style, faceSize, compute);
+  };
   const QString intg = QString(QChar(0x222B));
-  imintg = face("imintg", drawFace(intg, FaceStyle::Normal, faceSize, kFaceAccent));
-  imintd = face("imintd", drawFace(intg, FaceStyle::Pressed, faceSize, kFaceAccent));
-  imdiffg =
-      face("imdiffg", drawFace(QStringLiteral("f'"), FaceStyle::Normal, faceSize, kFaceAccent));
-  imdiffd =
-      face("imdiffd", drawFace(QStringLiteral("f'"), FaceStyle::Pressed, faceSize, kFaceAccent));
-  imsg = face("imsg", drawFace(QStringLiteral("avg"), FaceStyle::Normal, faceSize, kFaceAccent));
-  imsd = face("imsd", drawFace(QStringLiteral("avg"), FaceStyle::Pressed, faceSize, kFaceAccent));
+  imintg = face("imintg", key(intg, FaceStyle::Normal));
+  imintd = face("imintd", key(intg, FaceStyle::Pressed));
+  imdiffg = face("imdiffg", key(QStringLiteral("f\u2032"), FaceStyle::Normal));
+  imdiffd = face("imdiffd", key(QStringLiteral("f\u2032"), FaceStyle::Pressed));
+  imsg = face("imsg", key(QStringLiteral("Avg"), FaceStyle::Normal));
+  imsd = face("imsd", key(QStringLiteral("Avg"), FaceStyle::Pressed));
 
   imc = new Image(QStringLiteral("imc"), Frame1);
   imc->setGeometry(place(5640, 30, 465, 165));
@@ -227,7 +200,7 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   connect(Image7, &Image::clicked, this, [this] { Image7_Click(); });
 
   auto text = [this](const char* name, QRect r) {
-    auto* t = new QLineEdit(Frame1);
+    auto* t = WholeText(new QLineEdit(Frame1));
     t->setObjectName(QString::fromLatin1(name));
     t->setGeometry(r);
     t->installEventFilter(this);
@@ -237,6 +210,7 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
     auto* c = new QCheckBox(Frame1);
     c->setObjectName(QString::fromLatin1(name));
     c->setGeometry(r);
+    KeepIndicatorWhole(c);
     c->setChecked(ticked);
     return c;
   };
@@ -267,7 +241,7 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   C1->setInsertPolicy(QComboBox::NoInsert);
   C1->setMaxVisibleItems(12);
   C1->setGeometry(place(480, 2520, 1455, 315));
-  C1->lineEdit()->installEventFilter(this);
+  PickOnlyFromList(C1);
   connect(C1, &QComboBox::activated, this, [this] { C1_Click(); });
 
   auto imageButton = [this](const char* name, const QString& tip, QRect r, Image* normal,
@@ -279,8 +253,8 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
     if (pressed) attachFaces(i, normal, pressed);
     return i;
   };
-  Image* copyFace = face("imcopyface", drawFace(QStringLiteral("cp"), FaceStyle::Normal, faceSize,
-                                                QColor(60, 90, 160)));
+  Image* copyFace = face("imcopyface", drawKeyFace(QStringLiteral("Copy"), FaceStyle::Normal,
+                                                   faceSize, keyAccent(KeyFamily::Tool)));
   imcopy = imageButton("imcopy", QStringLiteral(" Copy Result "), place(3360, 2400, 450, 450),
                        copyFace, nullptr);
   imint = imageButton("imint", QStringLiteral(" Calculate Integral "), place(4080, 2400, 450, 450),
@@ -322,7 +296,7 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
   auto hiddenText = [&](const char* name, const QString& content) {
-    auto* t = new QLineEdit(content, this);
+    auto* t = WholeText(new QLineEdit(content, this));
     t->setObjectName(QString::fromLatin1(name));
     t->setGeometry(width() + 120, 10 + 24 * row++, 120, 22);
     t->setFocusPolicy(Qt::NoFocus);
@@ -378,8 +352,7 @@ void frmIntegral::Form_Load() {
   }
   C1->setCurrentIndex(-1);
   C1->setEditText(QStringLiteral("Functions"));
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  setOpensCentred();
   connectCopyMenu();
 }
 
@@ -395,8 +368,8 @@ void frmIntegral::setBusy(bool busy) {
 }
 
 void frmIntegral::markLabels(const QColor& integralColor, const QColor& averageColor) {
-  setTextColor(lblintg, integralColor);
-  setTextColor(lblavg, averageColor);
+  SetForeColor(lblintg, integralColor);
+  SetForeColor(lblavg, averageColor);
 }
 
 void frmIntegral::clearPreview() {
@@ -608,14 +581,6 @@ bool frmIntegral::eventFilter(QObject* watched, QEvent* e) {
   if (watched == Frame1) {
     if (e->type() == QEvent::MouseMove) Form_MouseMove();
     return SkinnedWindow::eventFilter(watched, e);
-  }
-  if (watched == C1->lineEdit()) {
-    // Only a name picked from the list goes into a formula; Enter here does nothing.
-    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-      const int key = static_cast<QKeyEvent*>(e)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-    }
-    return false;
   }
   auto* box = qobject_cast<QLineEdit*>(watched);
   if (!box) return SkinnedWindow::eventFilter(watched, e);

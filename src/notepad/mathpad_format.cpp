@@ -389,6 +389,7 @@ void MathPad::Fonte() { cmdFont_Click(); }
 
 void MathPad::cmdFont_Click() {
   rt1->setFocus();
+  CommonDialog1->DialogTitle = QStringLiteral("Font");
   if (!CommonDialog1->ShowFont()) return;  // a cancel changes nothing
   const BusyCursor busy;
   const QFont& d = CommonDialog1->Font;
@@ -418,6 +419,7 @@ void MathPad::showColorParts(const QColor& c) {
 }
 
 bool MathPad::PickTextColor() {
+  CommonDialog1->DialogTitle = QStringLiteral("Color");
   if (!CommonDialog1->ShowColor()) return false;
   showColorParts(CommonDialog1->Color);
   return true;

@@ -56,7 +56,9 @@ namespace orveval {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr std::size_t kMaxText = 32767;
+// Far beyond any formula a person types: the texts the windows build from a
+// typed formula (a number put in for each x) may be several times its length.
+constexpr std::size_t kMaxText = std::size_t{1} << 24;
 constexpr std::size_t kStackSize = 64;
 constexpr int kDefaultPreview = 200;
 constexpr int kMaxPreview = 2000;

@@ -51,8 +51,11 @@ struct Program {
   bool impure = false;  // reads the clock or the random generator
 };
 
-// Brackets (and calls) nested deeper than this are refused.
-constexpr int kMaxNesting = 64;
+// Brackets (and calls) nested deeper than this are refused: 64 levels, and two
+// more for the brackets the windows put around each x they fill in ("SinK"
+// reaches the control as "sin((0.5))"), so a formula typed within 64 levels
+// is never refused for what the program added.
+constexpr int kMaxNesting = 64 + 2;
 // The value stack of an evaluation never needs more than this.
 constexpr int kMaxStack = 256;
 

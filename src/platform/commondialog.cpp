@@ -5,8 +5,10 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,8 +54,18 @@ CommonDialog::Presenter CommonDialog::setPresenter(Presenter p) {
 }
 
 bool CommonDialog::show(Kind kind) {
-  if (presenter()) return presenter()(*this, kind);
-  return showReal(kind);
+  const bool chosen = presenter() ? presenter()(*this, kind) : showReal(kind);
+  if (chosen && kind == Kind::Save) FileName = withDefaultExt(FileName, DefaultExt);
+  return chosen;
+}
+
+QString CommonDialog::withDefaultExt(const QString& fileName, const QString& defaultExt) {
+  // Only a plain extension is added ("*.bmp" is a pattern, not an extension),
+  // and only to a name without a dot of its own ("graph." stays as typed).
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]+$"));
+  if (fileName.isEmpty() || !plain.match(defaultExt).hasMatch()) return fileName;
+  if (QFileInfo(fileName).fileName().contains(QLatin1Char('.'))) return fileName;
+  return fileName + QLatin1Char('.') + defaultExt;
 }
 
 bool CommonDialog::showReal(Kind kind) {
@@ -80,7 +92,7 @@ bool CommonDialog::showReal(Kind kind) {
     }
     case Kind::Font: {
       QDialog dlg(owner);
-      dlg.setWindowTitle(QStringLiteral("Font"));
+      dlg.setWindowTitle(DialogTitle.isEmpty() ? QStringLiteral("Font") : DialogTitle);
       auto* fonts = new QFontDialog(Font, &dlg);
       fonts->setWindowFlags(Qt::Widget);
       fonts->setOptions(QFontDialog::NoButtons);
@@ -108,7 +120,8 @@ bool CommonDialog::showReal(Kind kind) {
       return true;
     }
     case Kind::Color: {
-      const QColor c = QColorDialog::getColor(Color, owner);
+      const QColor c = QColorDialog::getColor(
+          Color, owner, DialogTitle.isEmpty() ? QStringLiteral("Color") : DialogTitle);
       if (!c.isValid()) return false;
       Color = c;
       return true;

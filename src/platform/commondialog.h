@@ -22,12 +22,14 @@ class CommonDialog : public QWidget {
   explicit CommonDialog(QWidget* parent);
 
   // File dialogs. Filter: "description|patterns|description|patterns...";
-  // FilterIndex counts from 1.
+  // FilterIndex counts from 1. A name saved without an extension gets
+  // DefaultExt ("bmp": "graph" is saved as "graph.bmp").
   QString FileName;
   QString Filter;
   int FilterIndex = 1;
-  QString DialogTitle;
   QString DefaultExt;
+  // The title of every dialog shown, the font and colour dialogs included.
+  QString DialogTitle;
   // Font dialog (with strikeout, underline and colour) and colour dialog.
   QFont Font;
   QColor Color = Qt::black;
@@ -37,6 +39,10 @@ class CommonDialog : public QWidget {
   bool ShowSave() { return show(Kind::Save); }
   bool ShowFont() { return show(Kind::Font); }
   bool ShowColor() { return show(Kind::Color); }
+
+  // The name a save dialog gives back for a typed name: with defaultExt added
+  // when the name has no extension and defaultExt is a plain extension.
+  static QString withDefaultExt(const QString& fileName, const QString& defaultExt);
 
   using Presenter = std::function<bool(CommonDialog& dialog, Kind kind)>;
   // Installs who answers the dialogs (nullptr: the real dialogs); returns the previous one.

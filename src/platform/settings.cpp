@@ -1,39 +1,121 @@
 #include "platform/settings.h"
 
+#include "platform/files.h"
+#include "platform/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
-#include <memory>
+#include <sys/stat.h>
+
+#include <utility>
+#include <vector>
 
 namespace settings {
 
 namespace {
-QString g_file;
 
-std::unique_ptr<QSettings> open() {
-  if (!g_file.isEmpty()) return std::make_unique<QSettings>(g_file, QSettings::IniFormat);
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                     QStringLiteral("Orvalis"), QStringLiteral("Orvalis"));
+// What the file looked like when it was last read or written: a change by
+// anyone else makes it read again.
+struct Stamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  bool operator==(const Stamp& o) const {
+    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+Stamp stampOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return Stamp{};
+  return Stamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
+
+struct Store {
+  QString testFile;
+  bool loaded = false;
+  Stamp stamp;
+  ini::Document document;
+  // Values saved inside a batch and not written yet, in the order saved.
+  std::vector<std::pair<QString, QString>> pending;
+  int batches = 0;
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+const QString& userFile() {
+  static const QString name = QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                        QStringLiteral("Orvalis"), QStringLiteral("Orvalis"))
+                                  .fileName();
+  return name;
+}
+
+// The document as the file holds it now.
+ini::Document& current() {
+  Store& s = store();
+  const QString path = file();
+  const Stamp now = stampOf(path);
+  if (!s.loaded || !(now == s.stamp)) {
+    s.document = ini::Document::parse(files::ReadAll(path).value_or(QByteArray()));
+    s.stamp = now;
+    s.loaded = true;
+  }
+  return s.document;
+}
+
+QString keyOf(const QString& section, const QString& key) {
+  return section.isEmpty() ? key : section + QLatin1Char('/') + key;
+}
+
+void flush() {
+  Store& s = store();
+  if (s.pending.empty()) return;
+  ini::Document& d = current();
+  for (const auto& [key, value] : s.pending) d.setValue(key, value);
+  s.pending.clear();
+  const QString path = file();
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  // On a failure the values stay in memory for the rest of the run.
+  if (files::WriteAll(path, d.text())) s.stamp = stampOf(path);
+}
+
 }  // namespace
 
 QString RegGetSetting(const QString& section, const QString& key, const QString& defaultValue) {
-  auto s = open();
-  s->beginGroup(section);
-  const QVariant v = s->value(key);
-  if (!v.isValid() || v.typeId() != QMetaType::QString) return defaultValue;
-  return v.toString();
+  const QString full = keyOf(section, key);
+  const Store& s = store();
+  for (auto it = s.pending.rbegin(); it != s.pending.rend(); ++it)
+    if (it->first == full) return it->second;
+  return current().value(full).value_or(defaultValue);
 }
 
 void RegSaveSetting(const QString& section, const QString& key, const QString& value) {
-  auto s = open();
-  s->beginGroup(section);
-  s->setValue(key, value);
-  s->endGroup();
-  s->sync();
+  store().pending.emplace_back(keyOf(section, key), value);
+  if (store().batches == 0) flush();
 }
 
-void setFileForTesting(const QString& iniFile) { g_file = iniFile; }
+Batch::Batch() { ++store().batches; }
 
-QString file() { return open()->fileName(); }
+Batch::~Batch() {
+  if (--store().batches == 0) flush();
+}
+
+void setFileForTesting(const QString& iniFile) {
+  Store& s = store();
+  s.testFile = iniFile;
+  s.loaded = false;
+  s.pending.clear();
+}
+
+QString file() { return store().testFile.isEmpty() ? userFile() : store().testFile; }
 
 }  // namespace settings

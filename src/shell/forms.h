@@ -42,13 +42,22 @@ class Form : public QWidget {
   // Unloads this window through its registry slot.
   bool unloadSelf();
 
+  // The window opens in the middle of the screen when it is first shown.
+  void setOpensCentred() { opensCentred_ = true; }
+
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   friend struct FormsDetail;
   std::function<bool()> unloader_;
+  bool opensCentred_ = false;
 };
+
+// Places a window in the middle of its screen's free area (the area without
+// the desktop's panels).
+void CentreOnScreen(QWidget* window);
 
 struct FormsDetail {
   static void registerReset(std::function<void()> reset);

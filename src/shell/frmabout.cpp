@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -64,8 +63,7 @@ void frmAbout::ShowModal() {
   // However the box goes, the modal wait ends with it.
   connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
   box->setWindowModality(Qt::ApplicationModal);
-  if (const QScreen* s = box->screen())
-    box->move(s->availableGeometry().center() - box->rect().center());
+  CentreOnScreen(box);
   box->show();
   box->raise();
   box->activateWindow();

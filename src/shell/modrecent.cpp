@@ -25,9 +25,10 @@ void store(const RecentItems& list, const QString& section, const QString& prefi
 }
 
 // Moves items 1 .. last-1 down one place, writing each moved value (from the
-// bottom up), then puts text first and writes it.
+// bottom up), then puts text first and writes it: one write of the settings.
 void shiftIn(const RecentItems& list, const QString& section, const QString& prefix, int last,
              const QString& text) {
+  const settings::Batch batch;
   for (int i = last; i >= 2; --i) {
     setEntry(item(list, i), entry(item(list, i - 1)));
     store(list, section, prefix, i);

@@ -6,6 +6,7 @@
 #include "formula/engine.h"
 #include "graph/frmfunc.h"
 #include "platform/desktop.h"
+#include "platform/fonts.h"
 #include "shell/forms.h"
 #include "shell/help.h"
 
@@ -42,6 +43,7 @@ class WindowsEvaluatorHost : public EvaluatorHost {
 }  // namespace
 
 void install() {
+  fonts::installWindowFonts();
   static WindowsEvaluatorHost host;
   Evaluator::setProgramHost(&host);
   formula::setEngineFactory([] { return orveval::makeControl(); });

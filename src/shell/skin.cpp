@@ -1,12 +1,20 @@
 #include "shell/skin.h"
 
+#include "platform/fonts.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWindow>
 
 #include <algorithm>
@@ -73,63 +81,21 @@ void showNormalFace(Image* button) {
 
 // ---- artwork ---------------------------------------------------------------
 
-QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent) {
-  const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-  QPixmap pm(size * dpr);
-  pm.setDevicePixelRatio(dpr);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1);
-  QPainterPath path;
-  path.addRoundedRect(r, 6, 6);
-  QLinearGradient g(r.topLeft(), r.bottomLeft());
-  QColor top = accent.lighter(160), bottom = accent.darker(140);
-  if (style == FaceStyle::Pressed) std::swap(top, bottom);
-  if (style == FaceStyle::Selected) {
-    top = accent.lighter(190);
-    bottom = accent;
-  }
-  g.setColorAt(0, top);
-  g.setColorAt(1, bottom);
-  p.fillPath(path, g);
-  p.setPen(QPen(style == FaceStyle::Pressed ? accent.darker(220) : accent.lighter(200), 1.2));
-  p.drawPath(path);
-  // A soft shine on the upper half of a raised key.
-  if (style != FaceStyle::Pressed) {
-    QPainterPath shine;
-    shine.addRoundedRect(r.adjusted(2, 2, -2, -r.height() / 2), 5, 5);
-    p.fillPath(shine, QColor(255, 255, 255, 45));
-  }
-  QFont f = p.font();
-  f.setBold(true);
-  f.setPixelSize(std::max(9, static_cast<int>(size.height() * 0.36)));
-  p.setFont(f);
-  p.setPen(style == FaceStyle::Pressed ? QColor(230, 230, 255) : QColor(255, 255, 255));
-  const QPointF shift = style == FaceStyle::Pressed ? QPointF(1, 1) : QPointF(0, 0);
-  p.drawText(r.translated(shift), Qt::AlignCenter, caption);
-  return pm;
-}
-
-QPixmap drawKeyFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent) {
-  QPixmap pm = drawFace(QString(), style, size, accent);
-  if (caption.isEmpty()) return pm;
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  QFont font = p.font();
-  font.setBold(true);
-  // Short captions (digits, signs) a little larger; any caption shrinks to fit.
-  int pixels = std::max(7, static_cast<int>(size.height() * (caption.size() <= 2 ? 0.5 : 0.42)));
-  font.setPixelSize(pixels);
-  while (pixels > 6 && QFontMetrics(font).horizontalAdvance(caption) > size.width() - 5)
-    font.setPixelSize(--pixels);
-  p.setFont(font);
-  p.setPen(style == FaceStyle::Pressed    ? QColor(225, 225, 255)
-           : style == FaceStyle::Selected ? QColor(255, 255, 190)
-                                          : QColor(255, 255, 255));
-  const QPointF shift = style == FaceStyle::Pressed ? QPointF(1, 1) : QPointF(0, 0);
-  p.drawText(QRectF(QPointF(0, 0), QSizeF(size)).translated(shift), Qt::AlignCenter, caption);
-  return pm;
+QPushButton* faceButton(QWidget* parent, const QString& name, const QString& tip, QRect place,
+                        const QPixmap& normal, const QPixmap& pressed) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(name);
+  b->setToolTip(tip);
+  b->setGeometry(place);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setFlat(true);
+  b->setStyleSheet(
+      QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+  b->setIcon(QIcon(normal));
+  b->setIconSize(place.size());
+  QObject::connect(b, &QPushButton::pressed, b, [b, pressed] { b->setIcon(QIcon(pressed)); });
+  QObject::connect(b, &QPushButton::released, b, [b, normal] { b->setIcon(QIcon(normal)); });
+  return b;
 }
 
 Image* faceHolder(QWidget* parent, const QString& name, const QPixmap& face) {
@@ -151,12 +117,59 @@ QPixmap drawEdgeStrip(QSize size) {
   return pm;
 }
 
+void SetForeColor(QWidget* control, const QColor& color) {
+  QPalette pal = control->palette();
+  pal.setColor(QPalette::WindowText, color);
+  control->setPalette(pal);
+}
+
+void SetBackColor(QWidget* control, const QColor& color) {
+  control->setAutoFillBackground(true);
+  QPalette pal = control->palette();
+  pal.setColor(QPalette::Window, color);
+  pal.setColor(QPalette::Base, color);
+  control->setPalette(pal);
+}
+
+void KeepIndicatorWhole(QAbstractButton* button) {
+  QStyleOptionButton opt;
+  opt.initFrom(button);
+  const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+  const QRect indicator = button->style()->subElementRect(
+      radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, button);
+  const int missing = indicator.height() - button->height();
+  if (missing <= 0) return;
+  const QRect r = button->geometry();
+  button->setGeometry(r.x(), r.y() - missing / 2, r.width(), r.height() + missing);
+}
+
 void AddSortedItems(QComboBox* box, const QStringList& items) {
   for (const QString& item : items) {
     int at = 0;
     while (at < box->count() && box->itemText(at).compare(item, Qt::CaseInsensitive) <= 0) ++at;
     box->insertItem(at, item);
   }
+}
+
+namespace {
+// Swallows Enter, pressed and released.
+class EnterSwallower : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+  }
+};
+}  // namespace
+
+void PickOnlyFromList(QComboBox* box) {
+  auto* swallower = new EnterSwallower(box);
+  box->installEventFilter(swallower);
+  if (box->lineEdit()) box->lineEdit()->installEventFilter(swallower);
 }
 
 // ---- window manager ---------------------------------------------------------
@@ -173,6 +186,8 @@ void wm::startCaptionDrag(QWidget* window, QPoint globalPos) {
 SkinnedWindow::SkinnedWindow(const QString& name, QWidget* parent) : Form(name, parent) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setMouseTracking(true);
+  // Controls that name no font of their own use the windows' common one.
+  setFont(fonts::controlFont());
 }
 
 void SkinnedWindow::paintGradient() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/forms.h"
+#include "shell/keyfaces.h"
 
 #include <QImage>
 #include <QLabel>
@@ -57,18 +58,31 @@ void attachFaces(Image* button, Image* normalFace, Image* pressedFace);
 // Puts the normal face back on a button.
 void showNormalFace(Image* button);
 
-// Artwork of our own for faces: a rounded key with a caption and a glyph.
-enum class FaceStyle { Normal, Pressed, Selected };
-QPixmap drawFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent);
-// A calculator key: the face with its caption as large as the key allows.
-QPixmap drawKeyFace(const QString& caption, FaceStyle style, QSize size, const QColor& accent);
+// A flat button showing a face, and its pressed face while it is held down;
+// it never takes the focus.
+class QPushButton;
+QPushButton* faceButton(QWidget* parent, const QString& name, const QString& tip, QRect place,
+                        const QPixmap& normal, const QPixmap& pressed);
 // An edge strip of the skin (horizontal when width > height).
 QPixmap drawEdgeStrip(QSize size);
+
+// A control's colours as a window design gives them: the colour of its
+// caption, and the colour filled behind it (also behind the text of a text box).
+void SetForeColor(QWidget* control, const QColor& color);
+void SetBackColor(QWidget* control, const QColor& color);
+
+// A check box or option button at least as tall as the indicator the style
+// draws, so the indicator is never cut; it grows about its middle.
+class QAbstractButton;
+void KeepIndicatorWhole(QAbstractButton* button);
 
 // Adds items to a combo box that keeps its list sorted alphabetically, letter
 // case ignored, whatever the order of adding.
 class QComboBox;
 void AddSortedItems(QComboBox* box, const QStringList& items);
+// A Functions list gives only the names picked from its list: Enter in its
+// text part does nothing, so typed text is never taken for a pick.
+void PickOnlyFromList(QComboBox* box);
 
 // Window-manager calls the skin needs.
 namespace wm {

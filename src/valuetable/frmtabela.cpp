@@ -1,6 +1,5 @@
 #include "valuetable/frmtabela.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,12 +8,16 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <functional>
+
 #include "common/runtime.h"
 #include "formula/engine.h"
 #include "formula/normalizeformula.h"
 #include "notepad/mathpad.h"
 #include "platform/desktop.h"
+#include "platform/longwork.h"
 #include "platform/msgbox.h"
+#include "shell/textbox.h"
 #include "valuetable/tablecalc.h"
 
 namespace {
@@ -22,29 +25,16 @@ namespace {
 // Places of the window design, in twips.
 constexpr auto place = &rt::TwipsRect;
 
-const QColor kCommandAccent(92, 62, 196);
 const QColor kBody(58, 20, 118);
 
-// The caption strip with its two hot spots (minimise, close) at the right; a
-// pressed hot spot shows sunken.
-enum class Pressed { None, Minimise, Close };
-QPixmap drawCaptionStrip(QSize size, QRect minimise, QRect close, Pressed pressed) {
+// The caption strip with its caption buttons (minimise, close) at `buttons`;
+// pressed: 0 minimise, 1 close, -1 neither.
+QPixmap drawCaptionStrip(QSize size, QRect buttons, int pressed) {
   QPixmap pm = drawEdgeStrip(size);
   QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  auto spot = [&p](QRect r, bool down, bool cross) {
-    p.fillRect(r.adjusted(1, 1, -1, -1), down ? QColor(20, 0, 60) : QColor(110, 80, 190));
-    p.setPen(QPen(down ? QColor(190, 170, 255) : Qt::white, 1.6));
-    const QRectF g = QRectF(r).adjusted(5, 5, -5, -5);
-    if (cross) {
-      p.drawLine(g.topLeft(), g.bottomRight());
-      p.drawLine(g.topRight(), g.bottomLeft());
-    } else {
-      p.drawLine(QPointF(g.left(), g.bottom()), g.bottomRight());
-    }
-  };
-  spot(minimise, pressed == Pressed::Minimise, false);
-  spot(close, pressed == Pressed::Close, true);
+  p.drawPixmap(
+      buttons.topLeft(),
+      drawCaptionButtons(buttons.size(), {CaptionButton::Minimise, CaptionButton::Close}, pressed));
   return pm;
 }
 
@@ -64,7 +54,10 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   const int w = width();
   // Caption strip, hot spots and title.
   const QRect strip(0, 0, w, 22);
-  const QRect minRect(w - 44, 2, 18, 18), closeRect(w - 22, 2, 18, 18);
+  // The caption buttons as in the other windows, each hot spot over its half.
+  const QRect buttons(w - 31 - 6, (strip.height() - 11) / 2, 31, 11);
+  const QRect minRect(buttons.left(), 0, 15, strip.height());
+  const QRect closeRect(buttons.left() + 16, 0, 15, strip.height());
   auto holder = [this](const char* name, const QPixmap& picture) {
     auto* i = new Image(QString::fromLatin1(name), this);
     i->setGeometry(QRect(QPoint(-600, -600), picture.size()));
@@ -72,17 +65,21 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
     i->hide();
     return i;
   };
-  Image2 = holder("Image2", drawCaptionStrip(strip.size(), minRect, closeRect, Pressed::None));
-  Image3 = holder("Image3", drawCaptionStrip(strip.size(), minRect, closeRect, Pressed::Minimise));
-  Image4 = holder("Image4", drawCaptionStrip(strip.size(), minRect, closeRect, Pressed::Close));
+  Image2 = holder("Image2", drawCaptionStrip(strip.size(), buttons, -1));
+  Image3 = holder("Image3", drawCaptionStrip(strip.size(), buttons, 0));
+  Image4 = holder("Image4", drawCaptionStrip(strip.size(), buttons, 1));
   Image1 = new Image(QStringLiteral("Image1"), this);
   Image1->setGeometry(strip);
   Image1->setPicture(Image2->Picture());
   Label16 = new QLabel(QStringLiteral("Value Table"), this);
   Label16->setObjectName(QStringLiteral("Label16"));
   Label16->setGeometry(6, 2, minRect.left() - 12, 18);
-  Label16->setStyleSheet(
-      QStringLiteral("color: white; background: transparent; font-weight: bold;"));
+  SetForeColor(Label16, Qt::white);
+  {
+    QFont bold = Label16->font();
+    bold.setBold(true);
+    Label16->setFont(bold);
+  }
   makeCaptionLabel(Label16);
   Image5 = new Image(QStringLiteral("Image5"), this);
   Image5->setGeometry(minRect);
@@ -101,11 +98,11 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
     auto* l = new QLabel(text, this);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(r);
-    l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    SetForeColor(l, Qt::white);
     return l;
   };
   auto lineEdit = [](QWidget* parent, const char* name, QRect r) {
-    auto* t = new QLineEdit(parent);
+    auto* t = WholeText(new QLineEdit(parent));
     t->setObjectName(QString::fromLatin1(name));
     t->setGeometry(r);
     return t;
@@ -126,7 +123,7 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   Frame1 = new QGroupBox(QStringLiteral(" Enter Function "), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(place(120, 420, 5460, 690));
-  Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: white; }"));
+  SetForeColor(Frame1, Qt::white);
   Text1 = lineEdit(Frame1, "Text1", place(120, 270, 5220, 315));
   Label1 = label("Label1", QStringLiteral("Xmin"), place(120, 1200, 1100, 210));
   txtdole = lineEdit(this, "txtdole", place(120, 1410, 1100, 315));
@@ -141,16 +138,22 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   QStringList decimals;
   for (int i = 0; i <= 10; ++i) decimals << QString::number(i);
   txtDec = combo("txtDec", QStringLiteral("3"), decimals, place(3540, 1410, 900, 315));
-  for (QLabel* l : {Label1, Label2, Label3, Label4})
-    l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
 
   // The four commands, with their faces.
+  // A face: an icon, or a word when the key has one.
+  using Face = std::function<QPixmap(FaceStyle, QSize)>;
+  auto icon = [](KeyIcon i, KeyFamily f) {
+    return [i, f](FaceStyle s, QSize size) { return drawIconKey(i, s, size, f); };
+  };
+  auto word = [](const char* w, KeyFamily f) {
+    return [w, f](FaceStyle s, QSize size) {
+      return drawKeyFace(QString::fromLatin1(w), s, size, keyAccent(f));
+    };
+  };
   auto imageButton = [&](const char* name, const char* pressedName, const char* normalName,
-                         const QString& tip, const QString& glyph, QRect r) {
-    Image* pressed =
-        holder(pressedName, drawFace(glyph, FaceStyle::Pressed, r.size(), kCommandAccent));
-    Image* normal =
-        holder(normalName, drawFace(glyph, FaceStyle::Normal, r.size(), kCommandAccent));
+                         const QString& tip, const Face& face, QRect r) {
+    Image* pressed = holder(pressedName, face(FaceStyle::Pressed, r.size()));
+    Image* normal = holder(normalName, face(FaceStyle::Normal, r.size()));
     auto* i = new Image(QString::fromLatin1(name), this);
     i->setGeometry(r);
     i->setToolTip(tip);
@@ -161,13 +164,13 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   const int top = 1860, side = 480, gap = 120;
   auto at = [&](int index) { return place(120 + index * (side + gap), top, side, side); };
   auto b7 = imageButton("Image7", "Image14", "Image13", QStringLiteral(" Calculate Table "),
-                        QStringLiteral("="), at(0));
+                        icon(KeyIcon::Table, KeyFamily::Function), at(0));
   auto b10 = imageButton("Image10", "Image11", "Image12", QStringLiteral(" Save Table "),
-                         QStringLiteral("pad"), at(1));
+                         icon(KeyIcon::Notepad, KeyFamily::Tool), at(1));
   auto b8 = imageButton("Image8", "Image18", "Image17", QStringLiteral(" Clear Table "),
-                        QStringLiteral("AC"), at(2));
+                        word("C", KeyFamily::Clear), at(2));
   auto b9 = imageButton("Image9", "Image16", "Image15", QStringLiteral(" Copy to Clipboard "),
-                        QStringLiteral("cp"), at(3));
+                        word("Copy", KeyFamily::Tool), at(3));
   Image7 = b7.first, Image14 = b7.second.first, Image13 = b7.second.second;
   Image10 = b10.first, Image11 = b10.second.first, Image12 = b10.second.second;
   Image8 = b8.first, Image18 = b8.second.first, Image17 = b8.second.second;
@@ -200,6 +203,10 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   Command1->hide();
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
+  work_ = new LongWork(
+      this, [this] { return run_->run(std::chrono::milliseconds(20)); }, [this] { run_->stop(); },
+      [this] { showTable(); });
+
   setTabOrder(Text1, txtdole);
   setTabOrder(txtdole, txtgore);
   setTabOrder(txtgore, Combo1);
@@ -208,6 +215,17 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
 }
 
 frmTabela::~frmTabela() = default;
+
+void frmTabela::Form_Unload(bool& Cancel) {
+  (void)Cancel;
+  // Closing the window ends a table being computed.
+  work_->abandon();
+  run_.reset();
+}
+
+bool frmTabela::calculating() const { return work_->running(); }
+
+void frmTabela::finishTableNow() { work_->finishNow(); }
 
 QString frmTabela::tableText() const { return Text2->toPlainText(); }
 
@@ -220,6 +238,7 @@ void frmTabela::setTableText(const QString& text) {
 // ---- commands -----------------------------------------------------------------------------------
 
 void frmTabela::Image7_Click() {
+  if (calculating()) return;
   if (Text1->text().isEmpty() || txtdole->text().isEmpty() || txtgore->text().isEmpty()) {
     MsgBox(QStringLiteral("Function/Range not defined"), vbOKOnly | vbInformation);
     return;
@@ -228,18 +247,34 @@ void frmTabela::Image7_Click() {
 }
 
 void frmTabela::Command1_Click() {
-  txtgore->setText(valuetable::ReduceBound(evaluator_, txtgore->text()));
-  txtdole->setText(valuetable::ReduceBound(evaluator_, txtdole->text()));
+  if (calculating()) return;
+  // A bound written back in full shows its start: "6.28318..." rather than its last digits.
+  for (QLineEdit* bound : {txtgore, txtdole}) {
+    bound->setText(valuetable::ReduceBound(evaluator_, bound->text()));
+    bound->setCursorPosition(0);
+  }
   CalculateTable();
 }
 
 void frmTabela::CalculateTable() {
+  if (calculating()) return;
   Text3->setText(Text1->text());
   const valuetable::TableInput in{Text1->text(), txtdole->text(), txtgore->text(),
                                   Combo1->currentText(), txtDec->currentText()};
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  run_ = std::make_unique<valuetable::TableRun>(in, *control_);
+  if (!run_->running()) {
+    showTable();
+    return;
+  }
+  // The rows are made in slices behind the busy cursor; the table box is
+  // hidden meanwhile, so that it is not repainted for each row.
   Text2->hide();
-  const valuetable::TableResult r = valuetable::CalculateTable(in, *control_);
+  work_->start();
+}
+
+void frmTabela::showTable() {
+  const valuetable::TableResult r = run_->result();
+  run_.reset();
   if (!r.text.isEmpty()) {
     setTableText(r.text);
     const formula::NormalizeRow& last = formula::NormalizeRows().back();
@@ -248,7 +283,6 @@ void frmTabela::CalculateTable() {
     Text4->setText(r.normalized);
     Text3->setText(r.work);
   }
-  QApplication::restoreOverrideCursor();
   Text2->show();
 
   const QString message = valuetable::EndMessage(r.end);
@@ -259,6 +293,7 @@ void frmTabela::CalculateTable() {
 }
 
 void frmTabela::Image10_Click() {
+  if (calculating()) return;
   const QString table = tableText();
   if (!table.isEmpty()) {
     if (MsgBox(QStringLiteral("This will open MathPad with calculated table.\nContinue?"), vbYesNo,
@@ -272,6 +307,7 @@ void frmTabela::Image10_Click() {
 }
 
 void frmTabela::Image8_Click() {
+  if (calculating()) return;
   if (!tableText().isEmpty() &&
       MsgBox(QStringLiteral("This will clear current results.\nContinue?"), vbYesNo,
              QStringLiteral("Clear Table")) == vbNo)
@@ -280,6 +316,7 @@ void frmTabela::Image8_Click() {
 }
 
 void frmTabela::Image9_Click() {
+  if (calculating()) return;
   desktop::clearClipboard();
   desktop::setClipboardText(tableText());
 }

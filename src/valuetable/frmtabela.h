@@ -17,6 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
+class LongWork;
+namespace valuetable {
+class TableRun;
+}
 
 class frmTabela : public SkinnedWindow {
   Q_OBJECT
@@ -24,6 +28,7 @@ class frmTabela : public SkinnedWindow {
  public:
   frmTabela();
   ~frmTabela() override;
+  void Form_Unload(bool& Cancel) override;
 
   // Commands.
   void Image7_Click();    // Calculate Table: checks the input, then Command1_Click
@@ -37,6 +42,10 @@ class frmTabela : public SkinnedWindow {
 
   // The table text as the box holds it (lines separated by line feeds).
   QString tableText() const;
+  // True while a table is computed (in slices; Esc stops it).
+  bool calculating() const;
+  // Computes the rest of a running table at once (tests).
+  void finishTableNow();
 
   orveval::FormulaControl& Evaluator1() { return *control_; }
 
@@ -83,7 +92,11 @@ class frmTabela : public SkinnedWindow {
 
  private:
   void setTableText(const QString& text);
+  // Shows the table made and tells how it ended.
+  void showTable();
 
   std::unique_ptr<orveval::FormulaControl> control_;
+  std::unique_ptr<valuetable::TableRun> run_;
+  LongWork* work_ = nullptr;
   Evaluator evaluator_;  // reduces the range boxes
 };

@@ -10,6 +10,7 @@
 #include "formula/formulatemplate.h"
 #include "formula/normalizeformula.h"
 #include "formula/numbertext.h"
+#include "platform/longwork.h"
 
 namespace valuetable {
 
@@ -45,88 +46,122 @@ QString ReduceBound(Evaluator& evaluator, const QString& bound) {
   return formula::PlainNumber(evaluator.Evaluate(formula::RewriteBoundConstants(bound), false));
 }
 
-TableResult CalculateTable(const TableInput& in, orveval::FormulaControl& control) {
-  TableResult r;
-  const double xmax = rt::ReadNumber(in.xmax);
-  const double xmin = rt::ReadNumber(in.xmin);
+int CountRows(double xmin, double xmax, double step) {
+  int n = 0;
+  for (double x = xmin; within(x, xmax, step);) {
+    if (++n > kMaxRows) return n;
+    const double next = x + step;
+    if (!std::isfinite(next)) return n;  // the table ends after this row
+    if (next == x) return -1;            // the step is lost in x's rounding
+    x = next;
+  }
+  return n;
+}
+
+TableRun::TableRun(const TableInput& in, orveval::FormulaControl& control) : control_(control) {
+  xmax_ = rt::ReadNumber(in.xmax);
+  x_ = rt::ReadNumber(in.xmin);
 
   // The step is refused, before anything is written, when it cannot bring x
   // to Xmax or would make too many rows. A step that is not a number fails
   // only when the loop starts, after the header.
-  double step = 0;
   const bool stepRead = [&] {
     try {
-      step = stepValue(in.step);
+      step_ = stepValue(in.step);
       return true;
     } catch (const rt::RuntimeError&) { return false; }
   }();
   if (stepRead) {
-    if (step == 0 || (xmin < xmax && step < 0) || (xmin > xmax && step > 0)) {
-      r.end = TableEnd::StepRefused;
-      return r;
+    if (step_ == 0 || (x_ < xmax_ && step_ < 0) || (x_ > xmax_ && step_ > 0)) {
+      r_.end = TableEnd::StepRefused;
+      return;
     }
-    if (!((xmax - xmin) / step < kMaxRows)) {
-      r.end = TableEnd::TooManyRows;
-      return r;
+    // A range far too wide for the step is told at once; else the rows are
+    // counted as the loop will make them.
+    const int rows = (xmax_ - x_) / step_ < kMaxRows ? CountRows(x_, xmax_, step_) : kMaxRows + 1;
+    if (rows > kMaxRows) {
+      r_.end = TableEnd::TooManyRows;
+      return;
+    }
+    if (rows < 0) {
+      r_.end = TableEnd::StepRefused;
+      return;
     }
   }
 
-  r.text = header(in);
-  r.normalized = formula::NormalizeFormula(in.function);
-  r.work = r.normalized;
+  r_.text = header(in);
+  r_.normalized = formula::NormalizeFormula(in.function);
+  r_.work = r_.normalized;
   if (!stepRead) {
-    r.end = TableEnd::Stopped;
-    return r;
+    r_.end = TableEnd::Stopped;
+    return;
   }
-  int decimals = 0;
   try {
-    decimals = rt::ToInt16(in.decimals);
+    decimals_ = rt::ToInt16(in.decimals);
   } catch (const rt::RuntimeError&) {
-    r.end = TableEnd::Stopped;
-    return r;
+    r_.end = TableEnd::Stopped;
+    return;
   }
-  if (decimals < 0) {
-    r.end = TableEnd::Stopped;
-    return r;
+  if (decimals_ < 0) {
+    r_.end = TableEnd::Stopped;
+    return;
   }
+  places_ = formula::FormulaTemplate::ofText(r_.normalized, QStringLiteral("x"));
+  running_ = within(x_, xmax_, step_);
+}
 
-  const formula::FormulaTemplate places =
-      formula::FormulaTemplate::ofText(r.normalized, QStringLiteral("x"));
-  for (double x = xmin; within(x, xmax, step);) {
-    if (r.rows == kMaxRows) {
-      r.end = TableEnd::TooManyRows;
-      return r;
+void TableRun::end(TableEnd e) {
+  r_.end = e;
+  running_ = false;
+}
+
+bool TableRun::nextRow() {
+  r_.work = places_.fill(formula::Number(x_));
+  double y = 0;
+  try {
+    control_.setFormula(r_.work.toStdString());
+    y = control_.value();
+  } catch (const orveval::ControlError& e) {
+    if (e.code() != rt::errOverflow && e.code() != rt::errDivisionByZero) {
+      end(TableEnd::Unreadable);
+      return false;
     }
-    r.work = places.fill(formula::Number(x));
-    double y = 0;
-    try {
-      control.setFormula(r.work.toStdString());
-      y = control.value();
-    } catch (const orveval::ControlError& e) {
-      if (e.code() != rt::errOverflow && e.code() != rt::errDivisionByZero) {
-        r.end = TableEnd::Unreadable;
-        return r;
-      }
-      y = std::nan("");  // undefined at this x
-    } catch (const std::exception&) {
-      r.end = TableEnd::Stopped;
-      return r;
-    }
-    r.text += row(x, y, decimals);
-    ++r.rows;
-    r.work = r.normalized;
-    const double next = x + step;
-    if (!std::isfinite(next)) {
-      r.end = TableEnd::Stopped;  // x overflows
-      return r;
-    }
-    if (next == x) {
-      r.end = TableEnd::StepRefused;  // the step is lost in x's rounding
-      return r;
-    }
-    x = next;
+    y = std::nan("");  // undefined at this x
+  } catch (const std::exception&) {
+    end(TableEnd::Stopped);
+    return false;
   }
-  return r;
+  r_.text += row(x_, y, decimals_);
+  ++r_.rows;
+  r_.work = r_.normalized;
+  const double next = x_ + step_;
+  if (!std::isfinite(next)) {
+    end(TableEnd::Stopped);  // x overflows
+    return false;
+  }
+  x_ = next;
+  if (!within(x_, xmax_, step_)) end(TableEnd::Done);
+  return running_;
+}
+
+bool TableRun::run(std::chrono::nanoseconds budget) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + budget;
+  while (running_) {
+    if (stopRequested_) {
+      r_.text += kCrLf + kStoppedLine;
+      end(TableEnd::Cancelled);
+      break;
+    }
+    if (!nextRow() || Clock::now() >= deadline) break;
+  }
+  return running_;
+}
+
+TableResult CalculateTable(const TableInput& in, orveval::FormulaControl& control) {
+  TableRun run(in, control);
+  while (run.run(std::chrono::seconds(1))) {}
+  return run.result();
 }
 
 QString EndMessage(TableEnd end) {
@@ -139,7 +174,8 @@ QString EndMessage(TableEnd end) {
           .arg(kMaxRows);
     case TableEnd::Unreadable: return QStringLiteral("Can't evaluate function. Check syntax!");
     case TableEnd::Done:
-    case TableEnd::Stopped: break;
+    case TableEnd::Stopped:
+    case TableEnd::Cancelled: break;
   }
   return QString();
 }

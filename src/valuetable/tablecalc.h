@@ -10,7 +10,10 @@
 
 #include <QString>
 
+#include "formula/formulatemplate.h"
 #include "orveval/formulacontrol.h"
+
+#include <chrono>
 
 class Evaluator;
 
@@ -39,10 +42,12 @@ enum class TableEnd {
   Stopped,      // a run-time failure ended it without a message (a step or decimals
                 // text that is not a number, a negative number of decimals, an
                 // overflow of x)
-  StepRefused,  // the step does not move x toward Xmax: nothing computed (or, when x
-                // stops moving on the way, the rows so far stay)
+  StepRefused,  // the step does not move x toward Xmax, or x stops moving before it
+                // passes Xmax: nothing computed
   TooManyRows,  // more than kMaxRows rows: nothing computed
   Unreadable,   // the control could not read the formula: the rows so far stay
+  Cancelled,    // stopped by the user (Esc): the rows so far stay, and a last line
+                // says that the table was stopped
 };
 
 struct TableResult {
@@ -56,10 +61,45 @@ struct TableResult {
   int rows = 0;
 };
 
+// The rows a table from xmin by step makes, counted as its loop counts them
+// (x grows by repeated addition while it has not passed xmax): at most
+// kMaxRows + 1, which means too many; -1 when x stops moving before it
+// passes xmax.
+int CountRows(double xmin, double xmax, double step);
+
 // The table of one formula, every y from the control: header lines, then one
 // row "[ x; y ]" per x from Xmin by the step while x has not passed Xmax, y
 // rounded half to even; a row where the formula is undefined reads
-// "[ x; Undefined ]".
+// "[ x; Undefined ]". The rows are made a slice at a time, so that a window
+// stays live and can stop a long table.
+class TableRun {
+ public:
+  // Checks the input and writes the header; a table refused or ended already
+  // is not running.
+  TableRun(const TableInput& input, orveval::FormulaControl& control);
+
+  // Makes rows for about the given time; true while rows remain.
+  bool run(std::chrono::nanoseconds budget);
+  // Ends the table before its next row.
+  void stop() { stopRequested_ = true; }
+  bool running() const { return running_; }
+  const TableResult& result() const { return r_; }
+
+ private:
+  // Makes the row for x_; false when the table ended.
+  bool nextRow();
+  void end(TableEnd e);
+
+  orveval::FormulaControl& control_;
+  TableResult r_;
+  formula::FormulaTemplate places_;
+  double x_ = 0, xmax_ = 0, step_ = 0;
+  int decimals_ = 0;
+  bool running_ = false;
+  bool stopRequested_ = false;
+};
+
+// The whole table at once.
 TableResult CalculateTable(const TableInput& input, orveval::FormulaControl& control);
 
 // The message shown for an end that is told (empty for the silent ends).

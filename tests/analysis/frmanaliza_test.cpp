@@ -3,6 +3,7 @@
 #include "notepad/mathpad.h"
 #include "platform/application.h"
 #include "support/fakeengine.h"
+#include "support/filesizelimit.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -165,7 +166,9 @@ TEST_F(FrmAnalizaTest, EscStopsALongScanAndTheWindowStaysResponsive) {
   QTRY_VERIFY(!w->scanning());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(w->pb1->isHidden());
-  EXPECT_TRUE(w->txtroot->toPlainText().endsWith(QStringLiteral("with Step = 0.001")));
+  // The text says the scan was stopped: it reads neither as a failure nor as a result.
+  EXPECT_TRUE(w->txtroot->toPlainText().endsWith(
+      QStringLiteral("with Step = 0.001\nStopped by the user (Esc).")));
   EXPECT_TRUE(w->lblroot->text().isEmpty());
   // Closing the window during a scan ends the scan.
   QTest::mouseClick(w->Image1, Qt::LeftButton);
@@ -230,6 +233,48 @@ TEST_F(FrmAnalizaTest, AFailedWriteIsToldAndTheLogKept) {
   boxes_.queue(vbNo);
   w->cmdprint_Click();
   EXPECT_EQ(readLog().count(QStringLiteral("Analyzing Finction:")), 2);
+}
+
+// A disk that fills up during Save: the log saved before is kept whole and
+// the failure is told; the notepad is not offered a log that was not written.
+TEST_F(FrmAnalizaTest, AFullDiskKeepsTheSavedLog) {
+  const QString path = dir_.filePath(QStringLiteral("FuncAnal.txt"));
+  QByteArray saved;
+  for (int i = 0; saved.size() < 5400; ++i) saved += "Root(s) for y = x-1 ... x = 1\r\n";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(saved);
+  }
+  rootScan(QStringLiteral("x-1"));
+  boxes_.clear();
+  {
+    FileSizeLimit limit(32);  // less than the new log needs
+    w->cmdprint_Click();
+  }
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.last().prompt, "The file could not be written:\n" + path);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), saved);
+}
+
+// No box cuts a pasted formula: both functions reach the controls whole.
+TEST_F(FrmAnalizaTest, FunctionBoxesNeverCutAFormula) {
+  const QString sum = LongSum(QStringLiteral("x"));
+  for (QLineEdit* box : {w->txtformula, w->txtfunc2}) {
+    Paste(box, sum);
+    EXPECT_EQ(box->text(), sum);
+  }
+  type(w->txtdole, QStringLiteral("0"));
+  type(w->txtgore, QStringLiteral("1"));
+  w->Combo1->setEditText(QStringLiteral("1"));
+  w->cmdinters_Click();
+  w->finishScanNow();
+  for (int c : {0, 1}) {
+    ASSERT_FALSE(fake(c).sent.empty());
+    EXPECT_EQ(QString::fromStdString(fake(c).sent.front()).count(QStringLiteral("(0)")), 20001);
+  }
 }
 
 TEST_F(FrmAnalizaTest, ClearAsksFirstAndTouchesOnlyTheAnalysisText) {

@@ -100,6 +100,30 @@ TEST_F(FunctionAnalysisTest, ScansEndWithoutAHitOrOnAFailure) {
   }
 }
 
+// A walk stopped from outside (Esc) ends its text with a line that says so,
+// for every scan, and reports nothing else.
+TEST_F(FunctionAnalysisTest, AStoppedScanSaysSo) {
+  for (Scan scan : {Scan::Roots, Scan::Critical, Scan::Intersection}) {
+    inputs(QStringLiteral("x"), QStringLiteral("0"), QStringLiteral("1000"),
+           QStringLiteral("0.001"), QStringLiteral("x+1"));
+    a.f.txtroot.clear();
+    boxes.clear();
+    fakes[0].script = [](const std::string&, double) { return 5.0; };  // never a hit
+    fakes[1].script = [](const std::string&, double) { return 6.0; };
+    ASSERT_TRUE(a.start(scan));
+    a.walk(std::chrono::microseconds(100));
+    a.stop();
+    EXPECT_EQ(a.walk(std::chrono::seconds(1)), analysis::ScanEngine::State::Stopped);
+    a.finish();
+    EXPECT_TRUE(
+        a.f.txtroot.endsWith(QStringLiteral("with Step = 0.001\nStopped by the user (Esc).")))
+        << a.f.txtroot.toStdString();
+    EXPECT_TRUE(a.f.lblroot.isEmpty());
+    EXPECT_FALSE(a.f.pb1Visible);
+    EXPECT_TRUE(boxes.shown().empty());
+  }
+}
+
 TEST_F(FunctionAnalysisTest, ChecksComeBeforeAnyText) {
   struct Case {
     Scan scan;

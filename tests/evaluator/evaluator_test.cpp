@@ -202,6 +202,60 @@ TEST(Evaluator, LongTextsAndDeepBracketsFailWithACode) {
   EXPECT_EQ(ev.error(), 2);
 }
 
+// The limits hold for a formula as typed, with the evaluator's message; the
+// texts built from it by putting numbers in for K evaluate whole.
+TEST(Evaluator, LimitsApplyToTheFormulaAsTyped) {
+  FakeHost host;
+  Evaluator ev(&host);
+  auto nested = [](int depth, const QString& inner) {
+    return QString(depth, '(') + inner + QString(depth, ')');
+  };
+  QString longest = "K";
+  while (longest.size() + 2 <= Evaluator::kMaxLength) longest += "+K";
+  const QString blanks = longest + QString(1000, ' ');  // blanks do not count
+  const struct {
+    QString formula;
+    bool within;
+  } cases[] = {{longest, true},
+               {blanks, true},
+               {longest + "+K", false},
+               {nested(255, "K"), true},
+               {nested(256, "K"), false},
+               {"Sin" + nested(255, "K"), true},
+               {"Sin" + nested(256, "K"), false}};
+  for (const auto& c : cases) {
+    host.boxes.clear();
+    EXPECT_EQ(ev.WithinLimits(c.formula, false), c.within) << c.formula.size();
+    EXPECT_EQ(ev.error(), c.within ? 0 : 16);
+    // The typed formula itself evaluates or fails as the check said.
+    QString typed = c.formula;
+    ev.Evaluate(typed.replace("K", "1"), true);
+    EXPECT_EQ(ev.error(), c.within ? 0 : 16) << c.formula.size();
+    if (c.within) {
+      EXPECT_TRUE(host.boxes.empty());
+      // The formula with each K put in as a bracketed number evaluates whole.
+      QString filled = c.formula;
+      filled.replace("K", "(-1.5)");
+      const double v = ev.EvaluateFilled(filled);
+      EXPECT_EQ(ev.error(), 0) << c.formula.size();
+      EXPECT_TRUE(std::isfinite(v));
+    } else {
+      ASSERT_EQ(host.boxes.size(), 1u);
+      EXPECT_TRUE(host.boxes[0].prompt.startsWith("Can't evaluate."));
+      EXPECT_EQ(host.boxes[0].style, vbOKOnly | vbCritical);
+      EXPECT_EQ(host.boxes[0].title, "Error");
+    }
+  }
+  EXPECT_FALSE(ev.WithinLimits(longest + "+K", true));
+  EXPECT_EQ(host.boxes.size(), 1u) << "silent";
+  QString sum = longest;
+  sum.replace("K", "(1)");
+  EXPECT_EQ(ev.EvaluateFilled(sum), (longest.size() + 1) / 2);
+  // A built text is still bounded in depth: one level beyond the typed limit.
+  EXPECT_EQ(ev.EvaluateFilled(nested(257, "1")), 0);
+  EXPECT_EQ(ev.error(), 16);
+}
+
 TEST(Evaluator, UndefinedMarkIsAFlag) {
   FakeHost host;
   Evaluator ev(&host);

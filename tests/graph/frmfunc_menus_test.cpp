@@ -2,6 +2,7 @@
 // their questions, the zoom marks, recent functions, the colours (dialogs,
 // defaults, stored), printing to a PDF file, saving a bitmap and the history.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include "graph/frmfunc.h"
 #include "graph/frmtext.h"
 #include "graph/frmzoom.h"
+#include "graph/historyview.h"
 #include "graph/modopensave.h"
 #include "notepad/mathpad.h"
 #include "platform/commondialog.h"
@@ -194,6 +196,27 @@ TEST_F(GraphMenus, MenuTreeAsDesigned) {
     EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
 }
 
+// A click on a label of the menu bar pops its menu up at the label's left.
+TEST_F(GraphMenus, MenuBarLabelsPopUpTheirMenus) {
+  frmFunc& w = g();
+  w.show();
+  const struct {
+    const char *label, *menu;
+  } bar[] = {{"Label1", "mnufile"},
+             {"Label4", "mnuEdit"},
+             {"Label5", "mnuExamples"},
+             {"Label6", "mnuHelp"}};
+  for (const auto& b : bar) {
+    auto* label = control<QLabel>(&w, QString::fromLatin1(b.label));
+    QMenu* m = z().menu(b.menu);
+    ASSERT_TRUE(label && m) << b.menu;
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(m->isVisible()) << b.menu;
+    EXPECT_EQ(m->pos().x(), w.mapToGlobal(label->pos()).x()) << b.menu;
+    m->hide();
+  }
+}
+
 TEST_F(GraphMenus, ZoomPresetsKeepBothTreesInStep) {
   g();
   item("mnuzout2")->trigger();
@@ -348,6 +371,51 @@ TEST_F(GraphMenus, SavedBitmapIsThePlot) {
   EXPECT_EQ(boxes_.last().title, "Save As");
   ASSERT_TRUE(saved.load(file, "BMP"));
   EXPECT_EQ(saved.pixelColor(100, 296), QColor(0, 0, 255));
+}
+
+TEST_F(GraphMenus, ANameWithoutExtensionIsSavedAsBitmapFile) {
+  draw(QStringLiteral("K"));
+  answerDialogs(QColor(), dir_.filePath("plot"));
+  item("mnusavbmp")->trigger();
+  QImage saved;
+  EXPECT_TRUE(saved.load(dir_.filePath("plot.bmp"), "BMP"));
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("plot")));
+  // The default extension goes only where the name has none.
+  const struct {
+    const char *typed, *saved;
+  } cases[] = {{"graph", "graph.bmp"},
+               {"graph.png", "graph.png"},
+               {"graph.", "graph."},
+               {"my.plots/graph", "my.plots/graph.bmp"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CommonDialog::withDefaultExt(c.typed, "bmp"), c.saved) << c.typed;
+  EXPECT_EQ(CommonDialog::withDefaultExt("notes", "*.bmp"), "notes") << "a pattern is no extension";
+  EXPECT_EQ(CommonDialog::withDefaultExt("notes", ""), "notes");
+}
+
+// The real dialogs, closed as soon as they are up: the title each one shows.
+TEST_F(GraphMenus, DialogsCarryTheirOwnTitles) {
+  frmFunc& w = g();
+  CommonDialog::setPresenter(nullptr);
+  const struct {
+    const char* title;
+    std::function<void()> open;
+  } cases[] = {
+      {"Choose Color", [&w] { w.Boje(0); }},
+      {"Select font", [&w] { w.Labels->cmdFont_Click(); }},
+      {"Select Font Color", [&w] { w.Labels->cmdBoja_Click(); }},
+  };
+  for (const auto& c : cases) {
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog) return;
+      shown = dialog->windowTitle();
+      dialog->close();
+    });
+    c.open();
+    EXPECT_EQ(shown, c.title);
+  }
 }
 
 TEST_F(GraphMenus, PrintedPlotOnOnePdfPage) {

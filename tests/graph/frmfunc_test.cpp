@@ -15,6 +15,8 @@
 
 #include "evaluator/frmtast.h"
 #include "graph/frmzoom.h"
+#include "graph/historyview.h"
+#include "platform/settings.h"
 #include "shell/modrecent.h"
 #include "testsupport.h"
 
@@ -297,6 +299,76 @@ TEST_F(GraphWindow, UnloadingEndsTheProgram) {
 TEST_F(GraphWindow, EvaluatorButtonOpensTheEvaluatorWindow) {
   press("Command2");
   EXPECT_TRUE(Forms::isVisible<frmTast>());
+}
+
+// The evaluator's limits hold for the formula as typed: one that passes them
+// draws whole (numbers put in for K may make its texts far longer), and one
+// beyond them is told and recorded nowhere.
+class GraphLimits : public GraphWindow {
+ protected:
+  // The picture of a draw on a cleared plot.
+  QImage drawn(const QString& y) {
+    frmFunc& w = g();
+    w.cmdClear_Click();
+    w.txtY->setText(y);
+    w.cmdDraw_Click();
+    w.finishDraw();
+    return w.picture();
+  }
+  void expectRefused(const QString& y) {
+    frmFunc& w = g();
+    boxes_.clear();
+    const QString caption = w.windowTitle();
+    const QImage before = w.picture();
+    w.txtY->setText(y);
+    w.cmdDraw_Click();
+    EXPECT_FALSE(w.DrawBusy());
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_TRUE(boxes_.last().prompt.startsWith("Can't evaluate."));
+    EXPECT_EQ(boxes_.last().title, "Error");
+    EXPECT_EQ(w.windowTitle(), caption);
+    EXPECT_EQ(w.picture(), before);
+    EXPECT_FALSE(QFile::exists(dir_.filePath("GraphLog.txt")));
+    EXPECT_EQ(w.rtb->toPlainText(), "");
+  }
+};
+
+TEST_F(GraphLimits, AFormulaWithinTheLimitsDrawsWhole) {
+  QString same = "SinK";
+  while (same.size() + 4 <= 19996) same += "+K-K";
+  same += "+00";
+  ASSERT_EQ(same.size(), 19999);
+  const QImage expected = drawn("SinK");
+  EXPECT_EQ(drawn(same), expected) << "no gaps";
+  EXPECT_TRUE(g().windowTitle().contains(same));
+  const QString deepest = QString(255, '(') + "K" + QString(255, ')');
+  EXPECT_EQ(drawn(deepest), drawn("K"));
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_F(GraphLimits, AFormulaBeyondTheLimitsIsToldAndRecordedNowhere) {
+  expectRefused(QString(256, '(') + "K" + QString(256, ')'));
+  QString million = "K";
+  while (million.size() < 1000000) million += "+K";
+  expectRefused(million);
+  const auto recent = modRecent::itemsOf(Forms::get<frmZoom>(), "mnuRecent", "mnuSeparator2");
+  EXPECT_EQ(modRecent::entry(recent.items[0]), "");
+  EXPECT_FALSE(g().GraphDrawn());
+}
+
+TEST_F(GraphLimits, ARecentEntryBeyondTheLimitsIsToldAndNotPushedAgain) {
+  QString million = "K";
+  while (million.size() < 1000000) million += "+K";
+  settings::RegSaveSetting("Recent Functions", "Recent1", million);
+  settings::RegSaveSetting("Recent Functions", "RecentX1", "K");
+  const auto recent = modRecent::itemsOf(Forms::get<frmZoom>(), "mnuRecent", "mnuSeparator2");
+  g().mnuRecent_Click(1);
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_TRUE(boxes_.last().prompt.startsWith("Can't evaluate."));
+  EXPECT_EQ(modRecent::entry(recent.items[0]), million);
+  EXPECT_EQ(modRecent::entry(recent.items[1]), "") << "not pushed again";
+  EXPECT_EQ(g().windowTitle(), "Graph Mode ");
+  EXPECT_FALSE(QFile::exists(dir_.filePath("GraphLog.txt")));
 }
 
 }  // namespace

@@ -290,6 +290,29 @@ TEST_F(IntegralWindow, EnterRunsTheCalculationOfItsBox) {
   EXPECT_EQ(w.Text4->text(), "K");
 }
 
+// No box cuts a pasted formula: the integral and the derivative get all of it.
+TEST_F(IntegralWindow, FormulaBoxesNeverCutAFormula) {
+  frmIntegral& w = window();
+  const QString sum = LongSum();
+  Paste(w.Text4, sum);
+  Paste(w.Text7, sum);
+  EXPECT_EQ(w.Text4->text(), sum);
+  EXPECT_EQ(w.Text7->text(), sum);
+  w.txtmax->setText("0");
+  w.txtmin->setText("1");
+  w.Text8->setText("1");
+  w.cmdIntegral_Click();
+  w.Command3_Click();
+  auto sentWhole = [&](const char* command) {
+    for (const std::string& t : fake().sent)
+      if (t.starts_with(command))
+        return QString::fromStdString(t).count(QStringLiteral("x")) == 20001;
+    return false;
+  };
+  EXPECT_TRUE(sentWhole("Intg("));
+  EXPECT_TRUE(sentWhole("diff("));
+}
+
 TEST_F(IntegralWindow, CopyMenu) {
   frmIntegral& w = Forms::show<frmIntegral>();
   QMenu* m = Forms::get<frmZoom>().menu("mnucopy");

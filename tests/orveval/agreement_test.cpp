@@ -80,4 +80,18 @@ TEST(OneFormulaOneValue, ExponentialAgreesToTheLastDigitShown) {
   EXPECT_EQ(graphValue(typed, 700), std::exp(700.0));
 }
 
+// No length of its own cuts a formula: 20,001 K's (40,001 characters) reach
+// the control whole, as the number put in for each, and tabulate whole.
+TEST(OneFormulaOneValue, ALongFormulaTabulatesWhole) {
+  QString typed = QStringLiteral("K");
+  for (int i = 1; i < 20001; ++i) typed += QStringLiteral("+K");
+  ASSERT_EQ(typed.size(), 40001);
+  auto control = orveval::makeControl();
+  const valuetable::TableResult r = valuetable::CalculateTable(
+      {typed, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")},
+      *control);
+  EXPECT_EQ(r.end, valuetable::TableEnd::Done);
+  EXPECT_TRUE(r.text.endsWith(QStringLiteral("[ 1; 20001 ]"))) << r.text.right(40).toStdString();
+}
+
 }  // namespace

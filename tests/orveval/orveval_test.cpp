@@ -152,8 +152,8 @@ TEST(OrvEvalFormula, UndefinedPointsGiveNonFiniteValuesNotErrors) {
 }
 
 TEST(OrvEvalFormula, TextsThatCannotBeReadAreErrorFive) {
-  std::string deep(64, '(');
-  deep += "1" + std::string(64, ')');
+  std::string deep(66, '(');
+  deep += "1" + std::string(66, ')');
   std::string tooDeep = "(" + deep + ")";
   const char* texts[] = {"",     "2x",       "2(3)",      "2sin(1)", "foo(1)",         "sin1",
                          "(2",   "2+3)",     "1.2.3",     "x",       "sin()",          "2^",
@@ -164,8 +164,13 @@ TEST(OrvEvalFormula, TextsThatCannotBeReadAreErrorFive) {
   EXPECT_EQ(codeOf(*c, deep), 0);
   EXPECT_EQ(c->value(), 1);
   EXPECT_EQ(codeOf(*c, tooDeep), 5);
-  EXPECT_EQ(codeOf(*c, std::string(40000, '1')), 5);
+  EXPECT_EQ(codeOf(*c, std::string((std::size_t{1} << 24) + 1, '1')), 5);
   EXPECT_TRUE(std::isnan(c->value())) << "a failed text leaves no stale answer";
+  // A long formula the windows built from a typed one is read whole.
+  std::string sum = "(1)";
+  for (int i = 1; i < 20001; ++i) sum += "+(1)";
+  EXPECT_EQ(codeOf(*c, sum), 0);
+  EXPECT_EQ(c->value(), 20001);
 }
 
 // e^(...) is the exponential function itself, and a whole-number fraction

@@ -3,15 +3,17 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 
+#include "filesizelimit.h"
 #include "msgboxanswerer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,27 +38,6 @@ class FilesTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   MsgBoxAnswerer boxes_;
-};
-
-// Lowers the largest file this process may write, so that a write fails
-// midway even for a user the file permissions do not stop.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lower = old_;
-    lower.rlim_cur = bytes;
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit old_{};
-  void (*previous_)(int) = nullptr;
 };
 
 }  // namespace
@@ -142,4 +123,116 @@ TEST_F(FilesTest, PlainTextByMarkThenUtf8ThenWindows1252) {
   EXPECT_FALSE(files::ReadPlainText(file("missing.txt")).has_value());
   EXPECT_FALSE(files::ReadPlainText(dir_.path()).has_value()) << "a folder is no text";
   EXPECT_TRUE(boxes_.shown().empty()) << "reading tells nothing";
+}
+
+TEST_F(FilesTest, AppendAddsInPlaceWithoutRewritingTheOldContent) {
+  const QString path = file("history.txt");
+  put(path, "old\r\n");
+  const QFileInfo before(path);
+  const auto inode = [](const QString& p) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const ino_t first = inode(path);
+  EXPECT_TRUE(files::Append(path, "new\r\n"));
+  EXPECT_EQ(contents(path), "old\r\nnew\r\n");
+  EXPECT_EQ(inode(path), first) << "the same file grew; it was not replaced";
+  // A whole write replaces it.
+  EXPECT_TRUE(files::WriteAll(path, "x"));
+  EXPECT_NE(inode(path), first);
+}
+
+TEST_F(FilesTest, AWholeWriteKeepsPermissionsAndLinks) {
+  const QString target = file("real.txt");
+  put(target, "old");
+  QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+  const QString link = file("link.txt");
+  ASSERT_TRUE(QFile::link(target, link));
+  EXPECT_TRUE(files::WriteAll(link, "new"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link still points at the file";
+  EXPECT_EQ(contents(target), "new");
+  EXPECT_EQ(QFile::permissions(target) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_TRUE(files::Append(link, "er"));
+  EXPECT_EQ(contents(target), "newer");
+}
+
+// A write stopped between making its temporary file and putting it in place
+// leaves the temporary behind; the next write of that file removes it, and
+// only what the service itself names so.
+TEST_F(FilesTest, StaleTemporariesOfTheServiceAreRemoved) {
+  const QString path = file("GraphLog.txt");
+  const QStringList ours = {"GraphLog.txt.orvalis-aB3dE9.tmp", "GraphLog.txt.orvalis-ZZZZZZ.tmp"};
+  const QStringList others = {"GraphLog.txt.backup",
+                              "GraphLog.txt.orvalis-abc.tmp",
+                              "GraphLog.txt.orvalis-abcdef.txt",
+                              "Other.txt.orvalis-abcdef.tmp",
+                              "GraphLog.txt.orvalis-ab+def.tmp",
+                              "GraphLog.txt.aBcDeF"};
+  auto plant = [&] {
+    for (const QString& n : ours + others) put(file(n), QByteArray(4096, 't'));
+  };
+  auto left = [&] {
+    QStringList names = QDir(dir_.path()).entryList(QDir::Files);
+    names.removeOne("GraphLog.txt");
+    names.sort();
+    return names;
+  };
+  QStringList kept = others;
+  kept.sort();
+  plant();
+  EXPECT_TRUE(files::WriteAll(path, "a"));
+  EXPECT_EQ(left(), kept);
+  plant();
+  EXPECT_TRUE(files::Append(path, "b"));
+  EXPECT_EQ(left(), kept);
+  EXPECT_EQ(contents(path), "ab");
+}
+
+TEST_F(FilesTest, EveryWriteIsSyncedOnce) {
+  QStringList seen;
+  files::setWriteObserverForTesting([&](const QString& p) { seen << QFileInfo(p).fileName(); });
+  files::WriteAll(file("a.txt"), "1");
+  files::Append(file("b.txt"), "2");
+  files::Append(file("b.txt"), "3");
+  files::WriteAll(file("missing/c.txt"), "4");  // fails: nothing written
+  boxes_.clear();
+  files::setWriteObserverForTesting(nullptr);
+  EXPECT_EQ(seen, (QStringList{"a.txt", "b.txt", "b.txt"}));
+}
+
+TEST_F(FilesTest, TextIsEncodedAsTheFileItJoins) {
+  const QString added = QStringLiteral(u"\r\n Y = Café € K\r\n");
+  const struct {
+    const char* name;
+    QByteArray start;
+    files::Encoding encoding;
+    QString startText;
+  } cases[] = {
+      {"utf-8", "caf\xC3\xA9", files::Encoding::Utf8, QStringLiteral(u"café")},
+      {"utf-8 mark",
+       "\xEF\xBB\xBF"
+       "a",
+       files::Encoding::Utf8Bom, QStringLiteral("a")},
+      {"utf-16 le",
+       QByteArray("\xFF\xFE"
+                  "a\0",
+                  4),
+       files::Encoding::Utf16LE, QStringLiteral("a")},
+      {"utf-16 be", QByteArray("\xFE\xFF\0a", 4), files::Encoding::Utf16BE, QStringLiteral("a")},
+      {"windows-1252", "caf\xE9", files::Encoding::Windows1252, QStringLiteral(u"café")},
+      {"ascii", "a", files::Encoding::Utf8, QStringLiteral("a")},
+  };
+  for (const auto& c : cases) {
+    const QString path = file("history.txt");
+    put(path, c.start);
+    EXPECT_EQ(files::PlainTextEncoding(c.start), c.encoding) << c.name;
+    ASSERT_TRUE(files::Append(path, files::Encode(added, c.encoding)));
+    files::Encoding after{};
+    EXPECT_EQ(files::ReadPlainText(path, &after),
+              c.startText + QStringLiteral(u"\n Y = Café € K\n"))
+        << c.name;
+    EXPECT_EQ(after, c.encoding) << c.name;
+  }
+  EXPECT_EQ(files::Encode(QStringLiteral(u"a\u0081\u4E2D"), files::Encoding::Windows1252),
+            QByteArray("a\x81?"));
 }

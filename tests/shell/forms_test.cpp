@@ -130,8 +130,8 @@ TEST_F(FormsTest, ImageButtonSwapsFacesAndNeverTakesFocus) {
   frmProbe& f = Forms::show<frmProbe>();
   auto* normal = new Image(QStringLiteral("im1c"), &f);
   auto* pressed = new Image(QStringLiteral("im1cd"), &f);
-  normal->setPicture(drawFace("a", FaceStyle::Normal, QSize(28, 11), QColor(90, 60, 200)));
-  pressed->setPicture(drawFace("a", FaceStyle::Pressed, QSize(28, 11), QColor(90, 60, 200)));
+  normal->setPicture(drawKeyFace("a", FaceStyle::Normal, QSize(28, 11), QColor(90, 60, 200)));
+  pressed->setPicture(drawKeyFace("a", FaceStyle::Pressed, QSize(28, 11), QColor(90, 60, 200)));
   normal->hide();
   pressed->hide();
   auto* button = new Image(QStringLiteral("imc"), &f);

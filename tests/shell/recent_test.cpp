@@ -1,11 +1,15 @@
 // Registry settings and the recent lists of Graph Mode and the notepad.
+#include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "graph/graphrecent.h"
+#include "platform/files.h"
 #include "shell/modrecent.h"
 #include "shell/modregisryall.h"
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 
@@ -45,20 +49,25 @@ class RecentTest : public WindowTest {
     return r;
   }
 
-  // What Graph Mode does after a draw: push the six fields.
+  // Graph Mode's Draw command with its six fields.
   static void draw(const QString& y, const QString& x = QStringLiteral("K"),
                    const QString& y2 = QString(), const QString& y3 = QStringLiteral("1"),
                    const QString& im = QStringLiteral("1"),
                    const QString& ok = QStringLiteral("OK")) {
-    modRecent::AddRecentFunction(y);
-    modRecent::AddRecentX(x);
-    modRecent::AddRecentY2(y2);
-    modRecent::AddRecentY3(y3);
-    modRecent::AddRecentIm(im);
-    modRecent::AddRecentOK(ok);
+    frmFunc& g = Forms::get<frmFunc>();
+    g.txtY->setText(y);
+    g.txtX->setText(x);
+    g.txtY2->setText(y2);
+    g.txtY3->setText(y3);
+    g.txtImenilac->setText(im);
+    g.setLblY3(ok);
+    g.cmdDraw_Click();
+    g.finishDraw();
   }
   // Graph Mode's load step.
-  static void loadGraphLists() {
+  static void loadGraphLists() { Forms::get<frmFunc>(); }
+  // Load and Show of each list once more.
+  static void loadAndShowAgain() {
     modRecent::LoadRecentFunctions();
     modRecent::ShowRecentFunctions();
     modRecent::LoadRecentX();
@@ -159,16 +168,15 @@ TEST_F(RecentTest, FirstDrawWritesAllThirtyValues) {
 }
 
 TEST_F(RecentTest, DrawsPushAllSixListsRepeatsIncluded) {
-  draw("SinK", "K1");
-  draw("SinK", "K2");
+  draw("SinK", "K+1");
+  draw("SinK", "K+2");
   EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"SinK", "SinK", "", "", ""}));
-  EXPECT_EQ(entries(graphList("mnuRecentX")), (QStringList{"K2", "K1", "", "", ""}));
+  EXPECT_EQ(entries(graphList("mnuRecentX")), (QStringList{"K+2", "K+1", "", "", ""}));
 
   // After six draws the oldest has left every list and the settings.
-  for (const char* f : {"a", "b", "c", "d", "e", "f"})
-    draw(QLatin1String(f), QLatin1String(f) + QStringLiteral("x"));
-  EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"f", "e", "d", "c", "b"}));
-  EXPECT_EQ(entries(graphList("mnuRecentX")), (QStringList{"fx", "ex", "dx", "cx", "bx"}));
+  for (int n = 1; n <= 6; ++n) draw(QStringLiteral("K*%1").arg(n), QStringLiteral("K-%1").arg(n));
+  EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"K*6", "K*5", "K*4", "K*3", "K*2"}));
+  EXPECT_EQ(entries(graphList("mnuRecentX")), (QStringList{"K-6", "K-5", "K-4", "K-3", "K-2"}));
   EXPECT_EQ(shown(graphList("mnuRecent")), "+++++");
   for (int i = 1; i <= 5; ++i) {
     EXPECT_EQ(value(kFunctions, QStringLiteral("Recent%1").arg(i)),
@@ -177,19 +185,48 @@ TEST_F(RecentTest, DrawsPushAllSixListsRepeatsIncluded) {
               entries(graphList("mnuRecentX"))[i - 1]);
   }
 
-  // Drawing the third entry again pushes it once more.
-  draw("d", "dx");
-  EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"d", "f", "e", "d", "c"}));
-  EXPECT_EQ(entries(graphList("mnuRecentX")), (QStringList{"dx", "fx", "ex", "dx", "cx"}));
+  // Choosing the third entry draws it again, and the draw pushes it once more.
+  frmFunc& g = Forms::get<frmFunc>();
+  g.mnuRecent_Click(3);
+  g.finishDraw();
+  EXPECT_EQ(g.windowTitle(), "Graph Mode  Y = K*4 for X = K-4");
+  EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"K*4", "K*6", "K*5", "K*4", "K*3"}));
+  EXPECT_EQ(entries(graphList("mnuRecentX")), (QStringList{"K-4", "K-6", "K-5", "K-4", "K-3"}));
+}
+
+// A draw stores its six lists in one write and one sync of the settings file,
+// so the lists on disk always belong together.
+TEST_F(RecentTest, ADrawWritesTheSettingsOnce) {
+  loadGraphLists();
+  QStringList written;
+  files::setWriteObserverForTesting([&](const QString& p) { written << p; });
+  draw("SinK", "K", "", "3", "5", "OK");
+  draw("CosK", "K*2", "7", "1", "3", "");
+  files::setWriteObserverForTesting(nullptr);
+  EXPECT_EQ(written.count(settings::file()), 2);
+  QSettings s(settings::file(), QSettings::IniFormat);
+  s.beginGroup(kFunctions);
+  const QStringList second = {"CosK", "K*2", "7", "1", "3", ""};
+  const QStringList first = {"SinK", "K", "", "3", "5", "OK"};
+  const char* prefixes[] = {"Recent", "RecentX", "RecentY2", "RecentY3", "RecentIm", "OK"};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(s.value(QLatin1String(prefixes[i]) + "1").toString(), second[i]) << prefixes[i];
+    EXPECT_EQ(s.value(QLatin1String(prefixes[i]) + "2").toString(), first[i]) << prefixes[i];
+  }
 }
 
 TEST_F(RecentTest, LoadShowsFilledItemsUpToTheFirstEmptyOne) {
-  modRegisryAll::RegSaveSetting(kFunctions, "Recent1", "SinK");
-  modRegisryAll::RegSaveSetting(kFunctions, "Recent2", "");
-  modRegisryAll::RegSaveSetting(kFunctions, "Recent3", "CosK");
-  modRegisryAll::RegSaveSetting(kFunctions, "OK1", "OK");
-  for (int run = 0; run < 2; ++run) {  // Load and Show are safe to run again
-    loadGraphLists();
+  {
+    const settings::Batch batch;
+    modRegisryAll::RegSaveSetting(kFunctions, "Recent1", "SinK");
+    modRegisryAll::RegSaveSetting(kFunctions, "Recent2", "");
+    modRegisryAll::RegSaveSetting(kFunctions, "Recent3", "CosK");
+    modRegisryAll::RegSaveSetting(kFunctions, "OK1", "OK");
+  }
+  for (int run = 0; run < 2; ++run) {
+    // The window's load step, then Load and Show once more: safe to run again.
+    if (run == 0) loadGraphLists();
+    else loadAndShowAgain();
     EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"SinK", "", "CosK", "", ""}));
     EXPECT_EQ(shown(graphList("mnuRecent")), "+----");
     EXPECT_TRUE(graphList("mnuRecent").separator->isVisible());
@@ -198,10 +235,10 @@ TEST_F(RecentTest, LoadShowsFilledItemsUpToTheFirstEmptyOne) {
   EXPECT_EQ(valueNames(kFunctions).size(), 4);  // loading writes nothing
 }
 
-TEST_F(RecentTest, ListsComeBackAfterTheHolderIsUnloaded) {
+TEST_F(RecentTest, ListsComeBackWhenTheWindowLoadsAgain) {
   draw("SinK");
   draw("K^2");
-  Forms::unload<frmZoom>();
+  Forms::resetAll();
   loadGraphLists();
   EXPECT_EQ(entries(graphList("mnuRecent")), (QStringList{"K^2", "SinK", "", "", ""}));
   EXPECT_EQ(shown(graphList("mnuRecent")), "++---");

@@ -7,7 +7,9 @@
 #include "platform/settings.h"
 #include "shell/program.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 void WindowTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
@@ -40,4 +42,16 @@ void WindowTest::TearDown() {
   App::setInstanceLockPathForTesting(QString());
   App::setPathForTesting(QString());
   settings::setFileForTesting(QString());
+}
+
+QString LongSum(const QString& variable) {
+  QString f = variable;
+  for (int i = 1; i < 20001; ++i) f += QLatin1Char('+') + variable;
+  return f;
+}
+
+void Paste(QLineEdit* box, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  box->clear();
+  box->paste();
 }

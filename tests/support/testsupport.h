@@ -5,6 +5,7 @@
 #include "msgboxanswerer.h"
 #include "shell/forms.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -31,3 +32,9 @@ class WindowTest : public ::testing::Test {
   MsgBoxAnswerer boxes_;
   int ends_ = 0;
 };
+
+// 20,001 variables joined by "+": 40,001 characters, more than a line edit
+// keeps unless told otherwise.
+QString LongSum(const QString& variable = QStringLiteral("K"));
+// Pastes text into a box through the clipboard, as the user would.
+void Paste(QLineEdit* box, const QString& text);

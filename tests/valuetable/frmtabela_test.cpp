@@ -50,6 +50,11 @@ class ValueTableWindow : public WindowTest {
     return t;
   }
   static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+  // Calculate Table, and the rows made to the end.
+  static void calculate(frmTabela& t) {
+    click(t.Image7);
+    t.finishTableNow();
+  }
 
   std::function<double(double)> script = [](double x) { return x * x; };
   // The loaded window's control.
@@ -58,6 +63,17 @@ class ValueTableWindow : public WindowTest {
  private:
   std::optional<FakeEngines> engines_;
 };
+
+TEST_F(ValueTableWindow, ABoundWrittenBackInFullShowsItsStart) {
+  frmTabela& t = filled("K", "-pi", "2*pi");
+  click(t.Image7);
+  for (QLineEdit* bound : {t.txtgore, t.txtdole}) {
+    EXPECT_EQ(bound->cursorPosition(), 0) << bound->objectName().toStdString();
+    EXPECT_GT(bound->fontMetrics().horizontalAdvance(bound->text()), bound->width())
+        << "longer than its box";
+  }
+  EXPECT_EQ(t.txtgore->text(), "6.28318530717958");
+}
 
 TEST_F(ValueTableWindow, DesignerValues) {
   frmTabela& t = Forms::get<frmTabela>();
@@ -98,7 +114,7 @@ TEST_F(ValueTableWindow, DesignerValues) {
 TEST_F(ValueTableWindow, CalculateTable) {
   frmTabela& t = filled("K^2", "-1", "2*pi/pi");
   t.Combo1->setEditText("1");
-  click(t.Image7);
+  calculate(t);
   EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_EQ(t.txtgore->text(), "2") << "the range box keeps its reduced number";
   EXPECT_EQ(t.tableText(),
@@ -117,6 +133,7 @@ TEST_F(ValueTableWindow, CalculateTable) {
   t.txtDec->setEditText("1");
   script = [](double x) { return x / 4; };
   t.Image7_Click();
+  t.finishTableNow();
   EXPECT_TRUE(t.tableText().endsWith("\n[ -1; -0.2 ]\n[ 0; 0 ]\n[ 1; 0.2 ]\n[ 2; 0.5 ]"));
   EXPECT_EQ(t.Text4->text(), "((x)^2)");
 }
@@ -125,7 +142,7 @@ TEST_F(ValueTableWindow, MissingInputIsTold) {
   for (auto fill : {std::array<const char*, 3>{"", "0", "1"}, {"K", "", "1"}, {"K", "0", ""}}) {
     frmTabela& t = filled(fill[0], fill[1], fill[2]);
     boxes_.clear();
-    click(t.Image7);
+    calculate(t);
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.last().prompt, "Function/Range not defined");
     EXPECT_EQ(boxes_.last().icon(), vbInformation);
@@ -137,6 +154,7 @@ TEST_F(ValueTableWindow, MissingInputIsTold) {
 TEST_F(ValueTableWindow, BoundsAreReducedBeforeTheTable) {
   frmTabela& t = filled("K", "e-e", "1/10000000");
   t.Command1_Click();
+  t.finishTableNow();
   EXPECT_EQ(t.txtdole->text(), "0");
   EXPECT_EQ(t.txtgore->text(), "0.0000001") << "plain decimals, read back unchanged";
   EXPECT_TRUE(t.tableText().startsWith("Function: Y = K\nRange: Xmin = 0  Xmax = 0.0000001\n"));
@@ -145,7 +163,7 @@ TEST_F(ValueTableWindow, BoundsAreReducedBeforeTheTable) {
   t.txtdole->setText("2+*");
   t.txtgore->setText("3");
   boxes_.clear();
-  click(t.Image7);
+  calculate(t);
   ASSERT_GE(boxes_.shown().size(), 1u);
   EXPECT_EQ(boxes_.shown().front().title, "Error");
   EXPECT_FALSE(t.tableText().isEmpty());
@@ -153,30 +171,35 @@ TEST_F(ValueTableWindow, BoundsAreReducedBeforeTheTable) {
 
 TEST_F(ValueTableWindow, RefusedStepKeepsTheTable) {
   frmTabela& t = filled("K", "0", "2");
-  click(t.Image7);
+  calculate(t);
   const QString before = t.tableText();
   t.Combo1->setEditText("-1");
-  click(t.Image7);
+  calculate(t);
   ASSERT_EQ(boxes_.shown().size(), 1u);
   EXPECT_EQ(boxes_.last().prompt, "Step must move X from Xmin toward Xmax.");
   EXPECT_EQ(t.tableText(), before);
   t.Combo1->setEditText("0.00001");
-  boxes_.clear();
-  click(t.Image7);
-  ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_TRUE(boxes_.last().prompt.startsWith("Too many rows"));
-  EXPECT_EQ(t.tableText(), before);
+  // 0 to 2, and 0 to 1: x adding up by 0.00001 makes 100,001 rows for the
+  // latter, one more than a table holds; refused before any row is made.
+  for (const char* xmax : {"2", "1"}) {
+    t.txtgore->setText(QString::fromLatin1(xmax));
+    boxes_.clear();
+    calculate(t);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_TRUE(boxes_.last().prompt.startsWith("Too many rows"));
+    EXPECT_EQ(t.tableText(), before);
+  }
 }
 
 TEST_F(ValueTableWindow, UndefinedRowsAndUnreadableFormula) {
   frmTabela& t = filled("K", "-1", "1");
   script = [](double x) { return 1 / x; };
-  click(t.Image7);
+  calculate(t);
   EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_TRUE(t.tableText().endsWith("[ -1; -1 ]\n[ 0; Undefined ]\n[ 1; 1 ]"));
 
   script = [](double) -> double { throw orveval::ControlError(5, "syntax"); };
-  click(t.Image7);
+  calculate(t);
   ASSERT_EQ(boxes_.shown().size(), 1u);
   EXPECT_EQ(boxes_.last().title, "Error");
   EXPECT_EQ(boxes_.last().icon(), vbCritical);
@@ -187,7 +210,7 @@ TEST_F(ValueTableWindow, UndefinedRowsAndUnreadableFormula) {
 
 TEST_F(ValueTableWindow, SaveHandsTheTableToTheNotepad) {
   frmTabela& t = filled("K", "0", "1");
-  click(t.Image7);
+  calculate(t);
   const QString table = t.tableText();
 
   boxes_.queue(vbNo);
@@ -222,7 +245,7 @@ TEST_F(ValueTableWindow, ClearAsksFirst) {
   frmTabela& t = filled("K", "0", "1");
   click(t.Image8);
   EXPECT_TRUE(boxes_.shown().empty()) << "an empty table is not asked about";
-  click(t.Image7);
+  calculate(t);
   boxes_.queue(vbNo);
   click(t.Image8);
   ASSERT_EQ(boxes_.shown().size(), 1u);
@@ -236,7 +259,7 @@ TEST_F(ValueTableWindow, ClearAsksFirst) {
 
 TEST_F(ValueTableWindow, CopyPutsTheTableOnTheClipboard) {
   frmTabela& t = filled("K", "0", "1");
-  click(t.Image7);
+  calculate(t);
   click(t.Image9);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), t.tableText());
   t.Text2->clear();
@@ -274,6 +297,58 @@ TEST_F(ValueTableWindow, ChromeAndOpening) {
   Forms::unload<frmTabela>();
   Forms::get<Help>().mnutable_Click();
   EXPECT_TRUE(Forms::isVisible<frmTabela>());
+}
+
+// A long table is made in slices behind the busy cursor; Esc stops it, and
+// the rows made so far stay, with a last line that says it was stopped.
+TEST_F(ValueTableWindow, EscStopsALongTableAndSaysSo) {
+  frmTabela& t = filled("K", "0", "99999");
+  t.Combo1->setEditText("1");
+  click(t.Image7);
+  ASSERT_TRUE(t.calculating());
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(t.Text2->isHidden());
+  // The window stays live between slices; other commands wait.
+  QTest::qWait(30);
+  EXPECT_TRUE(t.calculating());
+  click(t.Image8);
+  EXPECT_TRUE(boxes_.shown().empty());
+  QTest::keyClick(t.Text1, Qt::Key_Escape);
+  QTRY_VERIFY(!t.calculating());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(t.Text2->isVisible());
+  const QString table = t.tableText();
+  EXPECT_TRUE(table.startsWith("Function: Y = K\nRange: Xmin = 0  Xmax = 99999\n\n[ 0; 0 ]\n"));
+  EXPECT_TRUE(table.endsWith(" ]\nStopped by the user (Esc).")) << table.right(80).toStdString();
+  const qsizetype rows = table.count(QStringLiteral("\n[ "));
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, 100001);
+  EXPECT_EQ(qsizetype(fake().sent.size()), rows);
+  EXPECT_TRUE(boxes_.shown().empty()) << "the text tells it; no message";
+
+  // Closing the window during a table ends the table.
+  click(t.Image7);
+  ASSERT_TRUE(t.calculating());
+  click(t.Image6);
+  Forms::flushDeletes();
+  EXPECT_FALSE(Forms::isLoaded<frmTabela>());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// No box cuts a pasted formula: the table gets all of it.
+TEST_F(ValueTableWindow, AFormulaIsNeverCutByItsBox) {
+  frmTabela& t = filled("", "1", "1");
+  const QString sum = LongSum();
+  ASSERT_EQ(sum.size(), 40001);
+  Paste(t.Text1, sum);
+  EXPECT_EQ(t.Text1->text(), sum);
+  fake().script = [](const std::string& text, double) {
+    return double(QString::fromStdString(text).count(QStringLiteral("(1)")));
+  };
+  calculate(t);
+  EXPECT_TRUE(boxes_.shown().empty());
+  EXPECT_TRUE(t.tableText().endsWith("\n[ 1; 20001 ]"));
+  EXPECT_EQ(t.Text4->text().count(QStringLiteral("(x)")), 20001) << "the work boxes keep it too";
 }
 
 }  // namespace

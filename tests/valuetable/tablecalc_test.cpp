@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -145,11 +146,16 @@ TEST_F(TableCalc, StepsThatNeverReachXmaxAreRefused) {
     EXPECT_TRUE(c.sent.empty());
     EXPECT_FALSE(EndMessage(r.end).isEmpty());
   }
-  // A step lost in the rounding of x would never move it.
-  FakeEngine c = byX();
-  const TableResult r = CalculateTable(input("K", "1E16", "10000000000000002", "0.5"), c);
-  EXPECT_EQ(r.end, TableEnd::StepRefused);
-  EXPECT_EQ(r.rows, 1);
+  // A step lost in the rounding of x would never move it: refused before any
+  // row, also when x stops only on the way.
+  for (const auto& in : {input("K", "1E16", "10000000000000002", "0.5"),
+                         input("K", "9007199254740990", "9007199254740994", "0.75")}) {
+    FakeEngine c = byX();
+    const TableResult r = CalculateTable(in, c);
+    EXPECT_EQ(r.end, TableEnd::StepRefused) << in.xmin.toStdString();
+    EXPECT_TRUE(r.text.isEmpty());
+    EXPECT_TRUE(c.sent.empty());
+  }
 }
 
 TEST_F(TableCalc, RowCap) {
@@ -158,13 +164,48 @@ TEST_F(TableCalc, RowCap) {
   EXPECT_EQ(full.end, TableEnd::Done);
   EXPECT_EQ(full.rows, kMaxRows);
   c.sent.clear();
-  for (const auto& in : {input("1", "0", "100000", "1"), input("1", "0", "1", "0.000001"),
-                         input("1", "-1E300", "1E300", "1E-300")}) {
+  // 0 to 1 by 0.00001 is 100,001 rows as x adds up, though (1 - 0) / 0.00001
+  // comes out just below 100,000.
+  ASSERT_LT((1.0 - 0.0) / 0.00001, kMaxRows);
+  EXPECT_EQ(CountRows(0, 1, 0.00001), kMaxRows + 1);
+  for (const auto& in :
+       {input("1", "0", "100000", "1"), input("1", "0", "1", "0.000001"),
+        input("1", "-1E300", "1E300", "1E-300"), input("1", "0", "1", "0.00001")}) {
     const TableResult r = CalculateTable(in, c);
     EXPECT_EQ(r.end, TableEnd::TooManyRows);
     EXPECT_TRUE(r.text.isEmpty());
   }
   EXPECT_TRUE(c.sent.empty());
+}
+
+// In slices the table is the same as at once; stopped, it keeps its rows
+// and ends with a line that says so.
+TEST_F(TableCalc, SlicesAndStop) {
+  const TableInput in = input("K", "0", "2000", "1");
+  FakeEngine whole = byX();
+  const TableResult once = CalculateTable(in, whole);
+  FakeEngine sliced = byX();
+  TableRun run(in, sliced);
+  int slices = 0;
+  while (run.run(std::chrono::nanoseconds(0))) ++slices;
+  EXPECT_GT(slices, 100) << "a slice with no time left makes one row";
+  EXPECT_EQ(run.result().text, once.text);
+  EXPECT_EQ(run.result().end, TableEnd::Done);
+
+  FakeEngine c = byX();
+  TableRun stopped(in, c);
+  stopped.run(std::chrono::nanoseconds(0));
+  stopped.run(std::chrono::nanoseconds(0));
+  stopped.stop();
+  EXPECT_FALSE(stopped.run(std::chrono::seconds(1)));
+  const TableResult& r = stopped.result();
+  EXPECT_EQ(r.end, TableEnd::Cancelled);
+  EXPECT_EQ(r.rows, 2);
+  EXPECT_EQ(r.text,
+            "Function: Y = K\r\nRange: Xmin = 0  Xmax = 2000\r\n\r\n[ 0; 0 ]\r\n[ 1; 1 ]"
+            "\r\nStopped by the user (Esc).");
+  EXPECT_TRUE(EndMessage(r.end).isEmpty()) << "the text tells it";
+  EXPECT_EQ(c.sent.size(), 2u);
 }
 
 TEST_F(TableCalc, RunTimeFailuresStopSilently) {

@@ -1,0 +1,285 @@
+// Every window of the program, opened as the user sees it: it fits the screen,
+// no visible caption of a label, check box, option button, button or frame is
+// wider than its control, no two visible captions run into each other, and no
+// indicator of a check box or option button is cut. The windows that open
+// centred do, and the Functions lists take only picked names.
+#include "analysis/frmanaliza.h"
+#include "calculators/form1.h"
+#include "calculators/frmcomplex.h"
+#include "evaluator/frmtast.h"
+#include "graph/frmfunc.h"
+#include "graph/frmtext.h"
+#include "graph/frmunesit.h"
+#include "integral/frmintegral.h"
+#include "notepad/frmansi.h"
+#include "notepad/frmfind.h"
+#include "notepad/frmpagesetup.h"
+#include "notepad/mathpad.h"
+#include "platform/fonts.h"
+#include "shell/frmabout.h"
+#include "support/testsupport.h"
+#include "valuetable/frmtabela.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTest>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A caption as it is drawn: the room its control gives it and the place the
+// text takes, both in the window's coordinates.
+struct Caption {
+  QString control;
+  QString text;
+  QRect room;
+  QRect drawn;
+};
+
+// "&Font" shows "Font"; "&&" shows "&".
+QString shownText(QString text) {
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return text;
+}
+
+QSize textSize(const QFontMetrics& fm, const QString& text) {
+  int width = 0;
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
+  return QSize(width, fm.height() * int(lines.size()));
+}
+
+// The caption of a control, when it has one the user sees.
+std::optional<Caption> captionOf(QWidget* w, QWidget* window) {
+  QString text;
+  QRect room;  // in the control's coordinates
+  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    if (l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull()) return std::nullopt;
+    text = l->buddy() ? shownText(l->text()) : l->text();
+    const int m = l->margin();
+    room = l->contentsRect().adjusted(m, m, -m, -m);
+    align = l->alignment();
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    if (b->text().isEmpty()) return std::nullopt;
+    text = shownText(b->text());
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    if (qobject_cast<QCheckBox*>(b)) {
+      room = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b);
+    } else if (qobject_cast<QRadioButton*>(b)) {
+      room = b->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, b);
+    } else if (qobject_cast<QPushButton*>(b)) {
+      room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+      align = Qt::AlignCenter;
+    } else {
+      return std::nullopt;  // tool buttons show pictures
+    }
+  } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+    if (g->title().isEmpty()) return std::nullopt;
+    text = shownText(g->title());
+    room = g->rect();
+    align = Qt::AlignTop | Qt::AlignLeft;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect label =
+        g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    room.setLeft(label.left());
+  } else {
+    return std::nullopt;
+  }
+  const QSize need = textSize(QFontMetrics(w->font()), text);
+  QRect drawn = QStyle::alignedRect(w->layoutDirection(), align, need, room);
+  drawn = drawn.intersected(w->rect());  // what lies outside the control is not drawn
+  const QPoint origin = w->mapTo(window, QPoint(0, 0));
+  return Caption{w->objectName(), text, room.translated(origin), drawn.translated(origin)};
+}
+
+// The controls of a window that the user sees, found by their names.
+std::vector<QWidget*> seenControls(QWidget* window) {
+  std::vector<QWidget*> out;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+    if (!w->isVisibleTo(window) || w->window() != window) continue;
+    const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+    if (window->rect().intersects(inWindow)) out.push_back(w);  // else kept out of sight
+  }
+  return out;
+}
+
+// Where a check box or option button draws its indicator, in its own coordinates.
+std::optional<QRect> indicatorOf(QWidget* w) {
+  const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+  if (!radio && !qobject_cast<QCheckBox*>(w)) return std::nullopt;
+  QStyleOptionButton opt;
+  opt.initFrom(w);
+  return w->style()->subElementRect(
+      radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, w);
+}
+
+struct WindowCase {
+  const char* name;
+  std::function<QWidget*()> open;
+};
+
+template <class T>
+QWidget* shown() {
+  T& w = Forms::get<T>();
+  w.show();
+  return &w;
+}
+
+const WindowCase kWindows[] = {
+    {"Form1", shown<Form1>},
+    {"frmComplex", shown<frmComplex>},
+    {"frmTast", shown<frmTast>},
+    {"frmAbout", shown<frmAbout>},
+    {"MathPad", shown<MathPad>},
+    {"frmFind", shown<frmFind>},
+    {"frmPageSetup", shown<frmPageSetup>},
+    {"frmansi", shown<frmansi>},
+    {"frmFunc", shown<frmFunc>},
+    {"frmFunc with its label frame",
+     [] {
+       frmFunc& g = Forms::get<frmFunc>();
+       g.show();
+       g.Command3_Click();
+       return static_cast<QWidget*>(&g);
+     }},
+    {"frmunesit", shown<frmunesit>},
+    {"frmTabela", shown<frmTabela>},
+    {"frmIntegral", shown<frmIntegral>},
+    {"frmAnaliza", shown<frmAnaliza>},
+};
+
+class Captions : public WindowTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(Captions, FitTheirControlsAndDoNotRunIntoEachOther) {
+  QWidget* window = GetParam().open();
+  ASSERT_NE(window, nullptr);
+  // Laid-out windows size themselves from their fonts: they still fit a small screen.
+  const QSize screen = window->screen()->availableGeometry().size();
+  EXPECT_LE(window->width(), screen.width());
+  EXPECT_LE(window->height(), screen.height());
+  std::vector<Caption> all;
+  for (QWidget* w : seenControls(window)) {
+    if (const std::optional<QRect> indicator = indicatorOf(w))
+      EXPECT_TRUE(w->rect().contains(*indicator))
+          << w->objectName().toStdString() << ": indicator cut";
+    const std::optional<Caption> c = captionOf(w, window);
+    if (!c) continue;
+    const int need = textSize(QFontMetrics(w->font()), c->text).width();
+    EXPECT_LE(need, c->room.width()) << c->control.toStdString() << " \"" << c->text.toStdString()
+                                     << "\" needs " << need << " px, has " << c->room.width();
+    all.push_back(*c);
+  }
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j)
+      EXPECT_FALSE(all[i].drawn.intersects(all[j].drawn))
+          << all[i].control.toStdString() << " \"" << all[i].text.toStdString() << "\" and "
+          << all[j].control.toStdString() << " \"" << all[j].text.toStdString() << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, Captions, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                           QString name = QString::fromLatin1(info.param.name);
+                           name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                           return name.toStdString();
+                         });
+
+// The windows that open in the middle of the screen.
+const WindowCase kCentred[] = {
+    {"frmFunc", shown<frmFunc>},
+    {"frmunesit", shown<frmunesit>},
+    {"frmIntegral", shown<frmIntegral>},
+    {"frmAnaliza", shown<frmAnaliza>},
+};
+
+class Centred : public WindowTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(Centred, OpensInTheMiddleOfTheScreen) {
+  QWidget* window = GetParam().open();
+  const QRect screen = window->screen()->availableGeometry();
+  const QPoint off = window->frameGeometry().center() - screen.center();
+  EXPECT_LE(off.manhattanLength(), 1) << off.x() << ", " << off.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCentredWindow, Centred, ::testing::ValuesIn(kCentred),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A Functions list and the box a picked name goes into.
+struct FunctionsList {
+  const char* name;
+  std::function<QComboBox*()> list;
+  std::function<QLineEdit*()> target;
+};
+
+const FunctionsList kLists[] = {
+    {"frmIntegral", [] { return Forms::show<frmIntegral>().C1; },
+     [] { return Forms::get<frmIntegral>().Text4; }},
+    {"frmAnaliza", [] { return Forms::show<frmAnaliza>().C1; },
+     [] { return Forms::get<frmAnaliza>().txtformula; }},
+};
+
+class TypedNames : public WindowTest, public ::testing::WithParamInterface<FunctionsList> {};
+
+TEST_P(TypedNames, AreInsertedNowhereAndEnterDoesNothing) {
+  QComboBox* list = GetParam().list();
+  list->window()->activateWindow();
+  list->setFocus();
+  QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : list;
+  QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(keys, QStringLiteral("sin"));
+  for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(keys, enter);
+  EXPECT_EQ(GetParam().target()->text(), QString());
+  // A name picked from the list goes in.
+  const int sin = list->findText(QStringLiteral("Sin"));
+  list->setCurrentIndex(sin);
+  emit list->activated(sin);
+  EXPECT_EQ(GetParam().target()->text(), QStringLiteral("Sin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLists, TypedNames, ::testing::ValuesIn(kLists),
+                         [](const ::testing::TestParamInfo<FunctionsList>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(WindowFonts, TahomaAndMsSansSerifComeFromTheWineFonts) {
+  // fonts-wine is one of the packages the program is set up with.
+  const QStringList families = fonts::installWindowFonts();
+  EXPECT_TRUE(families.contains(QStringLiteral("Tahoma")));
+  EXPECT_TRUE(families.contains(QStringLiteral("MS Sans Serif")));
+  EXPECT_EQ(QFontInfo(fonts::design(QStringLiteral("Tahoma"), 8.25)).family(), "Tahoma");
+  EXPECT_EQ(QFontInfo(fonts::controlFont()).family(), "MS Sans Serif");
+  // 8.25 points: the 13-pixel cell of MS Sans Serif, 11 pixels of Tahoma.
+  EXPECT_EQ(QFontMetrics(fonts::controlFont()).height(), 13);
+  EXPECT_EQ(QFontInfo(fonts::design(QStringLiteral("Tahoma"), 8.25)).pixelSize(), 11);
+  // Registering again adds nothing.
+  EXPECT_EQ(fonts::installWindowFonts(), families);
+}
+
+TEST(WindowFonts, AFolderWithoutThemGivesNone) {
+  EXPECT_TRUE(fonts::installWindowFonts(QStringLiteral("/nonexistent")).isEmpty());
+}
+
+}  // namespace
