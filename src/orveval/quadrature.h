@@ -7,8 +7,9 @@
 // Gauss-Kronrod rule, the panel with the largest error estimate first, split
 // where its values show a jump or a kink and halved otherwise; where
 // refinement towards a singular point converges slowly, the integrals of the
-// successive levels are extrapolated with the epsilon algorithm. No point is ever sampled at an end of the range
-// or of a panel: the nodes near an end are placed by their distance from it.
+// successive levels are extrapolated with the epsilon algorithm. No point is
+// ever sampled at an end of the range or of a panel: the nodes near an end are
+// placed by their distance from it.
 #pragma once
 
 #include <cstddef>
