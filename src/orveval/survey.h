@@ -1,8 +1,9 @@
 // The first look at an integrand before it is integrated, and the search for
 // the features that an adaptive rule misses or is slowed by: where the
 // function has its mass, where it jumps or bends at a kink, where it is very
-// large (a peak or a singular point) and where it has no value. The integral is then split at
-// those places, so that every panel starts out with something it can see.
+// large (a peak or a singular point) and where it has no value. The integral
+// is then split at those places, so that every panel starts out with something
+// it can see.
 #pragma once
 
 #include <algorithm>
