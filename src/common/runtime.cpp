@@ -358,19 +358,8 @@ double Div(double a, double b) {
 
 QString ReplaceAll(const QString& SourceString, const QString& ReplaceThis,
                    const QString& WithThis) {
-  if (ReplaceThis.isEmpty()) return SourceString;
-  QString out;
-  out.reserve(SourceString.size());
-  qsizetype from = 0;
-  for (;;) {
-    const qsizetype at = SourceString.indexOf(ReplaceThis, from, Qt::CaseSensitive);
-    if (at < 0) break;
-    out += QStringView(SourceString).mid(from, at - from);
-    out += WithThis;
-    from = at + ReplaceThis.size();
-  }
-  out += QStringView(SourceString).mid(from);
-  return out;
+  return ReplaceAllExcept(SourceString, ReplaceThis, WithThis,
+                          [](qsizetype, qsizetype) { return false; });
 }
 
 QColor ColorFromBgr(std::int64_t bgr) {

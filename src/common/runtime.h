@@ -94,6 +94,24 @@ double Div(double a, double b);
 // inserted text. An empty ReplaceThis changes nothing.
 QString ReplaceAll(const QString& SourceString, const QString& ReplaceThis,
                    const QString& WithThis);
+// The same, except that an occurrence for which keep(at, after) holds (its
+// start and the index just after it) stays as it is.
+template <class Keep>
+QString ReplaceAllExcept(const QString& text, const QString& what, const QString& with, Keep keep) {
+  if (what.isEmpty()) return text;
+  QString out;
+  out.reserve(text.size());
+  qsizetype from = 0;
+  for (qsizetype at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + what.size())) {
+    const qsizetype after = at + what.size();
+    if (keep(at, after)) continue;
+    out += QStringView(text).mid(from, at - from);
+    out += with;
+    from = after;
+  }
+  out += QStringView(text).mid(from);
+  return out;
+}
 
 // Colour values in the &HBBGGRR layout (blue in the high byte).
 QColor ColorFromBgr(std::int64_t bgr);

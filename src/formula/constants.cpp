@@ -16,27 +16,10 @@ bool continuesWord(QChar c) {
          c == QLatin1Char('_');
 }
 
-// Replaces every occurrence of what for which keep(at, after) holds, in one
-// pass from the left.
-template <class Keep>
-QString replaceWhere(const QString& text, const QString& what, const QString& with, Keep keep) {
-  QString out;
-  qsizetype from = 0;
-  for (qsizetype at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + what.size())) {
-    const qsizetype after = at + what.size();
-    if (keep(at, after)) continue;
-    out += QStringView(text).mid(from, at - from);
-    out += with;
-    from = after;
-  }
-  out += QStringView(text).mid(from);
-  return out;
-}
-
 // Every occurrence of word that stands alone: no letter, digit or decimal
 // sign on either side, and no "(" after it.
 QString replaceStandalone(const QString& text, const QString& word, const QString& with) {
-  return replaceWhere(text, word, with, [&text](qsizetype at, qsizetype after) {
+  return rt::ReplaceAllExcept(text, word, with, [&text](qsizetype at, qsizetype after) {
     if (at > 0 && continuesWord(text[at - 1])) return true;
     return after < text.size() && (continuesWord(text[after]) || text[after] == QLatin1Char('('));
   });
@@ -44,7 +27,7 @@ QString replaceStandalone(const QString& text, const QString& word, const QStrin
 
 // Every occurrence of what that is not followed by "(".
 QString replaceNotCalled(const QString& text, const QString& what, const QString& with) {
-  return replaceWhere(text, what, with, [&text](qsizetype, qsizetype after) {
+  return rt::ReplaceAllExcept(text, what, with, [&text](qsizetype, qsizetype after) {
     return after < text.size() && text[after] == QLatin1Char('(');
   });
 }

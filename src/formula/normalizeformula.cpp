@@ -185,17 +185,8 @@ bool endsExponent(QStringView text, qsizetype at) {
 // ReplaceAll for a power row: an occurrence followed by a digit or "." is
 // part of a longer exponent and stays.
 QString replacePower(const QString& text, const QString& find, const QString& with) {
-  QString out;
-  qsizetype from = 0;
-  for (qsizetype at = text.indexOf(find); at >= 0; at = text.indexOf(find, at + find.size())) {
-    if (!endsExponent(text, at + find.size())) continue;
-    out += QStringView(text).mid(from, at - from);
-    out += with;
-    from = at + find.size();
-  }
-  if (from == 0) return text;
-  out += QStringView(text).mid(from);
-  return out;
+  return rt::ReplaceAllExcept(
+      text, find, with, [&text](qsizetype, qsizetype after) { return !endsExponent(text, after); });
 }
 
 // The row's text without a copy.

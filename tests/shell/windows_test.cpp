@@ -181,9 +181,10 @@ TEST_P(Captions, FitTheirControlsAndDoNotRunIntoEachOther) {
   EXPECT_LE(window->height(), screen.height());
   std::vector<Caption> all;
   for (QWidget* w : seenControls(window)) {
-    if (const std::optional<QRect> indicator = indicatorOf(w))
+    if (const std::optional<QRect> indicator = indicatorOf(w)) {
       EXPECT_TRUE(w->rect().contains(*indicator))
           << w->objectName().toStdString() << ": indicator cut";
+    }
     const std::optional<Caption> c = captionOf(w, window);
     if (!c) continue;
     const int need = textSize(QFontMetrics(w->font()), c->text).width();
