@@ -147,24 +147,16 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   PickOnlyFromList(C1);
 
   // The image buttons and the holders of their faces.
-  // A face: an icon, or a word when the key has one.
-  struct Face {
-    KeyFamily family;
-    KeyIcon icon;
-    const char* word = nullptr;
-  };
-  auto face = [this](const char* name, const Face& look, FaceStyle style) {
+  auto face = [this](const char* name, const KeyLook& look, FaceStyle style) {
     auto* f = new Image(QString::fromLatin1(name), this);
     const QSize size = place(0, 0, 450, 450).size();
     f->setGeometry(QRect(QPoint(-400, -400), size));
-    f->setPicture(
-        look.word ? drawKeyFace(QString::fromUtf8(look.word), style, size, keyAccent(look.family))
-                  : drawIconKey(look.icon, style, size, look.family));
+    f->setPicture(drawKey(look, style, size));
     f->hide();
     return f;
   };
   auto imageButton = [this, &face](const char* name, const QString& tip, int left, int top,
-                                   const char* normal, const char* pressed, const Face& look) {
+                                   const char* normal, const char* pressed, const KeyLook& look) {
     Image* n = face(normal, look, FaceStyle::Normal);
     Image* p = face(pressed, look, FaceStyle::Pressed);
     auto* i = new Image(QString::fromLatin1(name), Frame1);
@@ -184,12 +176,12 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   Image5 = imageButton("Image5", QStringLiteral(" Calculate F1/F2 Intersection"), 3285, 2520,
                        "iminsg", "iminsd", {compute, KeyIcon::Intersection});
   Image10 = imageButton("Image10", QStringLiteral("Clear Analyze"), 3870, 2505, "Image8", "Image9",
-                        {KeyFamily::Clear, KeyIcon::Grid, "C"});
+                        {KeyFamily::Clear, "C"});
   Image3 = imageButton("Image3", QStringLiteral(" Save current Function Analyze "), 4410, 2505,
                        "imsaveg", "imsaved", {KeyFamily::Tool, KeyIcon::Disk});
   // The Integral window's key, as that window shows it.
   Image6 = imageButton("Image6", QStringLiteral(" Calculate Integral, Derivative and Avarage "),
-                       4920, 2505, "imintg", "imintd", {compute, KeyIcon::Grid, "\u222B"});
+                       4920, 2505, "imintg", "imintd", {compute, QStringLiteral("\u222B")});
   connect(Image1, &Image::clicked, this, [this] { Image1_Click(); });
   connect(Image2, &Image::clicked, this, [this] { Image2_Click(); });
   connect(Image4, &Image::clicked, this, [this] { Image4_Click(); });

@@ -258,26 +258,25 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   // Mode image buttons with their normal and pressed faces, as on the keypad
   // calculator: Graph Mode's curve, "123" for the keypad, "f(x)" for the Evaluator.
   const auto modeButton = [this](const char* name, QRect place, const char* tip,
-                                 const QString& caption, const char* normalName,
+                                 const KeyLook& look, const char* normalName,
                                  const char* pressedName) {
     auto* im = new Image(QString::fromUtf8(name), this);
     im->setGeometry(place);
     im->setToolTip(QString::fromUtf8(tip));
-    const auto face = [&](FaceStyle s) {
-      return caption.isEmpty() ? drawIconKey(KeyIcon::Graph, s, place.size(), KeyFamily::Function)
-                               : keyFace(caption, s, place.size(), keyAccent(KeyFamily::Function));
-    };
-    Image* normal = faceHolder(this, QString::fromUtf8(normalName), face(FaceStyle::Normal));
-    Image* pressed = faceHolder(this, QString::fromUtf8(pressedName), face(FaceStyle::Pressed));
+    Image* normal = faceHolder(this, QString::fromUtf8(normalName),
+                               drawKey(look, FaceStyle::Normal, place.size()));
+    Image* pressed = faceHolder(this, QString::fromUtf8(pressedName),
+                                drawKey(look, FaceStyle::Pressed, place.size()));
     im->setPicture(normal->Picture());
     attachFaces(im, normal, pressed);
     return im;
   };
-  img = modeButton("img", twips(360, 3840, 420, 375), " Graph Mode ", QString(), "im1gg", "im1gd");
+  img = modeButton("img", twips(360, 3840, 420, 375), " Graph Mode ",
+                   {KeyFamily::Function, KeyIcon::Graph}, "im1gg", "im1gd");
   Image11 = modeButton("Image11", twips(840, 3840, 420, 165), " Advanced Mode ",
-                       QStringLiteral("123"), "im1cg", "im1cd");
-  imev = modeButton("imev", twips(840, 4050, 420, 165), " Evaluator ", QStringLiteral("f(x)"),
-                    "im1evg", "im1evd");
+                       {KeyFamily::Function, "123"}, "im1cg", "im1cd");
+  imev = modeButton("imev", twips(840, 4050, 420, 165), " Evaluator ",
+                    {KeyFamily::Function, "f(x)"}, "im1evg", "im1evd");
   connect(img, &Image::clicked, this, &frmComplex::img_Click);
   connect(Image11, &Image::clicked, this, &frmComplex::Image11_Click);
   connect(imev, &Image::clicked, this, &frmComplex::imev_Click);

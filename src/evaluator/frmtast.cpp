@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
-#include <functional>
 #include <limits>
 
 namespace {
@@ -122,41 +121,30 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   connect(boxC1, &QComboBox::activated, this, [this] { boxC1_Click(); });
 
   // Keys as on the keypad calculator: a word, or an icon where no word fits.
-  using Face = std::function<QPixmap(FaceStyle, QSize)>;
-  auto word = [](const char* w, KeyFamily f) -> Face {
-    return [w, f](FaceStyle s, QSize size) {
-      return drawKeyFace(QString::fromUtf8(w), s, size, keyAccent(f));
-    };
-  };
-  auto button = [this](const char* name, const QString& tip, const Face& face, int left, int top) {
+  auto button = [this](const char* name, const QString& tip, const KeyLook& look, int left,
+                       int top) {
     const QRect r = place(left, top, 375, 375);
-    const QPixmap normal = face(FaceStyle::Normal, r.size());
-    const QPixmap pressed = face(FaceStyle::Pressed, r.size());
+    const QPixmap normal = drawKey(look, FaceStyle::Normal, r.size());
+    const QPixmap pressed = drawKey(look, FaceStyle::Pressed, r.size());
     QPushButton* b = faceButton(this, QString::fromLatin1(name), tip, r, normal, pressed);
     b->setProperty("normalFace", QVariant::fromValue(QIcon(normal)));
     b->setProperty("pressedFace", QVariant::fromValue(QIcon(pressed)));
     return b;
   };
   Command6 = button("Command6", QStringLiteral("Replace argument (X or K) with its value"),
-                    word("x=a", KeyFamily::Function), 1800, 1560);
+                    {KeyFamily::Function, "x=a"}, 1800, 1560);
   Command5 =
-      button("Command5", QStringLiteral(" Evaluate "), word("=", KeyFamily::Operator), 2280, 1560);
-  cmdrad = button("cmdrad", QStringLiteral(" Convert Deg to Rad "),
-                  word("Rad", KeyFamily::Function), 2760, 1560);
-  Command1 = button("Command1", QStringLiteral(" Copy Result "), word("Copy", KeyFamily::Tool),
-                    3240, 1560);
+      button("Command5", QStringLiteral(" Evaluate "), {KeyFamily::Operator, "="}, 2280, 1560);
+  cmdrad = button("cmdrad", QStringLiteral(" Convert Deg to Rad "), {KeyFamily::Function, "Rad"},
+                  2760, 1560);
+  Command1 =
+      button("Command1", QStringLiteral(" Copy Result "), {KeyFamily::Tool, "Copy"}, 3240, 1560);
   Command4 = button("Command4", QStringLiteral(" Paste expression or argument's value"),
-                    word("Paste", KeyFamily::Tool), 3675, 1560);
-  Command8 = button(
-      "Command8", QStringLiteral(" Value Table "),
-      [](FaceStyle s, QSize size) {
-        return drawIconKey(KeyIcon::Table, s, size, KeyFamily::Function);
-      },
-      2760, 2040);
-  Command3 =
-      button("Command3", QStringLiteral(" Clear All "), word("C", KeyFamily::Clear), 3240, 2040);
-  Command2 =
-      button("Command2", QStringLiteral(" Exit "), word("Exit", KeyFamily::Exit), 3675, 2040);
+                    {KeyFamily::Tool, "Paste"}, 3675, 1560);
+  Command8 = button("Command8", QStringLiteral(" Value Table "),
+                    {KeyFamily::Function, KeyIcon::Table}, 2760, 2040);
+  Command3 = button("Command3", QStringLiteral(" Clear All "), {KeyFamily::Clear, "C"}, 3240, 2040);
+  Command2 = button("Command2", QStringLiteral(" Exit "), {KeyFamily::Exit, "Exit"}, 3675, 2040);
   connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
   connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
   connect(cmdrad, &QPushButton::clicked, this, [this] { cmdrad_Click(); });
@@ -168,11 +156,8 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
 
   // Mode image buttons and their faces (kept off the client area).
   // As on the keypad calculator: Graph Mode's curve, the complex and the keypad calculator.
-  auto face = [this](const char* name, const QString& glyph, FaceStyle style, QSize size) {
-    return faceHolder(this, QString::fromLatin1(name),
-                      glyph.isEmpty()
-                          ? drawIconKey(KeyIcon::Graph, style, size, KeyFamily::Function)
-                          : drawKeyFace(glyph, style, size, keyAccent(KeyFamily::Function)));
+  auto face = [this](const char* name, const KeyLook& look, FaceStyle style, QSize size) {
+    return faceHolder(this, QString::fromLatin1(name), drawKey(look, style, size));
   };
   auto imageButton = [this](const char* name, const QString& tip, QRect r, Image* normal,
                             Image* pressed) {
@@ -185,12 +170,15 @@ frmTast::frmTast() : SkinnedWindow(QStringLiteral("frmTast")) {
   };
   const QRect rg = place(1800, 2040, 420, 375), rc = place(2250, 2040, 420, 165),
               ra = place(2250, 2250, 420, 165);
-  im1g = face("im1g", QString(), FaceStyle::Normal, rg.size());
-  im1gd = face("im1gd", QString(), FaceStyle::Pressed, rg.size());
-  im1cg = face("im1cg", QStringLiteral("a+ib"), FaceStyle::Normal, rc.size());
-  im1cd = face("im1cd", QStringLiteral("a+ib"), FaceStyle::Pressed, rc.size());
-  im1ag = face("im1ag", QStringLiteral("123"), FaceStyle::Normal, ra.size());
-  im1ad = face("im1ad", QStringLiteral("123"), FaceStyle::Pressed, ra.size());
+  const KeyLook graph{KeyFamily::Function, KeyIcon::Graph},
+      complex{KeyFamily::Function, QStringLiteral("a+ib")},
+      keypad{KeyFamily::Function, QStringLiteral("123")};
+  im1g = face("im1g", graph, FaceStyle::Normal, rg.size());
+  im1gd = face("im1gd", graph, FaceStyle::Pressed, rg.size());
+  im1cg = face("im1cg", complex, FaceStyle::Normal, rc.size());
+  im1cd = face("im1cd", complex, FaceStyle::Pressed, rc.size());
+  im1ag = face("im1ag", keypad, FaceStyle::Normal, ra.size());
+  im1ad = face("im1ad", keypad, FaceStyle::Pressed, ra.size());
   img = imageButton("img", QStringLiteral(" Graph Mode "), rg, im1g, im1gd);
   imc = imageButton("imc", QStringLiteral(" Complex Mode "), rc, im1cg, im1cd);
   imev = imageButton("imev", QStringLiteral(" Advanced Mode "), ra, im1ag, im1ad);

@@ -273,29 +273,24 @@ void frmFunc::buildPlot() {
   rtb->setObjectName(QStringLiteral("rtb"));
   rtb->setGeometry(place(75, 5610, 2325, 1605));
 
-  auto button = [this](const char* name, const char* tip, int left, int top,
-                       const std::function<QPixmap(FaceStyle, QSize)>& face) {
+  auto button = [this](const char* name, const char* tip, int left, int top, const KeyLook& look) {
     const QRect r = place(left, top, 375, 375);
     return faceButton(this, QString::fromLatin1(name), QString::fromLatin1(tip), r,
-                      face(FaceStyle::Normal, r.size()), face(FaceStyle::Pressed, r.size()));
-  };
-  auto icon = [](KeyIcon i, KeyFamily f) {
-    return [i, f](FaceStyle s, QSize size) { return drawIconKey(i, s, size, f); };
+                      drawKey(look, FaceStyle::Normal, r.size()),
+                      drawKey(look, FaceStyle::Pressed, r.size()));
   };
   // The Evaluator's key, as on the keypad calculator.
   QPushButton* command2 =
-      button("Command2", " Function Analize ", 1200, 960, [](FaceStyle s, QSize size) {
-        return drawKeyFace(QStringLiteral("f(x)"), s, size, keyAccent(KeyFamily::Function));
-      });
-  QPushButton* command1 = button("Command1", " Function Analyze ", 1560, 975,
-                                 icon(KeyIcon::Analyze, KeyFamily::Function));
-  cmdDraw = button("cmdDraw", " Draw Graph (Enter) ", 1560, 2400,
-                   icon(KeyIcon::Pencil, KeyFamily::Operator));
-  cmdZoom = button("cmdZoom", " Zoom Plotting Area ", 1560, 2760,
-                   icon(KeyIcon::Magnifier, KeyFamily::Tool));
-  button("cmdtangenta", "", 1560, 3120, icon(KeyIcon::Tangent, KeyFamily::Function));
+      button("Command2", " Function Analize ", 1200, 960, {KeyFamily::Function, "f(x)"});
+  QPushButton* command1 =
+      button("Command1", " Function Analyze ", 1560, 975, {KeyFamily::Function, KeyIcon::Analyze});
+  cmdDraw =
+      button("cmdDraw", " Draw Graph (Enter) ", 1560, 2400, {KeyFamily::Operator, KeyIcon::Pencil});
+  cmdZoom =
+      button("cmdZoom", " Zoom Plotting Area ", 1560, 2760, {KeyFamily::Tool, KeyIcon::Magnifier});
+  button("cmdtangenta", "", 1560, 3120, {KeyFamily::Function, KeyIcon::Tangent});
   cmdClear = button("cmdClear", " Clear/Grid Plotting Area ", 1560, 3480,
-                    icon(KeyIcon::Grid, KeyFamily::Clear));
+                    {KeyFamily::Clear, KeyIcon::Grid});
   connect(command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(cmdDraw, &QPushButton::clicked, this, [this] { cmdDraw_Click(); });

@@ -321,6 +321,11 @@ QPixmap drawIconKey(KeyIcon icon, FaceStyle style, QSize size, KeyFamily family)
   return pm;
 }
 
+QPixmap drawKey(const KeyLook& look, FaceStyle style, QSize size) {
+  return look.icon ? drawIconKey(*look.icon, style, size, look.family)
+                   : drawKeyFace(look.word, style, size, keyAccent(look.family));
+}
+
 // ---- caption buttons ------------------------------------------------------------
 
 QPixmap drawCaptionButtons(QSize size, const std::vector<CaptionButton>& buttons, int pressed) {

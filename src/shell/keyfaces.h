@@ -7,7 +7,10 @@
 #include <QColor>
 #include <QPixmap>
 #include <QSize>
+#include <QString>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 enum class FaceStyle { Normal, Pressed, Selected };
@@ -51,6 +54,17 @@ enum class KeyIcon {
   Graph,          // a curve over axes: Graph Mode
 };
 QPixmap drawIconKey(KeyIcon icon, FaceStyle style, QSize size, KeyFamily family);
+
+// What a key shows, in its family's colour: a word, or an icon where no word
+// would fit.
+struct KeyLook {
+  KeyLook(KeyFamily f, KeyIcon i) : family(f), icon(i) {}
+  KeyLook(KeyFamily f, QString w) : family(f), word(std::move(w)) {}
+  KeyFamily family;
+  std::optional<KeyIcon> icon;
+  QString word;
+};
+QPixmap drawKey(const KeyLook& look, FaceStyle style, QSize size);
 
 // The caption buttons of a borderless window, side by side in a strip, each
 // an equal share of its width; `pressed` is the index of the button shown

@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include <functional>
-
 #include "common/runtime.h"
 #include "formula/engine.h"
 #include "formula/normalizeformula.h"
@@ -140,20 +138,10 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   txtDec = combo("txtDec", QStringLiteral("3"), decimals, place(3540, 1410, 900, 315));
 
   // The four commands, with their faces.
-  // A face: an icon, or a word when the key has one.
-  using Face = std::function<QPixmap(FaceStyle, QSize)>;
-  auto icon = [](KeyIcon i, KeyFamily f) {
-    return [i, f](FaceStyle s, QSize size) { return drawIconKey(i, s, size, f); };
-  };
-  auto word = [](const char* w, KeyFamily f) {
-    return [w, f](FaceStyle s, QSize size) {
-      return drawKeyFace(QString::fromLatin1(w), s, size, keyAccent(f));
-    };
-  };
   auto imageButton = [&](const char* name, const char* pressedName, const char* normalName,
-                         const QString& tip, const Face& face, QRect r) {
-    Image* pressed = holder(pressedName, face(FaceStyle::Pressed, r.size()));
-    Image* normal = holder(normalName, face(FaceStyle::Normal, r.size()));
+                         const QString& tip, const KeyLook& look, QRect r) {
+    Image* pressed = holder(pressedName, drawKey(look, FaceStyle::Pressed, r.size()));
+    Image* normal = holder(normalName, drawKey(look, FaceStyle::Normal, r.size()));
     auto* i = new Image(QString::fromLatin1(name), this);
     i->setGeometry(r);
     i->setToolTip(tip);
@@ -164,13 +152,13 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   const int top = 1860, side = 480, gap = 120;
   auto at = [&](int index) { return place(120 + index * (side + gap), top, side, side); };
   auto b7 = imageButton("Image7", "Image14", "Image13", QStringLiteral(" Calculate Table "),
-                        icon(KeyIcon::Table, KeyFamily::Function), at(0));
+                        {KeyFamily::Function, KeyIcon::Table}, at(0));
   auto b10 = imageButton("Image10", "Image11", "Image12", QStringLiteral(" Save Table "),
-                         icon(KeyIcon::Notepad, KeyFamily::Tool), at(1));
+                         {KeyFamily::Tool, KeyIcon::Notepad}, at(1));
   auto b8 = imageButton("Image8", "Image18", "Image17", QStringLiteral(" Clear Table "),
-                        word("C", KeyFamily::Clear), at(2));
+                        {KeyFamily::Clear, "C"}, at(2));
   auto b9 = imageButton("Image9", "Image16", "Image15", QStringLiteral(" Copy to Clipboard "),
-                        word("Copy", KeyFamily::Tool), at(3));
+                        {KeyFamily::Tool, "Copy"}, at(3));
   Image7 = b7.first, Image14 = b7.second.first, Image13 = b7.second.second;
   Image10 = b10.first, Image11 = b10.second.first, Image12 = b10.second.second;
   Image8 = b8.first, Image18 = b8.second.first, Image17 = b8.second.second;
