@@ -180,7 +180,6 @@ void drawIcon(IconPainter& d, KeyIcon icon) {
       d.pen();
       p.drawEllipse(d.rect(0.05, 0.05, 0.6, 0.6));
       d.line(0.58, 0.58, 0.92, 0.92);
-      d.line(0.58, 0.58, 0.92, 0.92);
       d.line(0.22, 0.35, 0.48, 0.35, true);  // plus
       d.line(0.35, 0.22, 0.35, 0.48, true);
       break;
