@@ -13,13 +13,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
 
 #include <algorithm>

@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
-#include <limits>
 
 namespace {
 
