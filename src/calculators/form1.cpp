@@ -579,9 +579,7 @@ void Form1::cmdMemory3_Click() {
 
 void Form1::setLabel2Color(const QColor& c) {
   label2Color_ = c;
-  QPalette pal = Label2->palette();
-  pal.setColor(QPalette::WindowText, c);
-  Label2->setPalette(pal);
+  SetForeColor(Label2, c);
 }
 
 void Form1::Timer1_Timer() {

@@ -34,8 +34,6 @@ QFont designFont(const char* family, double points, bool bold) {
   return fonts::design(QString::fromLatin1(family), points, bold);
 }
 
-void setBack(QWidget* w, const QColor& c) { SetBackColor(w, c); }
-
 QColor backOf(const QWidget* w) { return w->palette().color(QPalette::Window); }
 
 const QColor kPlotBack = rt::ColorFromBgr(0x94BC9D);
@@ -90,7 +88,7 @@ void PlotBox::paintEvent(QPaintEvent*) {
 frmFunc::frmFunc() : SkinnedWindow(QStringLiteral("frmFunc")) {
   setWindowTitle(kCaption + QLatin1Char(' '));
   setFixedSize(rt::TwipsToPx(8595), rt::TwipsToPx(7425));
-  setBack(this, Qt::white);
+  SetBackColor(this, Qt::white);
   buildFrame();
   buildPlot();
   buildEntry();
@@ -244,24 +242,24 @@ void frmFunc::buildPlot() {
     auto* f = new QFrame(pDraw);
     f->setObjectName(QString::fromLatin1(lines[i].name));
     f->setGeometry(lines[i].r);
-    setBack(f, Qt::black);
+    SetBackColor(f, Qt::black);
     f->hide();
     frameLines_[i] = f;
   }
   auto* line7 = new QFrame(this);
   line7->setObjectName(QStringLiteral("Line7"));
   line7->setGeometry(place(2460, 7200, 6000, 15));
-  setBack(line7, Qt::black);
+  SetBackColor(line7, Qt::black);
 
   LblChart = new QLabel(this);
   LblChart->setObjectName(QStringLiteral("LblChart"));
   LblChart->setGeometry(place(2460, 6960, 6000, 255));
-  setBack(LblChart, kPlotBack);
+  SetBackColor(LblChart, kPlotBack);
   lblPerCent = new QLabel(this);
   lblPerCent->setObjectName(QStringLiteral("lblPerCent"));
   lblPerCent->setGeometry(place(5460, 6960, 3000, 255));
   lblPerCent->setFont(designFont("Tahoma", 8, false));
-  setBack(lblPerCent, kPlotBack);
+  SetBackColor(lblPerCent, kPlotBack);
   lblPerCent->hide();
 
   // The function history below the keypad and the buttons beside it.
@@ -312,7 +310,7 @@ void frmFunc::buildEntry() {
     t->setGeometry(r);
     t->setReadOnly(true);  // locked: only the keypad writes into it
     t->setFont(designFont("Tahoma", 8.25, true));
-    setBack(t, kPlotBack);
+    SetBackColor(t, kPlotBack);
     t->setMouseTracking(true);
     t->installEventFilter(this);
     return t;
@@ -400,8 +398,8 @@ void frmFunc::buildHidden() {
   lblgrid = hiddenLabel("lblgrid", QString());
   lblosa = hiddenLabel("lblosa", QString());
   lblBoja2 = hiddenLabel("lblBoja2", QString());
-  setBack(lblBoja, rt::ColorFromBgr(0xFF0000));
-  setBack(lblBoja2, rt::ColorFromBgr(0x2352F1));
+  SetBackColor(lblBoja, rt::ColorFromBgr(0xFF0000));
+  SetBackColor(lblBoja2, rt::ColorFromBgr(0x2352F1));
 
   Text1 = WholeText(new QLineEdit(this));
   Text1->setObjectName(QStringLiteral("Text1"));
@@ -428,7 +426,7 @@ void frmFunc::Form_Load() {
   gridColor_ = ColorValue(0x8000000A);
   axesColor = Qt::black;
   penColor_ = rt::ColorFromBgr(0xFF0000);
-  setBack(lblBoja, penColor_);
+  SetBackColor(lblBoja, penColor_);
   backColor_ = kPlotBack;
   txtX->setText(QStringLiteral("K"));
   QStringList names = frmTast::FunctionsList();

@@ -79,10 +79,7 @@ void frmFunc::buildOutputButtons() {
 // ---- colours ------------------------------------------------------------------------------------
 
 void frmFunc::setColourHolder(QWidget* holder, std::int64_t value) {
-  holder->setAutoFillBackground(true);
-  QPalette pal = holder->palette();
-  pal.setColor(QPalette::Window, ColorValue(value));
-  holder->setPalette(pal);
+  SetBackColor(holder, ColorValue(value));
 }
 
 void frmFunc::readColours() {

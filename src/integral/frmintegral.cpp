@@ -116,10 +116,7 @@ frmIntegral::frmIntegral() : SkinnedWindow(QStringLiteral("frmIntegral")) {
     auto* l = new QFrame(this);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(r);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, kAxisColor);
-    l->setPalette(pal);
+    SetBackColor(l, kAxisColor);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
   };
