@@ -20,9 +20,7 @@ HistoryLog::Appended HistoryLog::append(const QString& text) {
   const bool changed = now.size != seen_.size || now.modified != seen_.modified;
   if (changed) {
     // Someone else wrote the file: its encoding is found anew.
-    const std::optional<QByteArray> bytes = files::ReadAll(path_);
-    encoding_ =
-        bytes && !bytes->isEmpty() ? files::PlainTextEncoding(*bytes) : files::Encoding::Utf8;
+    encoding_ = files::PlainTextEncoding(files::ReadAll(path_).value_or(QByteArray()));
   }
   if (!files::Append(path_, files::Encode(text, encoding_))) return Appended::Failed;
   seen_ = look();

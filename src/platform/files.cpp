@@ -248,9 +248,7 @@ bool Append(const QString& path, const QByteArray& data) {
 
 Encoding PlainTextEncoding(QByteArrayView bytes) {
   if (const std::optional<Encoding> marked = markedEncoding(bytes)) return *marked;
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  const QString decoded = utf8.decode(bytes);  // the decoding runs when it is taken
-  return utf8.hasError() ? Encoding::Windows1252 : Encoding::Utf8;
+  return bytes.isValidUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 std::optional<QString> ReadPlainText(const QString& path, Encoding* found) {
