@@ -8,8 +8,9 @@
 //   if (log.append(lines) == HistoryLog::Appended::Grown) box->appendText(lines);
 #pragma once
 
-#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 #include "platform/files.h"
 
@@ -33,14 +34,8 @@ class HistoryLog {
   Appended append(const QString& text);
 
  private:
-  // What the file looked like after the last read or append.
-  struct Seen {
-    qint64 size = -1;  // -1: nothing seen yet
-    QDateTime modified;
-  };
-  Seen look() const;
-
   QString path_;
   files::Encoding encoding_ = files::Encoding::Utf8;
-  Seen seen_;
+  // What the file looked like after the last read or append (nothing yet).
+  std::optional<files::Stamp> seen_;
 };

@@ -194,6 +194,12 @@ std::optional<QByteArray> ReadAll(const QString& path) {
   return data;
 }
 
+Stamp StampOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return Stamp{};
+  return Stamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
 bool WriteAll(const QString& path, const QByteArray& data) {
   const QString target = resolved(path);
   removeStaleTemporaries(target);

@@ -33,6 +33,20 @@ bool Append(const QString& path, const QByteArray& data);
 // The bytes of a file; nothing when it is not a readable file (no message).
 std::optional<QByteArray> ReadAll(const QString& path);
 
+// What a file looks like on disk: which file it is, its size and the time it
+// was last changed. A write by anyone gives another stamp; a missing file has
+// the empty one.
+struct Stamp {
+  bool exists = false;
+  quint64 device = 0;
+  quint64 inode = 0;
+  qint64 size = 0;
+  qint64 seconds = 0;
+  qint64 nanoseconds = 0;
+  bool operator==(const Stamp&) const = default;
+};
+Stamp StampOf(const QString& path);
+
 // The encodings a plain-text file is read in.
 enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
 

@@ -4,12 +4,10 @@
 #include "platform/inifile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
-#include <sys/stat.h>
-
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,30 +15,11 @@ namespace settings {
 
 namespace {
 
-// What the file looked like when it was last read or written: a change by
-// anyone else makes it read again.
-struct Stamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  bool operator==(const Stamp& o) const {
-    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
-  }
-};
-
-Stamp stampOf(const QString& path) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return Stamp{};
-  return Stamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-}
-
 struct Store {
   QString testFile;
-  bool loaded = false;
-  Stamp stamp;
+  // What the file looked like when it was last read or written (nothing:
+  // not read yet): a change by anyone else makes it read again.
+  std::optional<files::Stamp> stamp;
   ini::Document document;
   // Values saved inside a batch and not written yet, in the order saved.
   std::vector<std::pair<QString, QString>> pending;
@@ -63,11 +42,10 @@ const QString& userFile() {
 ini::Document& current() {
   Store& s = store();
   const QString path = file();
-  const Stamp now = stampOf(path);
-  if (!s.loaded || !(now == s.stamp)) {
+  const files::Stamp now = files::StampOf(path);
+  if (s.stamp != now) {
     s.document = ini::Document::parse(files::ReadAll(path).value_or(QByteArray()));
     s.stamp = now;
-    s.loaded = true;
   }
   return s.document;
 }
@@ -85,7 +63,7 @@ void flush() {
   const QString path = file();
   QDir().mkpath(QFileInfo(path).absolutePath());
   // On a failure the values stay in memory for the rest of the run.
-  if (files::WriteAll(path, d.text())) s.stamp = stampOf(path);
+  if (files::WriteAll(path, d.text())) s.stamp = files::StampOf(path);
 }
 
 }  // namespace
@@ -112,7 +90,7 @@ Batch::~Batch() {
 void setFileForTesting(const QString& iniFile) {
   Store& s = store();
   s.testFile = iniFile;
-  s.loaded = false;
+  s.stamp.reset();
   s.pending.clear();
 }
 
