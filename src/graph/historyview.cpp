@@ -74,9 +74,9 @@ void HistoryView::relayout() {
   const bool atEnd = verticalScrollBar()->value() >= verticalScrollBar()->maximum();
   const qsizetype topLine = lineOfRow(verticalScrollBar()->value());
   const QFontMetrics fm(font());
-  cellWidth_ = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
+  const int cellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
   lineHeight_ = std::max(1, fm.lineSpacing());
-  columns_ = std::max(1, (viewport()->width() - 2 * kMargin) / cellWidth_);
+  columns_ = std::max(1, (viewport()->width() - 2 * kMargin) / cellWidth);
   countRows(0);
   updateScrollBar(atEnd);
   if (!atEnd) {

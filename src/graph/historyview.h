@@ -50,6 +50,5 @@ class HistoryView : public QAbstractScrollArea {
   std::vector<qsizetype> starts_{0};         // where each line begins in text_
   std::vector<qsizetype> rowsBefore_{0, 1};  // rows before each line; the last: all rows
   int columns_ = 1;
-  int cellWidth_ = 1;
   int lineHeight_ = 1;
 };
