@@ -169,9 +169,9 @@ struct Panel {
   // the outer two on either side meet there).
   enum Mark : unsigned char { None, Jump, Kink } mark;
   double markX[4], markY[4];
-  // The step of f at a or at b where the panel ends at a jump located to
-  // the last digit, else NaN.
-  double stepA, stepB;
+  // The step of f at b where the panel ends there at a jump located to the
+  // last digit, else NaN (the panel beyond b starts at that jump).
+  double stepB;
   int level;            // halvings since the panel the run started with
   bool frozen = false;  // too small to halve: its error stays
   bool alive = true;
@@ -327,15 +327,15 @@ class Integration {
     SurveyResult& s = store_.look;
     survey(f_, a, b, look, s);
     if (s.undefined) return finish(r, QuadratureResult::NonFinite);
-    double from = a, stepFrom = kNaN;
+    double from = a;
     auto jump = s.jumps.begin();
     for (double p : s.breakpoints) {
       while (jump != s.jumps.end() && jump->first < p) ++jump;
       const double step = jump != s.jumps.end() && jump->first == p ? jump->second : kNaN;
-      if (!addRange(from, p, 0, stepFrom, step)) return finish(r, QuadratureResult::NonFinite);
-      from = p, stepFrom = step;
+      if (!addRange(from, p, 0, step)) return finish(r, QuadratureResult::NonFinite);
+      from = p;
     }
-    if (!addRange(from, b, 0, stepFrom, kNaN)) return finish(r, QuadratureResult::NonFinite);
+    if (!addRange(from, b, 0, kNaN)) return finish(r, QuadratureResult::NonFinite);
     return refine(r);
   }
 
@@ -375,15 +375,14 @@ class Integration {
   }
 
   // [a, b] as one panel, or as several when f has no value at one of its
-  // nodes and that node is a single singular point; stepA and stepB the
-  // steps of located jumps at its ends. False when f has no value on a
-  // stretch.
-  bool addRange(double a, double b, int level, double stepA, double stepB) {
+  // nodes and that node is a single singular point; stepB the step of a
+  // located jump at b. False when f has no value on a stretch.
+  bool addRange(double a, double b, int level, double stepB) {
     Panel p;
     double bad = 0;
     if (evaluate(f_, a, b, p, &bad)) {
       p.level = level;
-      p.stepA = stepA, p.stepB = stepB;
+      p.stepB = stepB;
       push(p);
       return true;
     }
@@ -393,7 +392,7 @@ class Integration {
     ext_.clear();
     extAbs_.clear();
     levels_.clear();
-    return addRange(a, bad, level, stepA, kNaN) && addRange(bad, b, level, kNaN, stepB);
+    return addRange(a, bad, level, kNaN) && addRange(bad, b, level, stepB);
   }
 
   // Takes the top panel of a heap out of it.
@@ -437,8 +436,7 @@ class Integration {
     }
     free_.push_back(i);
     const double area0 = area_, err0 = err_;
-    if (!addRange(w.a, split, w.level + 1, w.stepA, step) ||
-        !addRange(split, w.b, w.level + 1, step, w.stepB))
+    if (!addRange(w.a, split, w.level + 1, step) || !addRange(split, w.b, w.level + 1, w.stepB))
       return false;
     // Halves that agree closely with the whole, whose errors add up to no
     // less: the panel's error is rounding, which refinement cannot remove.
@@ -559,7 +557,7 @@ class Integration {
       panels_[i].alive = false;
       const Panel w = panels_[i];
       free_.push_back(i);
-      if (!addRange(w.a, j, w.level, w.stepA, step) || !addRange(j, w.b, w.level, step, w.stepB)) {
+      if (!addRange(w.a, j, w.level, step) || !addRange(j, w.b, w.level, w.stepB)) {
         *undefined = true;
         return false;
       }
