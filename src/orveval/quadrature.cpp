@@ -386,7 +386,7 @@ class Integration {
       push(p);
       return true;
     }
-    if (++singularSplits_ > kMaxSingularSplits || !roomBetween(a, bad) || !roomBetween(bad, b) ||
+    if (++singularSplits_ > kMaxSingularSplits || !roomToSplit(a, bad, b) ||
         !isolatedPoint(f_, bad, a, b))
       return false;
     ext_.clear();
@@ -421,10 +421,9 @@ class Integration {
       const double j = w.mark == Panel::Jump ? locateJump(f_, w.markX[0], w.markY[0], w.markX[1],
                                                           w.markY[1], &jumpStep)
                                              : locateKink(f_, w.markX, w.markY);
-      if (std::isfinite(j) && roomBetween(w.a, j) && roomBetween(j, w.b))
-        split = j, step = jumpStep;
+      if (std::isfinite(j) && roomToSplit(w.a, j, w.b)) split = j, step = jumpStep;
     }
-    if (!roomBetween(w.a, split) || !roomBetween(split, w.b)) {
+    if (!roomToSplit(w.a, split, w.b)) {
       Panel& p = panels_[i];
       p.alive = true;
       p.frozen = true;
@@ -543,11 +542,11 @@ class Integration {
       if (std::fabs(ys[2] - ys[1] - p.stepB) <= 0.25 * std::fabs(p.stepB)) continue;
       double step;
       const double j = locateJump(f_, xs[1], ys[1], xs[2], ys[2], &step);
-      if (!std::isfinite(j) || !roomBetween(j, p.b)) continue;
+      if (!std::isfinite(j)) continue;
       const int owner = j < p.b ? order[k] : order[k + 1];
       // A panel is split once a round, at the first jump found in it.
       const bool taken = !splits.empty() && splits.back().panel == owner;
-      if (!taken && roomBetween(panels_[owner].a, j) && roomBetween(j, panels_[owner].b))
+      if (!taken && roomToSplit(panels_[owner].a, j, panels_[owner].b))
         splits.push_back({owner, j, step});
     }
     if (splits.empty() || hiddenJumps_ + static_cast<int>(splits.size()) > kMaxHiddenJumps)

@@ -163,11 +163,14 @@ double peakOf(Sampler& f, double l, double r) {
   return best;
 }
 
-}  // namespace
-
+// Whether a panel from p to q can place its nodes.
 bool roomBetween(double p, double q) {
   return std::fabs(q - p) > 1024 * ulp(std::max(std::fabs(p), std::fabs(q)));
 }
+
+}  // namespace
+
+bool roomToSplit(double p, double x, double q) { return roomBetween(p, x) && roomBetween(x, q); }
 
 double locateJump(Sampler& f, double l, double yl, double r, double yr, double* step) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -476,7 +479,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   double last = a;
   int kept = 0;
   for (double p : points) {
-    if (!(p > a && p < b) || !roomBetween(last, p) || !roomBetween(p, b)) continue;
+    if (!(p > a && p < b) || !roomToSplit(last, p, b)) continue;
     points[kept++] = p;
     last = p;
   }

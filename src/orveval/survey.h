@@ -77,9 +77,10 @@ int kinkAmong(const double* x, const double* y, int lo, int hi, double* turn);
 // the way (a cusp) or a value is not finite.
 double locateKink(Sampler& f, const double* x, const double* y);
 
-// Whether a panel from p to q can place its nodes: each node nearest an end
-// is a double of its own, apart from that end.
-bool roomBetween(double p, double q);
+// Whether x splits the range from p to q into two panels that can each place
+// their nodes: each node nearest an end is a double of its own, apart from
+// that end.
+bool roomToSplit(double p, double x, double q);
 
 // Whether the change between samples i and i + 1 of an ascending list stands
 // out from the changes beside it, eight times steeper than both: more than a
