@@ -105,7 +105,10 @@ class Parser {
     const std::size_t start = p_.code.size();
     if (!primary(depth)) return false;
     // e^(...) is the exponential function: the base is the constant e alone.
-    bool exponential = eBase_ && p_.code.size() == start + 1 && p_.code.back().op == Op::Const;
+    // The flag may be left over from an e inside the primary, (e^2) or (-e):
+    // the base's value tells.
+    bool exponential = eBase_ && p_.code.size() == start + 1 && p_.code.back().op == Op::Const &&
+                       p_.code.back().c == kE;
     while (peek() == '^') {
       ++i_;
       if (exponential) {

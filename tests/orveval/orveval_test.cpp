@@ -184,6 +184,11 @@ TEST(OrvEvalFormula, ExponentialAndOddRootsAreTheRealFunctions) {
   }
   EXPECT_EQ(run(*c, {"e(1)^(2)*e^2"}), std::exp(2.0) * std::exp(2.0));
   EXPECT_DOUBLE_EQ(run(*c, {"(1+e)^2"}), (1 + e) * (1 + e)) << "only e alone is the base";
+  // An e inside the base leaves it a plain power.
+  expectClose(run(*c, {"(e^2)^3"}), std::exp(6.0), 1e-15, "(e^2)^3");
+  expectClose(run(*c, {"(e^e)^2"}), std::exp(2 * e), 1e-15, "(e^e)^2");
+  expectClose(run(*c, {"(-e)^3"}), -std::exp(3.0), 1e-15, "(-e)^3");
+  expectClose(run(*c, {"(e^-1)^(2)"}), std::exp(-2.0), 1e-15, "(e^-1)^(2)");
   const Case roots[] = {
       {"(-8)^(1/3)", -2},       {"(-8)^(2/3)", 4},     {"(-8)^(2/6)", -2}, {"(-8)^-(1/3)", -0.5},
       {"(-32)^(-3/5)", -0.125}, {"(-8)^(1/-3)", -0.5}, {"(-8)^(4/2)", 64}, {"8^(1/3)", 2},
