@@ -246,9 +246,8 @@ bool evaluate(Sampler& f, double a, double b, Panel& p, double* bad) {
     // Most changes are not eight times steeper than the one before.
     if (!(change[i] * gap[i - 1] > 8 * change[i - 1] * gap[i]) || !jumpBetween(x, y, 21, i))
       continue;
-    const double change = std::fabs(y[i + 1] - y[i]);
-    if (change <= largest) continue;
-    largest = change;
+    if (change[i] <= largest) continue;
+    largest = change[i];
     p.mark = Panel::Jump;
     p.markX[0] = x[i], p.markX[1] = x[i + 1];
     p.markY[0] = y[i], p.markY[1] = y[i + 1];
