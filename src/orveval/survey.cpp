@@ -127,16 +127,16 @@ Scan scan(const double* x, const double* y, int n, double* size, int* marked) {
 // a peak of finite height, known well against its width (no three points
 // near a singular point are that alike). A point where f is not finite is
 // returned at once. A search that closes in on 0 tries 0 itself, the
-// commonest singular point.
-double peakOf(Sampler& f, double l, double r) {
+// commonest singular point. *height is |f| at the point returned.
+double peakOf(Sampler& f, double l, double r, double* height) {
   constexpr double g = 0.38196601125010515;  // 2 - golden ratio
   const bool aroundZero = l < 0 && 0 < r;
   const double width = r - l;
   double x1 = l + g * (r - l), x2 = r - g * (r - l);
   double f1 = std::fabs(f(x1));
-  if (!std::isfinite(f1)) return x1;
+  if (!std::isfinite(f1)) return *height = f1, x1;
   double f2 = std::fabs(f(x2));
-  if (!std::isfinite(f2)) return x2;
+  if (!std::isfinite(f2)) return *height = f2, x2;
   double before = f1 >= f2 ? f2 : f1;  // the value the last step left out
   for (int i = 0; i < 100 && x1 < x2 && r - l > 4 * ulp(std::max(-l, r)); ++i) {
     if (f1 >= f2) {
@@ -144,21 +144,22 @@ double peakOf(Sampler& f, double l, double r) {
       r = x2, x2 = x1, f2 = f1;
       x1 = l + g * (r - l);
       f1 = std::fabs(f(x1));
-      if (!std::isfinite(f1)) return x1;
+      if (!std::isfinite(f1)) return *height = f1, x1;
     } else {
       before = f1;
       l = x1, x1 = x2, f1 = f2;
       x2 = r - g * (r - l);
       f2 = std::fabs(f(x2));
-      if (!std::isfinite(f2)) return x2;
+      if (!std::isfinite(f2)) return *height = f2, x2;
     }
     const double high = std::max({f1, f2, before}), low = std::min({f1, f2, before});
     if (i > 0 && high - low <= 1e-9 * high) break;
   }
   const double best = f1 >= f2 ? x1 : x2;
+  *height = std::max(f1, f2);
   if (aroundZero && std::fabs(best) < 1e-9 * width) {
     const double f0 = std::fabs(f(0.0));
-    if (!(f0 < std::max(f1, f2))) return 0;
+    if (!(f0 < *height)) return *height = f0, 0;
   }
   return best;
 }
@@ -396,18 +397,18 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     const bool seen =
         std::any_of(found, found + foundCount, [lo, hi](double c) { return lo < c && c < hi; });
     if (seen) continue;
-    const double c = peakOf(f, bracket.first, bracket.second);
+    double height;
+    const double c = peakOf(f, bracket.first, bracket.second, &height);
     found[foundCount++] = c;
     points.push_back(c);
     // A peak of finite height is cut into panels graded by its width, so that
     // the first panels already see its shape; a singular point (where |f|
     // still grows at the last digit) is left to the refinement towards it.
-    const double top = std::fabs(f(c));
-    if (!std::isfinite(top) || top == 0) continue;
+    if (!std::isfinite(height) || height == 0) continue;
     for (const double side : {bracket.first, bracket.second}) {
       const double reach = side - c;
       double d = reach;
-      while (std::fabs(d) > 1024 * ulp(c) && !(std::fabs(f(c + d)) >= 0.5 * top)) d *= 0.5;
+      while (std::fabs(d) > 1024 * ulp(c) && !(std::fabs(f(c + d)) >= 0.5 * height)) d *= 0.5;
       if (!(std::fabs(d) > 1024 * ulp(c))) continue;
       for (double x = d; std::fabs(x) < 0.5 * std::fabs(reach); x *= 4) points.push_back(c + x);
     }
