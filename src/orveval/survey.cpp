@@ -296,8 +296,12 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   const double firstGap = own ? length / (2 * kEvenPoints) : given.x[0] - a;
   const double lastGap = own ? length / (2 * kEvenPoints) : b - given.x[even - 1];
   int n = 0;
+  // Whether x may follow the first kept samples: inside the range, beyond them.
+  auto follows = [&](double x, int kept) {
+    return x > a && x < b && (kept == 0 || x > xs[kept - 1]);
+  };
   auto sample = [&](double x) {
-    if (!(x > a && x < b) || (n > 0 && !(x > xs[n - 1]))) return;
+    if (!follows(x, n)) return;
     xs[n] = x;
     ys[n++] = f(x);
   };
@@ -334,7 +338,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     if (n == 0 || (scanned.ascending && xs[0] > a && xs[n - 1] < b)) break;
     int kept = 0;
     for (int i = 0; i < n; ++i) {
-      if (!(xs[i] > a && xs[i] < b) || (kept > 0 && !(xs[i] > xs[kept - 1]))) continue;
+      if (!follows(xs[i], kept)) continue;
       xs[kept] = xs[i];
       ys[kept++] = ys[i];
     }
