@@ -15,8 +15,9 @@
 //   are the times, the ratio of quadrature to QAGS and whether each result is
 //   right to 1e-10.
 //   BM_IntegralTable counts right, wrong and refused results over the whole
-//   table and gives the geometric mean of the time ratios (with the argument
-//   1 it also writes the table to the standard error); BM_IntegralDivergent
+//   table and gives the geometric mean of the time ratios (with
+//   ORVEVAL_INTEGRAL_TABLE set it also writes the table to the standard
+//   error); BM_IntegralDivergent
 //   times the refusal of each divergent integral.
 #include <benchmark/benchmark.h>
 #include <gsl/gsl_errno.h>
