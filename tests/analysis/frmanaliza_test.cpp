@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "support/fakeengine.h"
 #include "support/filesizelimit.h"
+#include "support/notwritten.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -253,7 +254,7 @@ TEST_F(FrmAnalizaTest, AFullDiskKeepsTheSavedLog) {
     w->cmdprint_Click();
   }
   ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_EQ(boxes_.last().prompt, "The file could not be written:\n" + path);
+  EXPECT_EQ(boxes_.last().prompt, NotWrittenMessage(path, EFBIG));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), saved);

@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "support/filesizelimit.h"
+#include "support/notwritten.h"
 #include "testsupport.h"
 
 namespace {
@@ -95,7 +96,7 @@ TEST_F(HistoryBox, AFailedAppendKeepsFileAndBox) {
     draw("SinK");
   }
   ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_EQ(boxes_.last().prompt, "The file could not be written:\n" + logPath());
+  EXPECT_EQ(boxes_.last().prompt, NotWrittenMessage(logPath(), EFBIG));
   EXPECT_EQ(logBytes(), QByteArray(600, 'h'));
   EXPECT_EQ(g.rtb->toPlainText(), QString(600, QLatin1Char('h')));
   EXPECT_EQ(g.windowTitle(), "Graph Mode  Y = SinK for X = K");
