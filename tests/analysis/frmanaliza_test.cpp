@@ -5,11 +5,13 @@
 #include "support/fakeengine.h"
 #include "support/filesizelimit.h"
 #include "support/notwritten.h"
+#include "support/programfolder.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -220,20 +222,29 @@ TEST_F(FrmAnalizaTest, SaveAppendsToTheLogAndWritesTheFile) {
   EXPECT_EQ(readLog(), block);
 }
 
+// The program's folder disappears in mid-run: Save tells that the log could
+// not be written and why, offers no notepad and writes nothing anywhere else;
+// the log is kept, and once the folder is back a save writes all of it.
 TEST_F(FrmAnalizaTest, AFailedWriteIsToldAndTheLogKept) {
+  const QString folder = dir_.filePath(QStringLiteral("program"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const ChosenProgramFolder chosen(folder);
+  ASSERT_EQ(App::path(), folder);
   rootScan(QStringLiteral("x-1"));
-  const QString missing = dir_.filePath(QStringLiteral("no/such/folder"));
-  App::setPathForTesting(missing);
+  ASSERT_TRUE(QDir(folder).removeRecursively());
   boxes_.clear();
   w->cmdprint_Click();
   ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_TRUE(boxes_.last().prompt.contains(QStringLiteral("FuncAnal.txt")));
+  EXPECT_EQ(boxes_.last().prompt, NotWrittenMessage(folder + "/FuncAnal.txt", ENOENT));
   EXPECT_EQ(boxes_.last().style, vbOKOnly | vbExclamation);
   EXPECT_FALSE(Forms::isLoaded<MathPad>());
-  App::setPathForTesting(dir_.path());
+  EXPECT_TRUE(chosen.perUserUntouched());
+  ASSERT_TRUE(QDir().mkdir(folder));
   boxes_.queue(vbNo);
   w->cmdprint_Click();
-  EXPECT_EQ(readLog().count(QStringLiteral("Analyzing Finction:")), 2);
+  QFile log(folder + "/FuncAnal.txt");
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_EQ(log.readAll().count("Analyzing Finction:"), 2);
 }
 
 // A disk that fills up during Save: the log saved before is kept whole and

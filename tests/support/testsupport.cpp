@@ -41,6 +41,7 @@ void WindowTest::TearDown() {
   App::clearEndGuards();
   App::setInstanceLockPathForTesting(QString());
   App::setPathForTesting(QString());
+  App::setExeDirForTesting(QString());
   settings::setFileForTesting(QString());
 }
 
