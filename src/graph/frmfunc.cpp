@@ -20,6 +20,7 @@
 #include "graph/graphrecent.h"
 #include "graph/historyview.h"
 #include "platform/application.h"
+#include "platform/busycursor.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
@@ -421,7 +422,11 @@ void frmFunc::buildHidden() {
 
 void frmFunc::Form_Load() {
   history_ = HistoryLog(App::path() + QStringLiteral("/GraphLog.txt"));
-  rtb->setPlainText(history_.read());
+  {
+    // A long history takes a while to read and show.
+    const BusyCursor busy;
+    rtb->setPlainText(history_.read());
+  }
   scale_ = PlotScale{};
   gridColor_ = ColorValue(0x8000000A);
   axesColor = Qt::black;
@@ -685,7 +690,11 @@ void frmFunc::funcSave() {
     case HistoryLog::Appended::Grown:
       rtb->appendText(QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
       break;
-    case HistoryLog::Appended::Changed: rtb->setPlainText(history_.read()); break;
+    case HistoryLog::Appended::Changed: {
+      const BusyCursor busy;
+      rtb->setPlainText(history_.read());
+      break;
+    }
     case HistoryLog::Appended::Failed: break;
   }
 }

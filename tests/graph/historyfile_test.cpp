@@ -1,11 +1,17 @@
-// Graph Mode and its function history file: a program folder that
-// disappears in mid-run.
+// Graph Mode and its function history file: the busy cursor while the
+// history is read, and a program folder that disappears in mid-run.
 #include "graph/frmfunc.h"
 #include "graph/historyview.h"
+#include "platform/files.h"
 
+#include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+
+#include <optional>
 
 #include "support/notwritten.h"
 #include "support/programfolder.h"
@@ -15,6 +21,10 @@ namespace {
 
 class HistoryFile : public WindowTest {
  protected:
+  void TearDown() override {
+    files::setReadObserverForTesting(nullptr);
+    WindowTest::TearDown();
+  }
   static void draw(const QString& y) {
     frmFunc& g = Forms::get<frmFunc>();
     g.txtY->setText(y);
@@ -22,6 +32,24 @@ class HistoryFile : public WindowTest {
     g.finishDraw();
   }
 };
+
+// Reading a long history takes a while: the window shows the busy cursor
+// while it reads, and the arrow again when it is done.
+TEST_F(HistoryFile, OpeningShowsTheBusyCursorWhileTheHistoryIsRead) {
+  QFile f(dir_.filePath(QStringLiteral("GraphLog.txt")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\r\n Y = SinK\r\n X = K\r\n __________________\r\n");
+  f.close();
+  std::optional<Qt::CursorShape> during;
+  files::setReadObserverForTesting([&](const QString& path) {
+    if (!path.endsWith(QStringLiteral("GraphLog.txt"))) return;
+    const QCursor* c = QGuiApplication::overrideCursor();
+    during = c ? c->shape() : Qt::ArrowCursor;
+  });
+  Forms::get<frmFunc>();
+  EXPECT_EQ(during, Qt::WaitCursor);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
 
 // The program's folder disappears in mid-run: a draw tells that the history
 // could not be written and why, the box keeps what it had, and no history
