@@ -270,6 +270,7 @@ void frmFunc::buildPlot() {
   rtb = new HistoryView(this);
   rtb->setObjectName(QStringLiteral("rtb"));
   rtb->setGeometry(place(75, 5610, 2325, 1605));
+  lblhistory->setBuddy(rtb);  // the box's name for assistive technology
 
   auto button = [this](const char* name, const char* tip, int left, int top, const KeyLook& look) {
     const QRect r = place(left, top, 375, 375);

@@ -2,7 +2,8 @@
 // no visible caption of a label, check box, option button, button or frame is
 // wider than its control, no two visible captions run into each other, and no
 // indicator of a check box or option button is cut. The windows that open
-// centred do, and the Functions lists take only picked names.
+// centred do, the Functions lists take only picked names, Graph Mode's history
+// box wraps and copies as a text box does, and bold text shows bold.
 #include "analysis/frmanaliza.h"
 #include "calculators/form1.h"
 #include "calculators/frmcomplex.h"
@@ -10,11 +11,13 @@
 #include "graph/frmfunc.h"
 #include "graph/frmtext.h"
 #include "graph/frmunesit.h"
+#include "graph/historyview.h"
 #include "integral/frmintegral.h"
 #include "notepad/frmansi.h"
 #include "notepad/frmfind.h"
 #include "notepad/frmpagesetup.h"
 #include "notepad/mathpad.h"
+#include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "shell/frmabout.h"
 #include "support/testsupport.h"
@@ -22,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QGraphicsEffect>
 #include <QGroupBox>
@@ -30,6 +34,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
@@ -266,6 +271,63 @@ INSTANTIATE_TEST_SUITE_P(BothLists, TypedNames, ::testing::ValuesIn(kLists),
                          [](const ::testing::TestParamInfo<FunctionsList>& info) {
                            return std::string(info.param.name);
                          });
+
+// Graph Mode's history box as the user sees it: in the window's own face,
+// each line wrapped into rows that neither start nor end inside a number, and
+// a selection dragged with the mouse copies just the characters it covers.
+class HistoryBoxInItsWindow : public WindowTest {};
+
+TEST_F(HistoryBoxInItsWindow, WrapsWithoutCuttingNumbersAndCopiesASelection) {
+  QByteArray log;
+  for (int i = 0; i < 6; ++i)
+    log += "\r\n Y = K*0.301169+Sin(K)*1E-05/2.5+Cbr(K)-0.000123456*K^3.5+" +
+           QByteArray::number(1000000 + i) + "\r\n X = K\r\n __________________\r\n";
+  QFile file(dir_.filePath(QStringLiteral("GraphLog.txt")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(log);
+  file.close();
+  frmFunc& g = Forms::show<frmFunc>();
+  HistoryView& box = *g.rtb;
+  const QString text = box.toPlainText();
+  ASSERT_EQ(text, QString::fromLatin1(log).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  EXPECT_EQ(QFontInfo(box.font()).family(), QFontInfo(g.font()).family());
+
+  const QRegularExpression number(QStringLiteral(R"((\d+\.?\d*|\.\d+)([Ee][-+]?\d+)?)"));
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  ASSERT_EQ(box.lineCount(), lines.size());
+  int wrapped = 0;
+  for (qsizetype l = 0; l < box.lineCount(); ++l) {
+    const QStringList rows = box.rowsOfLine(l);
+    EXPECT_EQ(rows.join(QString()), lines[l]);
+    wrapped += rows.size() > 1;
+    qsizetype at = 0;
+    for (const QString& row : rows.mid(0, rows.size() - 1)) {
+      at += row.size();
+      for (auto m = number.globalMatch(lines[l]); m.hasNext();) {
+        const QRegularExpressionMatch n = m.next();
+        EXPECT_FALSE(at > n.capturedStart() && at < n.capturedEnd())
+            << "\"" << n.captured().toStdString() << "\" cut after \"" << row.toStdString() << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(wrapped, 6) << "each Y line is longer than a row";
+
+  // From "0.301169" in the last Y line to the "K" of the X line under it:
+  // across rows and the line's end.
+  const qsizetype from = text.lastIndexOf(QStringLiteral("0.301169"));
+  const qsizetype to = text.lastIndexOf(QStringLiteral(" X = K")) + 5;
+  const QRect a = box.characterRect(from), b = box.characterRect(to);
+  ASSERT_FALSE(a.isEmpty());
+  ASSERT_FALSE(b.isEmpty());
+  QWidget* surface = box.viewport();
+  QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(a.left(), a.center().y()));
+  QTest::mouseMove(surface, QPoint(b.left(), b.center().y()));
+  QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(b.left(), b.center().y()));
+  EXPECT_EQ(box.selectedText(), text.mid(from, to - from));
+  desktop::setClipboardText(QString());
+  QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(desktop::clipboardText(), text.mid(from, to - from));
+}
 
 TEST(WindowFonts, TahomaAndMsSansSerifComeFromTheWineFontsTimesFromLiberation) {
   // fonts-wine and fonts-liberation are among the packages the program is set up with.
