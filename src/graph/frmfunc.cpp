@@ -271,6 +271,7 @@ void frmFunc::buildPlot() {
   rtb = new HistoryView(this);
   rtb->setObjectName(QStringLiteral("rtb"));
   rtb->setGeometry(place(75, 5610, 2325, 1605));
+  lblhistory->setBuddy(rtb);  // the box's name for assistive technology
 
   auto button = [this](const char* name, const char* tip, int left, int top, const KeyLook& look) {
     const QRect r = place(left, top, 375, 375);
@@ -331,13 +332,16 @@ void frmFunc::buildEntry() {
   C1->lineEdit()->installEventFilter(this);
   connect(C1, &QComboBox::activated, this, [this] { C1_Click(); });
 
+  // The target options: pictures of the field each one chooses, pressed while chosen.
   const char* tips[2] = {" Enter Y ", " Enter X  "};
-  const char* names[2] = {"Y =", "X ="};
+  const char* words[2] = {"Y =", "X ="};
   for (int i = 0; i < 2; ++i) {
-    auto* o = new QRadioButton(QString::fromLatin1(names[i]), this);
-    o->setObjectName(QStringLiteral("optAlign_%1").arg(i));
-    o->setToolTip(QString::fromLatin1(tips[i]));
-    o->setGeometry(5 + 50 * i, 121, 48, 22);
+    const QRect r(5 + 50 * i, 121, 48, 22);
+    const KeyLook look(KeyFamily::Mode, QString::fromLatin1(words[i]));
+    auto* o = new PictureOption(QStringLiteral("optAlign_%1").arg(i), QString::fromLatin1(tips[i]),
+                                drawKey(look, FaceStyle::Normal, r.size()),
+                                drawKey(look, FaceStyle::Pressed, r.size()), this);
+    o->setGeometry(r);
     o->setFocusPolicy(Qt::NoFocus);
     optAlign[i] = o;
     connect(o, &QRadioButton::clicked, this, [this, i] { optAlign_Click(i); });

@@ -276,6 +276,25 @@ TEST_F(GraphWindow, FunctionsListAndTargets) {
   EXPECT_EQ(w.txtX->text(), "K");
 }
 
+// The target options are pictures that look pressed while chosen; a click
+// anywhere on one chooses it.
+TEST_F(GraphWindow, TargetOptionsArePicturesPressedWhileChosen) {
+  frmFunc& w = Forms::show<frmFunc>();
+  EXPECT_EQ(w.optAlign[0]->toolTip(), " Enter Y ");
+  EXPECT_EQ(w.optAlign[1]->toolTip(), " Enter X  ");
+  EXPECT_TRUE(w.optAlign[0]->text().isEmpty()) << "no caption beside a picture";
+  const QImage chosenY = w.optAlign[0]->grab().toImage(), freeX = w.optAlign[1]->grab().toImage();
+  QTest::mouseClick(w.optAlign[1], Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_TRUE(w.optAlign[1]->isChecked());
+  EXPECT_FALSE(w.optAlign[0]->isChecked());
+  EXPECT_EQ(w.lblxy->text(), "X");
+  EXPECT_NE(w.optAlign[0]->grab().toImage(), chosenY);
+  EXPECT_NE(w.optAlign[1]->grab().toImage(), freeX);
+  w.digniga();
+  EXPECT_EQ(w.optAlign[0]->grab().toImage(), chosenY);
+  EXPECT_EQ(w.optAlign[1]->grab().toImage(), freeX);
+}
+
 TEST_F(GraphWindow, WritesFromOtherWindowsRunTheChangeSteps) {
   frmFunc& w = g();
   w.txtY->setText("2*K^3");  // a recent item or an example
