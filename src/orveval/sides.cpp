@@ -162,8 +162,9 @@ double fromBothSides(const Program& p, double x, EvalContext& ctx) {
   bool failed = false;  // differentiate has looked at that before
   const Corrected fx = evaluateCorrected(p, x, ctx, failed);
   const Side right = oneSided(p, x, fx, +1, ctx);
+  if (right.kind != Side::Slope) return kNaN;
   const Side left = oneSided(p, x, fx, -1, ctx);
-  if (right.kind != Side::Slope || left.kind != Side::Slope) return kNaN;
+  if (left.kind != Side::Slope) return kNaN;
   const double apart = std::fabs(right.slope - left.slope);
   const double size = std::max(std::fabs(right.slope), std::fabs(left.slope));
   if (apart <= kShownDigits * size || apart <= kWithinErrors * (right.error + left.error))
