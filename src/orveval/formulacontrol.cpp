@@ -14,13 +14,16 @@
 //   Avg(f)    the same integral over the two top operands, divided by the
 //             range's length; both are consumed; a range of length 0 is 6.
 //   diff(f)   f'(x0) for the top operand x0, exact (automatic
-//             differentiation); where the rules meet 0 times infinity, or give
-//             no value where f has one, the one-sided derivatives decide (see
-//             differentiate). An operand beneath x0 is consumed too and asks
-//             for a defined answer (the program sends "Push(2000)" first): an
-//             undefined derivative is then error 11 when f divides by zero at
-//             x0 and error 6 otherwise. Without it the derivative comes back
-//             non-finite, so that a scan goes on.
+//             differentiation) where the rules hold; elsewhere a number only
+//             where both sides of x0 meet (see differentiate): none where f
+//             has no value at x0 or computing it divides by zero or
+//             overflows, where a side has no values, where f jumps, or where
+//             the slopes of the sides differ. An operand beneath x0 is
+//             consumed too and asks for a defined answer (the program sends
+//             "Push(2000)" first): an undefined derivative is then error 11
+//             when computing f divides by zero at x0 and error 6 otherwise.
+//             Without it the derivative comes back non-finite, so that a scan
+//             goes on.
 // Too few operands is error 5 and leaves the stack as it is; a command that
 // fails otherwise has still consumed its operands.
 //
