@@ -322,7 +322,7 @@ void frmTast::boxC1_Click() {
 }
 
 void frmTast::pasteInto(QLineEdit* box) {
-  box->insert(desktop::clipboardText());
+  ReplaceSelection(box, desktop::clipboardText());
   box->setFocus();
 }
 

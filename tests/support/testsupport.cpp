@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTest>
 
 void WindowTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
@@ -53,5 +54,5 @@ QString LongSum(const QString& variable) {
 void Paste(QLineEdit* box, const QString& text) {
   QGuiApplication::clipboard()->setText(text);
   box->clear();
-  box->paste();
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
