@@ -15,6 +15,7 @@
 #include "platform/desktop.h"
 #include "platform/longwork.h"
 #include "platform/msgbox.h"
+#include "platform/textblocks.h"
 #include "shell/textbox.h"
 #include "valuetable/tablecalc.h"
 
@@ -173,6 +174,7 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   Text2->setObjectName(QStringLiteral("Text2"));
   Text2->setAcceptRichText(false);
   Text2->setGeometry(place(120, 2520, 5460, 3960));
+  textblocks::keepParagraphs(Text2->document());
 
   // Hidden work boxes and the hidden Calculate button.
   auto hiddenText = [&](const char* name) {
@@ -215,12 +217,12 @@ bool frmTabela::calculating() const { return work_->running(); }
 
 void frmTabela::finishTableNow() { work_->finishNow(); }
 
-QString frmTabela::tableText() const { return Text2->toPlainText(); }
+QString frmTabela::tableText() const { return textblocks::plainText(*Text2->document()); }
 
 void frmTabela::setTableText(const QString& text) {
   QString t = text;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  Text2->setPlainText(t);
+  textblocks::setPlainText(Text2->document(), t);
 }
 
 // ---- commands -----------------------------------------------------------------------------------
