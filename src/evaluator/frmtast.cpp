@@ -4,6 +4,7 @@
 #include "calculators/frmcomplex.h"
 #include "common/runtime.h"
 #include "formula/constants.h"
+#include "formula/formulalength.h"
 #include "formula/formulatemplate.h"
 #include "formula/numbertext.h"
 #include "graph/frmfunc.h"
@@ -260,6 +261,7 @@ void frmTast::Form_Unload(bool& Cancel) {
 // ---- commands ---------------------------------------------------------------------
 
 void frmTast::Command5_Click() {
+  if (!formula::CheckEvaluatorLength(Text1->text())) return;
   const QString t = formula::RewriteConstants(Text1->text());
   if (t != Text1->text()) Text1->setText(t);
   evaluator_.Evaluate(Text1->text(), false);
@@ -354,7 +356,9 @@ void frmTast::DEL_Click() {
   Text1->setFocus();
 }
 
-void frmTast::rez_Click() { evaluator_.Evaluate(Text1->text(), false); }
+void frmTast::rez_Click() {
+  if (formula::CheckEvaluatorLength(Text1->text())) evaluator_.Evaluate(Text1->text(), false);
+}
 
 namespace {
 template <class T>

@@ -10,6 +10,7 @@
 
 #include "common/runtime.h"
 #include "formula/engine.h"
+#include "formula/formulalength.h"
 #include "formula/normalizeformula.h"
 #include "notepad/mathpad.h"
 #include "platform/desktop.h"
@@ -237,7 +238,7 @@ void frmTabela::Image7_Click() {
 }
 
 void frmTabela::Command1_Click() {
-  if (calculating()) return;
+  if (calculating() || !formula::CheckLength(Text1->text(), formula::kValueTableLength)) return;
   // A bound written back in full shows its start: "6.28318..." rather than its last digits.
   for (QLineEdit* bound : {txtgore, txtdole}) {
     bound->setText(valuetable::ReduceBound(evaluator_, bound->text()));

@@ -14,6 +14,7 @@
 #include <QTextEdit>
 
 #include "evaluator/frmtast.h"
+#include "formula/formulalength.h"
 #include "graph/frmzoom.h"
 #include "graph/historyview.h"
 #include "platform/settings.h"
@@ -315,17 +316,19 @@ class GraphLimits : public GraphWindow {
     w.finishDraw();
     return w.picture();
   }
-  void expectRefused(const QString& y) {
+  // A refusal with the evaluator's message, or with the message naming its
+  // length, of a Y formula (or of an X formula beside the Y formula "K").
+  void expectRefused(const QString& formula, const QString& message, bool x = false) {
     frmFunc& w = g();
     boxes_.clear();
     const QString caption = w.windowTitle();
     const QImage before = w.picture();
-    w.txtY->setText(y);
+    w.txtY->setText(x ? QStringLiteral("K") : formula);
+    w.txtX->setText(x ? formula : QStringLiteral("K"));
     w.cmdDraw_Click();
     EXPECT_FALSE(w.DrawBusy());
     ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_TRUE(boxes_.last().prompt.startsWith("Can't evaluate."));
-    EXPECT_EQ(boxes_.last().title, "Error");
+    EXPECT_TRUE(boxes_.last().prompt.startsWith(message)) << boxes_.last().prompt.toStdString();
     EXPECT_EQ(w.windowTitle(), caption);
     EXPECT_EQ(w.picture(), before);
     EXPECT_FALSE(QFile::exists(dir_.filePath("GraphLog.txt")));
@@ -347,10 +350,11 @@ TEST_F(GraphLimits, AFormulaWithinTheLimitsDrawsWhole) {
 }
 
 TEST_F(GraphLimits, AFormulaBeyondTheLimitsIsToldAndRecordedNowhere) {
-  expectRefused(QString(256, '(') + "K" + QString(256, ')'));
+  expectRefused(QString(256, '(') + "K" + QString(256, ')'), "Can't evaluate.");
   QString million = "K";
   while (million.size() < 1000000) million += "+K";
-  expectRefused(million);
+  expectRefused(million, formula::TooLongMessage(million.size(), 32767));
+  expectRefused(million, formula::TooLongMessage(million.size(), 32767), true);
   const auto recent = modRecent::itemsOf(Forms::get<frmZoom>(), "mnuRecent", "mnuSeparator2");
   EXPECT_EQ(modRecent::entry(recent.items[0]), "");
   EXPECT_FALSE(g().GraphDrawn());
@@ -364,7 +368,7 @@ TEST_F(GraphLimits, ARecentEntryBeyondTheLimitsIsToldAndNotPushedAgain) {
   const auto recent = modRecent::itemsOf(Forms::get<frmZoom>(), "mnuRecent", "mnuSeparator2");
   g().mnuRecent_Click(1);
   ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_TRUE(boxes_.last().prompt.startsWith("Can't evaluate."));
+  EXPECT_EQ(boxes_.last().prompt, formula::TooLongMessage(million.size(), 32767));
   EXPECT_EQ(modRecent::entry(recent.items[0]), million);
   EXPECT_EQ(modRecent::entry(recent.items[1]), "") << "not pushed again";
   EXPECT_EQ(g().windowTitle(), "Graph Mode ");

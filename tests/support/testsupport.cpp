@@ -51,6 +51,13 @@ QString LongSum(const QString& variable) {
   return f;
 }
 
+QString LongFormula(qsizetype n, const QString& variable) {
+  QString f = n % 2 ? variable : QLatin1Char('-') + variable;
+  f.reserve(n);
+  while (f.size() < n) f += QLatin1Char('+') + variable;
+  return f;
+}
+
 void Paste(QLineEdit* box, const QString& text) {
   QGuiApplication::clipboard()->setText(text);
   box->clear();
