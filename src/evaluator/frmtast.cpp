@@ -302,8 +302,8 @@ void frmTast::Command1_Click() {
 }
 
 void frmTast::Command3_Click() {
-  Text1->clear();
-  Text2->clear();
+  ClearText(Text1);
+  ClearText(Text2);
   lbrezultat->clear();
   Text1->setFocus();
 }
@@ -351,7 +351,7 @@ void frmTast::Command4_MouseDown(QPoint globalPos) {
 }
 
 void frmTast::DEL_Click() {
-  Text1->clear();
+  ClearText(Text1);
   lbrezultat->clear();
   Text1->setFocus();
 }

@@ -676,6 +676,8 @@ void ReplaceSelection(QLineEdit* box, const QString& text) {
   else box->insert(text);
 }
 
+void ClearText(QLineEdit* box) { box->setText(QString()); }
+
 bool DrawsInParts(const QLineEdit* box) {
   const WholeTextKeeper* k = keeperOf(box);
   return k && k->drawsInParts();

@@ -26,5 +26,9 @@ QLineEdit* WholeText(QLineEdit* box);
 // step of its undo. A box not made by WholeText inserts as a line edit does.
 void ReplaceSelection(QLineEdit* box, const QString& text);
 
+// Empties the box at once (a line edit's clear() records each character it
+// removes, one at a time).
+void ClearText(QLineEdit* box);
+
 // Whether the box lays out only a part of its text (a long text).
 bool DrawsInParts(const QLineEdit* box);

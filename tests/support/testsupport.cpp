@@ -60,6 +60,6 @@ QString LongFormula(qsizetype n, const QString& variable) {
 
 void Paste(QLineEdit* box, const QString& text) {
   QGuiApplication::clipboard()->setText(text);
-  box->clear();
+  box->selectAll();
   QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }

@@ -39,5 +39,5 @@ QString LongSum(const QString& variable = QStringLiteral("K"));
 // A formula of exactly n characters: the variable added up, after a minus
 // when n is even ("-K+K+...+K").
 QString LongFormula(qsizetype n, const QString& variable = QStringLiteral("K"));
-// Pastes text into a box through the clipboard, as the user would.
+// Pastes text over a box's text through the clipboard, as the user would.
 void Paste(QLineEdit* box, const QString& text);
