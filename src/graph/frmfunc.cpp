@@ -943,7 +943,7 @@ bool frmFunc::eventFilter(QObject* watched, QEvent* e) {
         case EntryKey::Power: cmdStepen_Click(); return true;
         case EntryKey::Draw: cmdDraw_Click(); return true;
         case EntryKey::Clear: cmdbrisi_Click(); return true;
-        case EntryKey::CaretRight: box->cursorForward(false); return true;
+        case EntryKey::CaretRight: MoveCaretRight(box); return true;
         case EntryKey::Tangent: cmdtangenta_Click(); return true;
         case EntryKey::None: return false;
       }

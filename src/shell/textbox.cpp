@@ -676,6 +676,10 @@ void ReplaceSelection(QLineEdit* box, const QString& text) {
   else box->insert(text);
 }
 
+void MoveCaretRight(QLineEdit* box) {
+  box->setCursorPosition(int(nextCharacter(box->text(), box->cursorPosition())));
+}
+
 void ClearText(QLineEdit* box) { box->setText(QString()); }
 
 bool DrawsInParts(const QLineEdit* box) {

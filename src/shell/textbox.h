@@ -26,6 +26,11 @@ QLineEdit* WholeText(QLineEdit* box);
 // step of its undo. A box not made by WholeText inserts as a line edit does.
 void ReplaceSelection(QLineEdit* box, const QString& text);
 
+// Moves the caret one character to the right, in a text of any length (a
+// line edit finds the next character in its layout, which a long text does
+// not have).
+void MoveCaretRight(QLineEdit* box);
+
 // Empties the box at once (a line edit's clear() records each character it
 // removes, one at a time).
 void ClearText(QLineEdit* box);

@@ -260,6 +260,17 @@ TEST_F(GraphWindow, KeysOfTheFormulaFields) {
   EXPECT_EQ(w.windowTitle(), "Graph Mode  Y = K for X = K");
 }
 
+// The arrows move the caret in a formula of any length, also in one the box
+// draws a part at a time.
+TEST_F(GraphWindow, ArrowsMoveTheCaretInALongFormula) {
+  frmFunc& w = g();
+  w.txtY->setText(QString(QStringLiteral("K+")).repeated(5000) + "K");
+  w.txtY->setCursorPosition(0);
+  QTest::keyClick(w.txtY, Qt::Key_Left);
+  QTest::keyClick(w.txtY, Qt::Key_Up);
+  EXPECT_EQ(w.txtY->cursorPosition(), 2);
+}
+
 TEST_F(GraphWindow, FunctionsListAndTargets) {
   frmFunc& w = g();
   w.C1->setCurrentIndex(w.C1->findText("Sin"));
