@@ -21,9 +21,11 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/busycursor.h"
 #include "platform/textblocks.h"
 
 namespace {
@@ -251,6 +253,9 @@ void WholeTextKeeper::replaceSelection(const QString& text) {
   const qsizetype start = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
   const qsizetype length = box_->hasSelectedText() ? box_->selectionLength() : 0;
   QString t = box_->text();
+  // A long text takes a moment to copy and to hand to the window.
+  std::optional<BusyCursor> busy;
+  if (t.size() - length + text.size() > kLongText) busy.emplace();
   Step step{start, t.sliced(start, length), text, false};
   if (step.removed != step.inserted) {
     t.replace(start, length, text);
