@@ -8,13 +8,14 @@
 
 #include <QString>
 
+#include "evaluator/evaluator.h"
 #include "platform/msgbox.h"
 
 namespace formula {
 
 // The Evaluator window and Graph Mode: the evaluator's own limit, counted as
 // the evaluator counts (without blanks).
-constexpr qsizetype kEvaluatorLength = 32767;
+constexpr qsizetype kEvaluatorLength = Evaluator::kMaxLength;
 // The windows of the evaluator control take at least 65,536 characters, and
 // more where they still answer within about a second: a table of 100 rows
 // takes about half a second at 131,072 characters, an integral as long at

@@ -9,8 +9,9 @@
 // megabytes would hold the program for minutes. A box therefore
 // - lays out and draws only the part of a long text around its caret (a text
 //   is long beyond textblocks::MaxBlockLength characters);
-// - pastes, drops, cuts and deletes a long selection as one replacement of
-//   its text, and keeps its own undo and redo of such steps;
+// - pastes and drops as one replacement of its text, and so cuts and deletes
+//   the selection of a long text; it keeps its own undo and redo of every
+//   step;
 // - shows a long tooltip shortened.
 // Everything else (typing, the caret keys of a short text, the selection by
 // the mouse in a short text) is the line edit's own.
