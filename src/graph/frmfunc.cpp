@@ -14,6 +14,7 @@
 
 #include "common/runtime.h"
 #include "evaluator/frmtast.h"
+#include "formula/formulalength.h"
 #include "formula/numbertext.h"
 #include "graph/evaluatorcurve.h"
 #include "graph/frmzoom.h"
@@ -619,8 +620,10 @@ void frmFunc::cmdDraw_Click() {
   HideFrameLines();
   if (DrawBusy()) return;
   // A formula beyond the evaluator's limits is told and draws nothing; it is
-  // recorded nowhere.
-  if (!PlotEvaluator.WithinLimits(txtYs->text(), false) ||
+  // recorded nowhere. The length is measured first, as typed.
+  if (!formula::CheckEvaluatorLength(txtY->text()) ||
+      !formula::CheckEvaluatorLength(txtX->text()) ||
+      !PlotEvaluator.WithinLimits(txtYs->text(), false) ||
       !PlotEvaluator.WithinLimits(txtX->text(), false))
     return;
   drawn_ = {txtY->text(),  txtX->text(),        txtY2->text(),
@@ -953,7 +956,7 @@ bool frmFunc::eventFilter(QObject* watched, QEvent* e) {
         case EntryKey::Power: cmdStepen_Click(); return true;
         case EntryKey::Draw: cmdDraw_Click(); return true;
         case EntryKey::Clear: cmdbrisi_Click(); return true;
-        case EntryKey::CaretRight: box->cursorForward(false); return true;
+        case EntryKey::CaretRight: MoveCaretRight(box); return true;
         case EntryKey::Tangent: cmdtangenta_Click(); return true;
         case EntryKey::None: return false;
       }
