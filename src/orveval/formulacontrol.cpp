@@ -67,16 +67,15 @@ constexpr int kDefaultPreview = 200;
 constexpr int kMaxPreview = 2000;
 
 // Compiled formulas by their prepared text: a small direct-mapped table, so a
-// text that comes again is not parsed again and the memory stays bounded.
+// text that comes again is not parsed again and the memory stays bounded. A
+// longer text has one slot of its own, the last one: a scan of derivatives
+// sends the same long formula at every x.
 class FormulaCache {
  public:
   // The compiled program of text, or null when the text is not a formula.
   const Program* get(std::string_view text) {
-    if (text.size() > kMaxKey) {
-      scratch_.ok = compile(text, scratch_.program);
-      return scratch_.ok ? &scratch_.program : nullptr;
-    }
-    Slot& s = slots_[std::hash<std::string_view>()(text) % slots_.size()];
+    Slot& s =
+        text.size() > kMaxKey ? long_ : slots_[std::hash<std::string_view>()(text) % slots_.size()];
     if (!s.used || s.key != text) {
       s.key.assign(text);
       s.used = true;
@@ -94,7 +93,7 @@ class FormulaCache {
     bool ok = false;
   };
   std::array<Slot, 64> slots_;
-  Slot scratch_;
+  Slot long_;
 };
 
 class Control final : public FormulaControl {
