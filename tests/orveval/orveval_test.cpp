@@ -501,6 +501,14 @@ TEST(OrvEvalCache, RepeatedAndCollidingTextsKeepTheirOwnMeaning) {
     EXPECT_DOUBLE_EQ(diffAt(*c, "x^3", i * 0.1), 3 * (i * 0.1) * (i * 0.1));
   // Case and blanks make no difference to the answer.
   EXPECT_EQ(run(*c, {"SIN ( 2 )"}), run(*c, {"sin(2)"}));
+  // Long texts, the same one again and others between: each its own meaning.
+  std::string sum = "x", other = "1";
+  for (int i = 0; i < 400; ++i) sum += "+x", other += "+2";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(diffAt(*c, sum, 0.5), 401);
+    EXPECT_EQ(run(*c, {other}), 801);
+    EXPECT_EQ(codeOf(*c, other + "+"), 5);
+  }
 }
 
 }  // namespace
