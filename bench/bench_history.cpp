@@ -61,46 +61,45 @@ void draw(frmFunc& w) {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Times work with the empty history and with the long one, side by side in
+// each iteration, into the counters; returns the iterations. What the work
+// gives back is let go outside the times.
+template <class Work>
+double timeSideBySide(benchmark::State& state, Work work) {
+  double withNone = 0, withLong = 0;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    [[maybe_unused]] const auto madeWithNone = work(false);
+    const auto b = Clock::now();
+    [[maybe_unused]] const auto madeWithLong = work(true);
+    const auto c = Clock::now();
+    withNone += seconds(b - a);
+    withLong += seconds(c - b);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["empty_ms"] = 1000 * withNone / n;
+  state.counters["10MB_ms"] = 1000 * withLong / n;
+  state.counters["ratio"] = withNone > 0 ? withLong / withNone : 0;
+  return n;
+}
+
 void BM_DrawRatio(benchmark::State& state) {
   const Folder empty(0), full(10 * 1024 * 1024);
   auto none = openIn(empty);
   auto longOne = openIn(full);
   int written = 0;
   files::setWriteObserverForTesting([&](const QString&) { ++written; });
-  double withNone = 0, withLong = 0;
-  for (auto _ : state) {
-    const auto a = Clock::now();
-    draw(*none);
-    const auto b = Clock::now();
-    draw(*longOne);
-    const auto c = Clock::now();
-    withNone += seconds(b - a);
-    withLong += seconds(c - b);
-  }
+  const double n = timeSideBySide(state, [&](bool withLong) {
+    draw(withLong ? *longOne : *none);
+    return 0;
+  });
   files::setWriteObserverForTesting(nullptr);
-  const double n = static_cast<double>(state.iterations());
-  state.counters["empty_ms"] = 1000 * withNone / n;
-  state.counters["10MB_ms"] = 1000 * withLong / n;
-  state.counters["ratio"] = withNone > 0 ? withLong / withNone : 0;
   state.counters["syncs"] = written / (2 * n);
 }
 
 void BM_OpenRatio(benchmark::State& state) {
   const Folder empty(0), full(10 * 1024 * 1024);
-  double withNone = 0, withLong = 0;
-  for (auto _ : state) {
-    const auto a = Clock::now();
-    auto none = openIn(empty);
-    const auto b = Clock::now();
-    auto longOne = openIn(full);
-    const auto c = Clock::now();
-    withNone += seconds(b - a);
-    withLong += seconds(c - b);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["empty_ms"] = 1000 * withNone / n;
-  state.counters["10MB_ms"] = 1000 * withLong / n;
-  state.counters["ratio"] = withNone > 0 ? withLong / withNone : 0;
+  timeSideBySide(state, [&](bool withLong) { return openIn(withLong ? full : empty); });
 }
 
 // The history box drawn on the screen (its end in sight), the same way.
@@ -108,20 +107,7 @@ void BM_PaintRatio(benchmark::State& state) {
   const Folder empty(0), full(10 * 1024 * 1024);
   auto none = openIn(empty);
   auto longOne = openIn(full);
-  double withNone = 0, withLong = 0;
-  for (auto _ : state) {
-    const auto a = Clock::now();
-    benchmark::DoNotOptimize(none->rtb->grab());
-    const auto b = Clock::now();
-    benchmark::DoNotOptimize(longOne->rtb->grab());
-    const auto c = Clock::now();
-    withNone += seconds(b - a);
-    withLong += seconds(c - b);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["empty_ms"] = 1000 * withNone / n;
-  state.counters["10MB_ms"] = 1000 * withLong / n;
-  state.counters["ratio"] = withNone > 0 ? withLong / withNone : 0;
+  timeSideBySide(state, [&](bool withLong) { return (withLong ? longOne : none)->rtb->grab(); });
 }
 
 BENCHMARK(BM_DrawRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
