@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -12,156 +11,42 @@ namespace orveval {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-// Points spread evenly over the range.
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Points spread evenly over the range when fewer are given: enough that a
+// feature a few percent of the range wide is seen by one of them.
 constexpr int kEvenPoints = 64;
-// Points towards each end: distances of the range's length times 2^-12,
-// 2^-20, ..., 2^-44. A jump or a stretch without value between two of them is
-// seen; one nearer to the end than the second changes the integral by less
-// than 2^-36 of the jump times the length.
-constexpr int kFirstEndPower = 12, kLastEndPower = 44, kEndStep = 8;
-constexpr int kEndPoints = (kLastEndPower - kFirstEndPower) / kEndStep + 1;
-constexpr double kEndRatio = 1.0 / (1 << kEndStep);
-// A sample this many times larger than its neighbours marks a peak.
-constexpr double kPeakRatio = 1.5;
-// Peaks and singular points located at most, the tallest first.
+// The look at each end starts at the range's length times 2^-kFirstEndPower,
+// below the first sample across, and steps 2^kEndStep times nearer each time:
+// whatever happens between two of its points is seen by the panels that hold
+// both, whose nodes stand no further apart.
+constexpr int kFirstEndPower = 12, kEndStep = 8;
+// Towards an end f settles when its values at the look's points nearest the
+// end (as many as this) agree to this share of its mean size.
+constexpr int kSettlingLooks = 3;
+constexpr double kSettled = 1e-9;
+// An end's own precision: this many units in its last place, so that the
+// nearest point still rounds to a double of its own.
+constexpr double kEndUlps = 4;
+// A rise smaller than this share of the function's mean size is no peak worth
+// a search: the panels that reproduce the sample find it anyway.
+constexpr double kPeakRise = 1e-6;
+// A rise this many times taller than those two samples away stands out from
+// the function's curvature (a smooth function's rises change slowly).
+constexpr double kStandOut = 4;
+// Peaks and singular points located at most, the tallest first; jumps at most.
 constexpr int kMaxPeaks = 16;
 constexpr int kMaxJumps = 64;
 // A sample counts towards the function's mass from this fraction of the largest.
 constexpr double kMassFraction = 1e-3;
 // Below this fraction of the largest sample, the function is negligible.
 constexpr double kNegligible = 1e-18;
+// The samples towards each end searched for a kink, beside the first across.
+constexpr int kEndKinkSamples = 8, kAcrossKinkSamples = 5;
 
 double ulp(double x) {
   x = std::fabs(x);
   return std::nextafter(x, kInf) - x;
-}
-
-// Two doubles at a time, in the vector registers where the machine has them.
-using Pair = double __attribute__((vector_size(16)));
-using Bits = long long __attribute__((vector_size(16)));
-
-Pair load(const double* p) {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-Pair both(double v) { return Pair{v, v}; }
-Pair magnitude(Pair v) {
-  constexpr long long kNoSign = std::numeric_limits<long long>::max();
-  return reinterpret_cast<Pair>(reinterpret_cast<Bits>(v) & Bits{kNoSign, kNoSign});
-}
-// |y|, or -1 where y is not finite.
-double sizeOf(double y) { return std::isfinite(y) ? std::fabs(y) : -1.0; }
-Pair sizeOf(Pair y) {
-  const Pair m = magnitude(y);
-  return m <= DBL_MAX ? m : both(-1);
-}
-
-// What one pass over the samples finds.
-struct Scan {
-  double top = 0, least = kInf;  // the largest and least size
-  double mean = 0;               // the mean size
-  bool undefined = false;        // a value that is not finite
-  bool ascending = true;         // the points ascend strictly
-  int marked = 0;                // samples marked for a closer look
-};
-
-// The sizes of the n samples (x ascending, y = f(x)) into size, and the
-// samples that may sit at a jump or a peak into marked, in order: where the
-// change to the next sample is eight times steeper than the change from the
-// one before, or the size stands well above a neighbour's. Most samples are
-// neither, and the passes go two samples at a time.
-Scan scan(const double* x, const double* y, int n, double* size, int* marked) {
-  Scan s;
-  Pair top = both(0), least = both(kInf), sum = both(0);
-  int i = 0;
-  for (; i + 1 < n; i += 2) {
-    const Pair sc = sizeOf(load(y + i));
-    std::memcpy(size + i, &sc, sizeof sc);
-    top = top < sc ? sc : top;
-    least = sc < least ? sc : least;
-    sum += sc;
-  }
-  if (i < n) {
-    size[i] = sizeOf(y[i]);
-    top = top < both(size[i]) ? both(size[i]) : top;
-    least = both(size[i]) < least ? both(size[i]) : least;
-    sum += Pair{size[i], 0};
-  }
-  s.top = std::max(top[0], top[1]);
-  s.least = std::min(least[0], least[1]);
-  s.mean = n > 0 ? (sum[0] + sum[1]) / n : 0;
-  s.undefined = s.least < 0;
-  // The gaps before samples 1 to n - 1 are all tested, the last one here.
-  s.ascending = n < 2 || x[n - 1] > x[n - 2];
-  Pair gaps = both(1);
-  auto mark = [&](int j) { marked[s.marked++] = j; };
-  for (i = 1; i + 2 < n; i += 2) {
-    const Pair yl = load(y + i - 1), yc = load(y + i), yr = load(y + i + 1);
-    const Pair xl = load(x + i - 1), xc = load(x + i), xr = load(x + i + 1);
-    const Pair sl = load(size + i - 1), sc = load(size + i), sr = load(size + i + 1);
-    const Pair before = magnitude(yc - yl), after = magnitude(yr - yc);
-    const Pair gapBefore = xc - xl, gapAfter = xr - xc;
-    gaps = gapBefore < gaps ? gapBefore : gaps;
-    const Pair lower = sr < sl ? sr : sl;
-    const auto flag =
-        (after * gapBefore > both(8) * before * gapAfter) | (sc >= both(kPeakRatio) * lower);
-    if (flag[0]) mark(i);
-    if (flag[1]) mark(i + 1);
-  }
-  for (; i + 1 < n; ++i) {
-    // The last sample but one, when the pairs leave it over.
-    const double before = std::fabs(y[i] - y[i - 1]), after = std::fabs(y[i + 1] - y[i]);
-    const double gapBefore = x[i] - x[i - 1], gapAfter = x[i + 1] - x[i];
-    gaps = both(gapBefore) < gaps ? both(gapBefore) : gaps;
-    if ((after * gapBefore > 8 * before * gapAfter) |
-        (size[i] >= kPeakRatio * std::min(size[i - 1], size[i + 1])))
-      mark(i);
-  }
-  s.ascending &= gaps[0] > 0 && gaps[1] > 0;
-  return s;
-}
-
-// The largest |f| on [l, r] by golden-section search, to the last digit of
-// its place, or until the last three values agree to nine digits: the top of
-// a peak of finite height, known well against its width (no three points
-// near a singular point are that alike). A point where f is not finite is
-// returned at once. A search that closes in on 0 tries 0 itself, the
-// commonest singular point. *height is |f| at the point returned.
-double peakOf(Sampler& f, double l, double r, double* height) {
-  constexpr double g = 0.38196601125010515;  // 2 - golden ratio
-  const bool aroundZero = l < 0 && 0 < r;
-  const double width = r - l;
-  double x1 = l + g * (r - l), x2 = r - g * (r - l);
-  double f1 = std::fabs(f(x1));
-  if (!std::isfinite(f1)) return *height = f1, x1;
-  double f2 = std::fabs(f(x2));
-  if (!std::isfinite(f2)) return *height = f2, x2;
-  double before = f1 >= f2 ? f2 : f1;  // the value the last step left out
-  for (int i = 0; i < 100 && x1 < x2 && r - l > 4 * ulp(std::max(-l, r)); ++i) {
-    if (f1 >= f2) {
-      before = f2;
-      r = x2, x2 = x1, f2 = f1;
-      x1 = l + g * (r - l);
-      f1 = std::fabs(f(x1));
-      if (!std::isfinite(f1)) return *height = f1, x1;
-    } else {
-      before = f1;
-      l = x1, x1 = x2, f1 = f2;
-      x2 = r - g * (r - l);
-      f2 = std::fabs(f(x2));
-      if (!std::isfinite(f2)) return *height = f2, x2;
-    }
-    const double high = std::max({f1, f2, before}), low = std::min({f1, f2, before});
-    if (i > 0 && high - low <= 1e-9 * high) break;
-  }
-  const double best = f1 >= f2 ? x1 : x2;
-  *height = std::max(f1, f2);
-  if (aroundZero && std::fabs(best) < 1e-9 * width) {
-    const double f0 = std::fabs(f(0.0));
-    if (!(f0 < *height)) return *height = f0, 0;
-  }
-  return best;
 }
 
 // Whether a panel from p to q can place its nodes.
@@ -169,12 +54,141 @@ bool roomBetween(double p, double q) {
   return std::fabs(q - p) > 1024 * ulp(std::max(std::fabs(p), std::fabs(q)));
 }
 
+// How far sample i stands above the line through its neighbours.
+double riseAt(const double* x, const double* y, int i) {
+  const double t = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
+  return y[i] - (y[i - 1] + t * (y[i + 1] - y[i - 1]));
+}
+
+// Merges two lists ascending in x into out; a point in both is kept once.
+void merge(const std::vector<Seen>& p, const std::vector<Seen>& q, std::vector<Seen>& out) {
+  out.clear();
+  auto byX = [](const Seen& s, const Seen& t) { return s.x < t.x; };
+  std::merge(p.begin(), p.end(), q.begin(), q.end(), std::back_inserter(out), byX);
+  out.erase(
+      std::unique(out.begin(), out.end(), [](const Seen& s, const Seen& t) { return s.x == t.x; }),
+      out.end());
+}
+
 }  // namespace
 
 bool roomToSplit(double p, double x, double q) { return roomBetween(p, x) && roomBetween(x, q); }
 
+int endDistances(double end, double length, double gap, double* out) {
+  const double precision = end == 0 ? DBL_MIN : kEndUlps * ulp(end);
+  int n = 0;
+  const double step = std::ldexp(1.0, -kEndStep);
+  for (double d = std::ldexp(length, -kFirstEndPower); d >= precision && n < kMaxEndLooks;
+       d *= step)
+    if (d < gap) out[n++] = d;
+  return n;
+}
+
+bool settlesAtEnd(const double* y, int n, double scale) {
+  const int count = std::min(n, kSettlingLooks);
+  if (count < 2) return true;
+  double lo = y[0], hi = y[0];
+  for (int i = 1; i < count; ++i) lo = std::min(lo, y[i]), hi = std::max(hi, y[i]);
+  return hi - lo <= kSettled * scale;
+}
+
+int findRises(const double* x, const double* y, int n, double scale, Rise* out, int max) {
+  thread_local std::vector<double> rises;
+  rises.assign(n, 0.0);
+  double* r = rises.data();
+  for (int i = 1; i + 1 < n; ++i)
+    r[i] = y[i] - (y[i - 1] + (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]) * (y[i + 1] - y[i - 1]));
+  // The curvature around: the rises two samples away (none beyond the ends).
+  auto around = [&](int i, int j) {
+    return std::max(i >= 0 ? std::fabs(r[i]) : 0.0, j < n ? std::fabs(r[j]) : 0.0);
+  };
+  const double least = kPeakRise * scale;
+  int count = 0;
+  auto add = [&](int lo, int hi, int sign, double height) {
+    if (count < max) {
+      out[count++] = {lo, hi, sign, height};
+      return;
+    }
+    // Full: the lowest gives way to a taller one.
+    Rise* lowest = std::min_element(
+        out, out + count, [](const Rise& p, const Rise& q) { return p.height < q.height; });
+    if (height > lowest->height) *lowest = {lo, hi, sign, height};
+  };
+  for (int i = 1; i + 1 < n; ++i) {
+    // Only where the function turns: a sample above (or below) the one
+    // before it and not below (above) the one after.
+    const double before = y[i] - y[i - 1], after = y[i + 1] - y[i];
+    if (!(before * after <= 0) || before == 0) continue;
+    const int sign = before > 0 ? 1 : -1;
+    // One sample above (or below) both neighbours, by more than the curvature around.
+    const double h = sign * r[i];
+    if (after != 0 && h > least && h > kStandOut * around(i - 2, i + 2)) {
+      add(i - 1, i + 1, sign, h);
+      continue;
+    }
+    // Two samples side by side, this one and the taller of its neighbours,
+    // both above the line through theirs (a peak or a pole between them).
+    const int p = sign * (y[i - 1] - y[i + 1]) >= 0 ? i - 1 : i;
+    if (p < 1 || p + 2 >= n) continue;
+    const double slope = (y[p + 2] - y[p - 1]) / (x[p + 2] - x[p - 1]);
+    const double e0 = y[p] - (y[p - 1] + slope * (x[p] - x[p - 1]));
+    const double e1 = y[p + 1] - (y[p - 1] + slope * (x[p + 1] - x[p - 1]));
+    const double pair = std::min(sign * e0, sign * e1);
+    if (pair > least && pair > kStandOut * around(p - 2, p + 3)) add(p - 1, p + 2, sign, pair);
+  }
+  std::sort(out, out + count, [](const Rise& p, const Rise& q) { return p.height > q.height; });
+  return count;
+}
+
+Peak locatePeak(Sampler& f, double l, double yl, double r, double yr, int sign) {
+  constexpr double g = 0.38196601125010515;  // 2 - golden ratio
+  const bool aroundZero = l < 0 && 0 < r;
+  const double width = r - l, x0 = l, slope = (yr - yl) / (r - l);
+  // How far f stands above the line at x, times sign.
+  auto above = [&](double x, double* y) {
+    *y = f(x);
+    return sign * (*y - (yl + slope * (x - x0)));
+  };
+  double y1, y2;
+  double x1 = l + g * (r - l), x2 = r - g * (r - l);
+  double h1 = above(x1, &y1);
+  if (!std::isfinite(y1)) return {x1, kNaN, false};
+  double h2 = above(x2, &y2);
+  if (!std::isfinite(y2)) return {x2, kNaN, false};
+  double before = h1 >= h2 ? h2 : h1;  // the value the last step left out
+  bool settled = false;
+  for (int i = 0; i < 100 && x1 < x2 && r - l > 4 * ulp(std::max(-l, r)); ++i) {
+    if (h1 >= h2) {
+      before = h2;
+      r = x2, x2 = x1, h2 = h1;
+      x1 = l + g * (r - l);
+      h1 = above(x1, &y1);
+      if (!std::isfinite(y1)) return {x1, kNaN, false};
+    } else {
+      before = h1;
+      l = x1, x1 = x2, h1 = h2;
+      x2 = r - g * (r - l);
+      h2 = above(x2, &y2);
+      if (!std::isfinite(y2)) return {x2, kNaN, false};
+    }
+    const double high = std::max({h1, h2, before}), low = std::min({h1, h2, before});
+    if (i > 0 && high - low <= 1e-9 * std::fabs(high)) {
+      settled = true;
+      break;
+    }
+  }
+  Peak best{h1 >= h2 ? x1 : x2, std::max(h1, h2), settled};
+  // A search that closes in on 0 tries 0 itself, the commonest singular point.
+  if (aroundZero && std::fabs(best.x) < 1e-9 * width) {
+    double y0;
+    const double h0 = above(0.0, &y0);
+    if (!std::isfinite(y0)) return {0, kNaN, false};
+    if (!(h0 < best.height)) best = {0, h0, false};
+  }
+  return best;
+}
+
 double locateJump(Sampler& f, double l, double yl, double r, double yr, double* step) {
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   *step = kNaN;
   const double start = std::fabs(yr - yl);
   // A jump at 0, the commonest place, would take a thousand halvings to
@@ -230,7 +244,6 @@ int kinkAmong(const double* x, const double* y, int lo, int hi, double* turn) {
 }
 
 double locateKink(Sampler& f, const double* x, const double* y) {
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   double x0 = x[0], y0 = y[0], x1 = x[1], y1 = y[1], x2 = x[2], y2 = y[2], x3 = x[3], y3 = y[3];
   const double left0 = (y1 - y0) / (x1 - x0), right0 = (y3 - y2) / (x3 - x2);
   // Found: the slopes on either side have moved by less than the kink bends
@@ -270,151 +283,196 @@ bool isolatedPoint(Sampler& f, double x, double lo, double hi) {
     const double d = side - x;
     const double next = std::nextafter(x, side);
     if (next == side) continue;  // no point between: f has its value at side
-    if (std::isnan(f(next))) return false;
+    if (std::isnan(f.probe(next))) return false;
     for (int j : {1, 4, 8, 16, 24, 32, 40, 48}) {
       const double p = x + std::ldexp(d, -j);
       if (p == x || p == side || p == next) continue;
-      if (std::isnan(f(p))) return false;
+      if (std::isnan(f.probe(p))) return false;
     }
   }
   return true;
 }
 
+bool singularPoints(Sampler& f, const Seen* seen, int n, double a, double b,
+                    std::vector<double>& out) {
+  for (int i = 0; i < n; ++i) {
+    if (std::isfinite(seen[i].y)) continue;
+    const bool before = i > 0 && !std::isfinite(seen[i - 1].y);
+    const bool after = i + 1 < n && !std::isfinite(seen[i + 1].y);
+    if (before || after) return false;
+    if (!isolatedPoint(f, seen[i].x, i > 0 ? seen[i - 1].x : a, i + 1 < n ? seen[i + 1].x : b))
+      return false;
+    out.push_back(seen[i].x);
+  }
+  return true;
+}
+
+void massBounds(const double* x, const double* size, int n, double a, double b, double top,
+                std::vector<double>& out) {
+  const double length = b - a;
+  // Where every sample matters there is nothing to cut out.
+  const double matters = kMassFraction * top, negligible = kNegligible * top;
+  if (!(top > 0) || std::none_of(size, size + n, [&](double s) { return s < matters; })) return;
+  // A stretch at an end where the function grows without bound is left to
+  // the refinement towards that end.
+  auto growsAt = [&](int end, int inner) { return size[end] > 1.5 * size[inner]; };
+  for (int s = 0; s < n;) {
+    if (size[s] < matters) {
+      ++s;
+      continue;
+    }
+    int e = s;
+    while (e + 1 < n && size[e + 1] >= matters) ++e;
+    // Out to the first negligible sample; a stretch that grows too wide on
+    // the way is not cut out, and the search for its ends stops there.
+    int lo = s - 1, hi = e + 1;
+    while (lo > 0 && size[lo] >= negligible && x[e] - x[lo] < length / 8) --lo;
+    while (hi < n - 1 && size[hi] >= negligible && x[hi] - x[s] < length / 8) ++hi;
+    const double left = lo >= 0 ? x[lo] : a, right = hi < n ? x[hi] : b;
+    const bool singularEnd =
+        (s == 0 && n > 1 && growsAt(0, 1)) || (e == n - 1 && n > 1 && growsAt(n - 1, n - 2));
+    if (right - left < length / 8 && !singularEnd) {
+      for (int i = std::max(lo, 0); i < s; ++i) out.push_back(x[i]);
+      for (int i = e + 1; i <= std::min(hi, n - 1); ++i) out.push_back(x[i]);
+    }
+    s = e + 1;
+  }
+}
+
+namespace {
+
+// The samples across the range and towards its ends, ascending in x into
+// xs and ys (y = f(x), not finite where f has no value): those given that
+// lie inside the range in ascending order, or when they are too few points
+// of its own spread evenly; then towards each end the points of
+// endDistances, below the first sample across. The number of points towards
+// a into *nA and towards b into *nB.
+void lookAcross(Sampler& f, double a, double b, Samples given, std::vector<double>& xs,
+                std::vector<double>& ys, int* nA, int* nB) {
+  const double length = b - a;
+  thread_local std::vector<double> acrossX, acrossY;
+  acrossX.clear(), acrossY.clear();
+  for (int i = 0; i < given.count; ++i) {
+    const double x = given.x[i];
+    if (x > a && x < b && (acrossX.empty() || x > acrossX.back()))
+      acrossX.push_back(x), acrossY.push_back(given.y[i]);
+  }
+  if (static_cast<int>(acrossX.size()) < kEvenPoints) {
+    acrossX.clear(), acrossY.clear();
+    for (int i = 0; i < kEvenPoints; ++i) {
+      const double x = a + length * ((2.0 * i + 1) / (2 * kEvenPoints));
+      if (x > a && x < b && (acrossX.empty() || x > acrossX.back()))
+        acrossX.push_back(x), acrossY.push_back(f.value(x));
+    }
+  }
+  const double first = acrossX.empty() ? b : acrossX.front();
+  const double last = acrossX.empty() ? a : acrossX.back();
+  double towardsA[kMaxEndLooks], towardsB[kMaxEndLooks];
+  const int endsA = endDistances(a, length, first - a, towardsA);
+  const int endsB = endDistances(b, length, b - last, towardsB);
+  xs.clear(), ys.clear();
+  for (int j = endsA - 1; j >= 0; --j) {
+    const double x = a + towardsA[j];
+    if (x > a && x < first && (xs.empty() || x > xs.back()))
+      xs.push_back(x), ys.push_back(f.value(x));
+  }
+  *nA = static_cast<int>(xs.size());
+  xs.insert(xs.end(), acrossX.begin(), acrossX.end());
+  ys.insert(ys.end(), acrossY.begin(), acrossY.end());
+  const std::size_t before = xs.size();
+  for (int j = 0; j < endsB; ++j) {
+    const double x = b - towardsB[j];
+    if (x < b && x > last && x > xs.back()) xs.push_back(x), ys.push_back(f.value(x));
+  }
+  *nB = static_cast<int>(xs.size() - before);
+}
+
+}  // namespace
+
 void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   std::vector<double>& points = out.breakpoints;
   points.clear();
   out.jumps.clear();
+  out.singular.clear();
+  out.seen.clear();
   out.undefined = false;
   const double length = b - a;
-  // The points in ascending order: those towards a (each nearer to a than the
-  // first point across), those across, those towards b.
-  thread_local std::vector<double> xs, ys;
-  const bool own = given.count < kEvenPoints;
-  const int even = own ? kEvenPoints : given.count;
-  xs.resize(even + 2 * kEndPoints);
-  ys.resize(even + 2 * kEndPoints);
-  const double firstGap = own ? length / (2 * kEvenPoints) : given.x[0] - a;
-  const double lastGap = own ? length / (2 * kEvenPoints) : b - given.x[even - 1];
-  int n = 0;
-  // Whether x may follow the first kept samples: inside the range, beyond them.
-  auto follows = [&](double x, int kept) {
-    return x > a && x < b && (kept == 0 || x > xs[kept - 1]);
-  };
-  auto sample = [&](double x) {
-    if (!follows(x, n)) return;
-    xs[n] = x;
-    ys[n++] = f(x);
-  };
-  // The distances from an end: length 2^-k, k from kFirstEndPower by
-  // kEndStep; on each side those nearer to the end than the points across.
-  double distance[kEndPoints];
-  distance[0] = std::ldexp(length, -kFirstEndPower);
-  for (int j = 1; j < kEndPoints; ++j) distance[j] = distance[j - 1] * kEndRatio;
-  for (int j = kEndPoints - 1; j >= 0; --j)
-    if (distance[j] < firstGap) sample(a + distance[j]);
-  // The samples across: those given as they are (their order is checked
-  // below), or points of its own spread evenly.
-  if (own) {
-    for (int i = 0; i < even; ++i) sample(a + length * ((2.0 * i + 1) / (2 * kEvenPoints)));
-  } else {
-    std::copy(given.x, given.x + even, xs.begin() + n);
-    std::copy(given.y, given.y + even, ys.begin() + n);
-    n += even;
-  }
-  for (int j = 0; j < kEndPoints; ++j)
-    if (distance[j] < lastGap) sample(b - distance[j]);
 
-  // One pass over the samples; given samples out of order or outside the
-  // range are left out, and the pass is made again.
-  thread_local std::vector<double> size;
-  thread_local std::vector<int> marked;
-  Scan scanned;
-  for (int round = 0; round < 2; ++round) {
-    xs.resize(n);
-    ys.resize(n);
-    size.resize(n);
-    marked.resize(n);
-    scanned = scan(xs.data(), ys.data(), n, size.data(), marked.data());
-    if (n == 0 || (scanned.ascending && xs[0] > a && xs[n - 1] < b)) break;
-    int kept = 0;
-    for (int i = 0; i < n; ++i) {
-      if (!follows(xs[i], kept)) continue;
-      xs[kept] = xs[i];
-      ys[kept++] = ys[i];
-    }
-    n = kept;
-  }
-  const double top = scanned.top, least = scanned.least;
-  const bool undefinedSeen = scanned.undefined;
-  const int candidates = scanned.marked;
+  thread_local std::vector<double> xs, ys, size;
+  int nA, nB;
+  lookAcross(f, a, b, given, xs, ys, &nA, &nB);
+  const int n = static_cast<int>(xs.size());
   const double* x = xs.data();
   const double* y = ys.data();
-  const int* mk = marked.data();
+  // The sizes of the values (-1 where f has none), the largest, and the
+  // integral of |f| as the samples show it, each standing for half the gaps
+  // beside it.
+  size.resize(n);
+  double* sz = size.data();
+  double top = 0, mass = 0;
+  bool allDefined = true;
+  for (int i = 0; i < n; ++i) {
+    const bool defined = std::isfinite(y[i]);
+    sz[i] = defined ? std::fabs(y[i]) : -1;
+    allDefined &= defined;
+    top = std::max(top, sz[i]);
+  }
+  for (int i = 0; i < n; ++i) {
+    const double lo = i > 0 ? x[i - 1] : a, hi = i + 1 < n ? x[i + 1] : b;
+    mass += std::max(sz[i], 0.0) * (hi - lo);
+  }
+  mass *= 0.5;
 
-  // Points without a value: each must be a single singular point.
-  for (int i = 0; undefinedSeen && i < n; ++i) {
-    if (size[i] >= 0) continue;
-    const bool nextUndefined = (i > 0 && size[i - 1] < 0) || (i + 1 < n && size[i + 1] < 0);
-    if (nextUndefined ||
-        !isolatedPoint(f, xs[i], i > 0 ? xs[i - 1] : a, i + 1 < n ? xs[i + 1] : b)) {
-      out.undefined = true;
-      return;
-    }
-    points.push_back(xs[i]);
+  // Whether f settles towards each end, judged by the looks nearest it.
+  {
+    double towards[kSettlingLooks];
+    int k = 0;
+    for (int i = 0; i < std::min(nA, kSettlingLooks); ++i) towards[k++] = y[i];
+    out.singularAtA = !settlesAtEnd(towards, k, mass / length);
+    k = 0;
+    for (int i = 0; i < std::min(nB, kSettlingLooks); ++i) towards[k++] = y[n - 1 - i];
+    out.singularAtB = !settlesAtEnd(towards, k, mass / length);
   }
 
-  // The marked samples in order, for jumps and stretches where the function
-  // changes fast, and for peaks or singular points: a sample well above both
-  // neighbours, or two such samples side by side (a peak or a pole between
-  // them, the pole perhaps with a change of sign).
-  thread_local std::vector<std::pair<double, std::pair<double, double>>> peaks;  // height, bracket
-  peaks.clear();
-  int jumps = 0;
-  for (int k = 0; k < candidates; ++k) {
-    const int i = mk[k];
-    if (jumps < kMaxJumps && jumpBetween(x, y, n, i)) {
-      ++jumps;
-      double step;
-      const double p = locateJump(f, x[i], y[i], x[i + 1], y[i + 1], &step);
-      if (std::isfinite(p)) points.push_back(p);
-      if (std::isfinite(step)) out.jumps.push_back({p, step});
-    }
-    const double h = size[i], left = size[i - 1], right = size[i + 1];
-    if (!(h >= kPeakRatio * std::min(left, right)) || !(h > 0) || left < 0 || right < 0) continue;
-    if (h >= kPeakRatio * std::max(left, right)) {
-      peaks.push_back({h, {x[i - 1], x[i + 1]}});
-    } else if (i + 2 < n && size[i + 2] >= 0 &&
-               std::min(h, right) >= kPeakRatio * std::max(left, size[i + 2])) {
-      peaks.push_back({std::max(h, right), {x[i - 1], x[i + 2]}});
-    }
+  // Jumps between samples, located and split at.
+  for (int i = 0, jumps = 0; i + 1 < n && jumps < kMaxJumps; ++i) {
+    if (!jumpBetween(x, y, n, i)) continue;
+    ++jumps;
+    double step;
+    const double p = locateJump(f, x[i], y[i], x[i + 1], y[i + 1], &step);
+    if (std::isfinite(p)) points.push_back(p);
+    if (std::isfinite(step)) out.jumps.push_back({p, step});
   }
-  if (peaks.size() > kMaxPeaks) {
-    std::sort(peaks.begin(), peaks.end(),
-              [](const auto& p, const auto& q) { return p.first > q.first; });
-    peaks.resize(kMaxPeaks);
-  }
-  double found[kMaxPeaks];  // the peaks located so far
+
+  // Peaks and singular points: rises above the neighbours' line, each located
+  // once (two brackets side by side can hold the same one). A peak of finite
+  // height is cut into panels graded by its width, so that the first panels
+  // already see its shape; a singular point (where f still grows at the last
+  // digit) is left to the refinement towards it.
+  Rise rises[kMaxPeaks];
+  const int riseCount = findRises(x, y, n, mass / length, rises, kMaxPeaks);
+  double found[kMaxPeaks];
   int foundCount = 0;
-  for (const auto& [h, bracket] : peaks) {
-    // Two brackets side by side can hold the same peak: it is located once.
-    const double lo = bracket.first, hi = bracket.second;
-    const bool seen =
-        std::any_of(found, found + foundCount, [lo, hi](double c) { return lo < c && c < hi; });
-    if (seen) continue;
-    double height;
-    const double c = peakOf(f, bracket.first, bracket.second, &height);
-    found[foundCount++] = c;
-    points.push_back(c);
-    // A peak of finite height is cut into panels graded by its width, so that
-    // the first panels already see its shape; a singular point (where |f|
-    // still grows at the last digit) is left to the refinement towards it.
-    if (!std::isfinite(height) || height == 0) continue;
-    for (const double side : {bracket.first, bracket.second}) {
-      const double reach = side - c;
+  for (int k = 0; k < riseCount; ++k) {
+    const Rise& rise = rises[k];
+    const double lo = x[rise.lo], hi = x[rise.hi];
+    if (std::any_of(found, found + foundCount, [&](double c) { return lo < c && c < hi; }))
+      continue;
+    const Peak peak = locatePeak(f, lo, y[rise.lo], hi, y[rise.hi], rise.sign);
+    found[foundCount++] = peak.x;
+    if (!std::isfinite(peak.height)) continue;  // no value there: judged below
+    points.push_back(peak.x);
+    if (!peak.settled) out.singular.push_back(peak.x);
+    if (!peak.settled || !(peak.height > 0)) continue;
+    const double slope = (y[rise.hi] - y[rise.lo]) / (hi - lo);
+    auto above = [&](double at) { return rise.sign * (f(at) - (y[rise.lo] + slope * (at - lo))); };
+    for (const double side : {lo, hi}) {
+      const double reach = side - peak.x, least = 1024 * ulp(peak.x);
       double d = reach;
-      while (std::fabs(d) > 1024 * ulp(c) && !(std::fabs(f(c + d)) >= 0.5 * height)) d *= 0.5;
-      if (!(std::fabs(d) > 1024 * ulp(c))) continue;
-      for (double x = d; std::fabs(x) < 0.5 * std::fabs(reach); x *= 4) points.push_back(c + x);
+      while (std::fabs(d) > least && !(above(peak.x + d) >= 0.5 * peak.height)) d *= 0.5;
+      if (!(std::fabs(d) > least)) continue;
+      for (double g = d; std::fabs(g) < 0.5 * std::fabs(reach); g *= 4)
+        points.push_back(peak.x + g);
     }
   }
 
@@ -425,7 +483,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   // singular end the slope bends fastest at the end, and no sample stands
   // out so).
   auto endKink = [&](int lo, int hi) {
-    if (lo < 0 || hi >= n) return;
+    lo = std::max(lo, 0), hi = std::min(hi, n - 1);
     // A jump found there bends the slope most; it is split at already.
     for (const auto& jump : out.jumps)
       if (x[lo] < jump.first && jump.first < x[hi]) return;
@@ -437,47 +495,61 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     // the end) is no matter: beyond the kink the lines part by the turn of
     // the slope times the distance.
     const double reach = std::min(x[m + 1] - a, b - x[m - 1]);
-    if (!(0.5 * turn * reach * reach > 1e-12 * scanned.mean * length)) return;
+    if (!(0.5 * turn * reach * reach > 1e-12 * mass)) return;
     const double kx[4] = {x[m - 2], x[m - 1], x[m + 1], x[m + 2]};
     const double ky[4] = {y[m - 2], y[m - 1], y[m + 1], y[m + 2]};
     const double k = locateKink(f, kx, ky);
     if (std::isfinite(k)) points.push_back(k);
   };
-  if (!undefinedSeen) {
-    endKink(0, kEndPoints + 4);
-    endKink(n - kEndPoints - 5, n - 1);
+  if (allDefined) {
+    const int firstAcross = nA, lastAcross = n - 1 - nB;
+    endKink(firstAcross - kEndKinkSamples, firstAcross + kAcrossKinkSamples - 1);
+    endKink(lastAcross - kAcrossKinkSamples + 1, lastAcross + kEndKinkSamples);
   }
 
-  // The function's mass: a stretch of samples that matter, narrow against the
-  // range, is cut out so that its panels see it, and so is every sample
-  // beyond it on either side until the function is negligible there. A
-  // stretch at an end where the function grows without bound is left to the
-  // refinement towards that end.
-  // Where every sample matters there is nothing to cut out.
-  if (top > 0 && least < kMassFraction * top) {
-    const double matters = kMassFraction * top, negligible = kNegligible * top;
-    auto growsAt = [&](int end, int inner) { return size[end] > 1.5 * size[inner]; };
-    for (int s = 0; s < n;) {
-      if (size[s] < matters) {
-        ++s;
-        continue;
-      }
-      int e = s;
-      while (e + 1 < n && size[e + 1] >= matters) ++e;
-      // Out to the first negligible sample; a stretch that grows too wide on
-      // the way is not cut out, and the search for its ends stops there.
-      int lo = s - 1, hi = e + 1;
-      while (lo > 0 && size[lo] >= negligible && xs[e] - xs[lo] < length / 8) --lo;
-      while (hi < n - 1 && size[hi] >= negligible && xs[hi] - xs[s] < length / 8) ++hi;
-      const double left = lo >= 0 ? xs[lo] : a, right = hi < n ? xs[hi] : b;
-      const bool singularEnd =
-          (s == 0 && n > 1 && growsAt(0, 1)) || (e == n - 1 && n > 1 && growsAt(n - 1, n - 2));
-      if (right - left < length / 8 && !singularEnd) {
-        for (int i = std::max(lo, 0); i < s; ++i) points.push_back(xs[i]);
-        for (int i = e + 1; i <= std::min(hi, n - 1); ++i) points.push_back(xs[i]);
-      }
-      s = e + 1;
+  // The function's mass: a stretch of samples that matter, narrow against
+  // the range, is cut out so that its panels see it.
+  massBounds(x, sz, n, a, b, top, points);
+
+  // Every value seen, in order; each point without a value must be a single
+  // singular point, where the range is split.
+  thread_local std::vector<Seen> searched, all;
+  searched.assign(f.kept().begin(), f.kept().end());
+  f.kept().clear();
+  auto byX = [](const Seen& s, const Seen& t) { return s.x < t.x; };
+  std::sort(searched.begin(), searched.end(), byX);
+  all.resize(n);
+  for (int i = 0; i < n; ++i) all[i] = {x[i], y[i]};
+  if (!searched.empty()) {
+    all.insert(all.end(), searched.begin(), searched.end());
+    std::inplace_merge(all.begin(), all.begin() + n, all.end(), byX);
+    all.erase(std::unique(all.begin(), all.end(),
+                          [](const Seen& s, const Seen& t) { return s.x == t.x; }),
+              all.end());
+  }
+  const bool undefinedSeen =
+      !allDefined || std::any_of(searched.begin(), searched.end(),
+                                 [](const Seen& s) { return !std::isfinite(s.y); });
+  if (undefinedSeen) {
+    const std::size_t before = out.singular.size();
+    if (!singularPoints(f, all.data(), static_cast<int>(all.size()), a, b, out.singular)) {
+      out.undefined = true;
+      return;
     }
+    points.insert(points.end(), out.singular.begin() + before, out.singular.end());
+    std::sort(out.singular.begin(), out.singular.end());
+    all.erase(
+        std::remove_if(all.begin(), all.end(), [](const Seen& s) { return !std::isfinite(s.y); }),
+        all.end());
+  }
+  // The values beside the points without one, taken while they were judged.
+  std::vector<Seen>& probes = f.kept();
+  if (probes.empty()) {
+    out.seen.swap(all);
+  } else {
+    std::sort(probes.begin(), probes.end(), byX);
+    merge(all, probes, out.seen);
+    probes.clear();
   }
 
   std::sort(points.begin(), points.end());

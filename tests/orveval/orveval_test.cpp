@@ -10,6 +10,7 @@
 
 #include "orveval/formulacontrol.h"
 #include "orveval/integralcases.h"
+#include "orveval/integralfamilies.h"
 
 namespace {
 
@@ -367,7 +368,8 @@ TEST(OrvEvalIntegral, IntegralsAreRightOrRefused) {
     const Outcome r = integral(*c, k);
     if (r.code == 6 && k.mayRefuse) continue;
     ASSERT_EQ(r.code, 0) << what;
-    EXPECT_NEAR(r.value, k.exact, 1e-10 * std::max(1.0, std::fabs(k.exact))) << what;
+    EXPECT_TRUE(orveval::isRight(r.value, k.exact))
+        << what << ": " << r.value << ", exact " << k.exact;
   }
 }
 
@@ -393,6 +395,38 @@ TEST(OrvEvalIntegral, KinksMirroredSingularPointsAndStairsAreRight) {
     const Outcome r = integral(*c, k);
     ASSERT_EQ(r.code, 0) << k.f;
     expectClose(r.value, k.exact, 1e-12, k.f);
+  }
+}
+
+// Integrals no table lists: seeded random families with exact values. Where
+// the feature is wide enough or a preview point sees it, the result is right
+// or refused (an integral that does not exist is refused); the smooth
+// families are seldom refused.
+TEST(OrvEvalIntegral, RandomFamiliesAreRightOrRefused) {
+  using namespace orveval::families;
+  constexpr int kInstances = 200;
+  auto c = orveval::makeControl();
+  for (const Family& family : kFamilies) {
+    int refused = 0;
+    for (int i = 0; i < kInstances; ++i) {
+      const Instance k = instance(family, i);
+      c->setFormula("PopAll()");
+      const int code = codeOf(*c, "Push(200)") + codeOf(*c, "Push(" + num(k.to) + ")") +
+                       codeOf(*c, "Push(" + num(k.from) + ")") + codeOf(*c, "Intg(" + k.f + ")");
+      const Verdict v = judge(k, code, c->value());
+      refused += v == Verdict::Refused;
+      if (!k.decided) continue;
+      if (std::isnan(k.exact)) {
+        EXPECT_EQ(v, Verdict::Refused)
+            << family.name << " " << i << ": " << k.f << " on " << num(k.from) << ".." << num(k.to)
+            << " gives " << c->value();
+      } else {
+        EXPECT_NE(v, Verdict::Wrong)
+            << family.name << " " << i << ": " << k.f << " on " << num(k.from) << ".." << num(k.to)
+            << " gives " << c->value() << " (code " << code << "), exact " << k.exact;
+      }
+    }
+    if (family.smooth) EXPECT_LE(refused, kInstances / 100) << family.name;
   }
 }
 

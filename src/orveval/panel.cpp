@@ -1,0 +1,487 @@
+#include "orveval/panel.h"
+
+#include <algorithm>
+#include <boost/math/quadrature/gauss.hpp>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace orveval {
+
+namespace {
+
+constexpr double kEps = DBL_EPSILON;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// A panel whose values stray from a smooth polynomial by more than this
+// share of their spread is not trusted to its rule's estimate.
+constexpr double kRoughness = 1e-4;
+// A panel whose estimate is above this share of the integral of |f| over it
+// is far from converged: it is refined whatever else it shows, so its
+// smoothness is not judged, and a kink is looked for.
+constexpr double kFarFromConverged = 1e-4;
+// A seen value is reproduced within this many times what the polynomial's
+// last coefficients (this many of them) and rounding leave open: the last
+// two and four times that where the function is smooth; beside a singular
+// point, where the coefficients fall slowly and the values between the nodes
+// stand further off than the last ones tell, the last four and sixteen
+// times.
+constexpr double kAgreement = 4, kAgreementNearSingular = 16;
+constexpr int kTail = 2, kTailNearSingular = 4;
+// A value stands off only where it does so this many times more than the
+// middle one of the values the panel holds.
+constexpr double kAmongOthers = 32;
+// Rounding in a value and in the polynomial's, in units of DBL_EPSILON times
+// their size: a formula's value carries a few, the sum over the nodes a few
+// more.
+constexpr double kRoundingUnits = 4;
+
+// The 21-point Kronrod rule with its 10-point Gauss rule, the nodes given by
+// their distance from the nearer end: om[k] = 1 - x_k, om[0] = 1 the centre.
+// For the check of a panel's smoothness, what the 21 values hold beyond a
+// polynomial of degree kFitDegree: five vectors that complete the Legendre
+// polynomials of degree 0 to kFitDegree to a basis, orthonormal under the
+// Kronrod weights (which integrate the polynomials' products exactly), three
+// even and two odd. Each is kept times the weights of its node's two sides, so
+// that its coefficient is a plain sum over the even or odd parts of the values.
+// For the polynomial through the 21 values: the matrices that give its
+// Chebyshev coefficients of even degree from the even parts of the values,
+// and those of odd degree from the odd parts.
+constexpr int kFitDegree = 15;
+constexpr int kEvenRest = 3, kOddRest = 2;
+struct Rule {
+  double om[11], wk[11], wg[11];
+  double evenRest[kEvenRest][11], oddRest[kOddRest][11];
+  double evenCheb[11][11], oddCheb[10][10];
+  Rule() {
+    using GKL = boost::math::quadrature::gauss_kronrod<long double, 21>;
+    using GK = boost::math::quadrature::gauss_kronrod<double, 21>;
+    using G = boost::math::quadrature::gauss<double, 10>;
+    constexpr int kDegrees = 21;
+    long double legendre[kDegrees][11], weight[11], t[11];
+    for (int k = 0; k < 11; ++k) {
+      const long double x = GKL::abscissa()[k];
+      t[k] = x;
+      om[k] = static_cast<double>(1.0L - x);
+      wk[k] = GK::weights()[k];
+      wg[k] = k % 2 == 1 ? G::weights()[k / 2] : 0;
+      // Both sides of the node; the centre is one.
+      weight[k] = (k == 0 ? 1 : 2) * GKL::weights()[k];
+      long double p0 = 1, p1 = x;
+      for (int j = 0; j < kDegrees; ++j) {
+        legendre[j][k] = (j == 0 ? p0 : p1) * std::sqrt((2 * j + 1) / 2.0L);
+        if (j >= 1) {
+          const long double next = ((2 * j + 1) * x * p1 - j * p0) / (j + 1);
+          p0 = p1;
+          p1 = next;
+        }
+      }
+    }
+    auto dot = [&](const long double* u, const long double* v) {
+      long double sum = 0;
+      for (int k = 0; k < 11; ++k) sum += weight[k] * u[k] * v[k];
+      return sum;
+    };
+    // Gram-Schmidt, twice over for accuracy, of the degrees above kFitDegree
+    // against all below them, one parity at a time.
+    int evenCount = 0, oddCount = 0;
+    for (int j = kFitDegree + 1; j < kDegrees; ++j) {
+      long double* v = legendre[j];
+      for (int pass = 0; pass < 2; ++pass)
+        for (int i = j % 2; i < j; i += 2) {
+          const long double c = dot(legendre[i], v);
+          for (int k = 0; k < 11; ++k) v[k] -= c * legendre[i][k];
+        }
+      const long double norm = std::sqrt(dot(v, v));
+      for (int k = 0; k < 11; ++k) v[k] /= norm;
+      double* rest = j % 2 == 0 ? evenRest[evenCount++] : oddRest[oddCount++];
+      for (int k = 0; k < 11; ++k) rest[k] = static_cast<double>(weight[k] * v[k]);
+    }
+    // The polynomial's even part at the nodes t_0..t_10 is the sum of
+    // c_2j T_2j(t_k), its odd part at t_1..t_10 that of c_2j+1 T_2j+1(t_k):
+    // the two matrices are the inverses of those systems.
+    long double even[11][11], odd[10][10];
+    for (int k = 0; k < 11; ++k)
+      for (int j = 0; j < 11; ++j) even[k][j] = std::cos(2 * j * std::acos(t[k]));
+    for (int k = 1; k < 11; ++k)
+      for (int j = 0; j < 10; ++j) odd[k - 1][j] = std::cos((2 * j + 1) * std::acos(t[k]));
+    invert(&even[0][0], 11, &evenCheb[0][0]);
+    invert(&odd[0][0], 10, &oddCheb[0][0]);
+  }
+
+  // The inverse of the n by n matrix m (rows of n) into out, by Gauss-Jordan
+  // elimination with the largest pivot of each column.
+  static void invert(long double* m, int n, double* out) {
+    long double inv[11][11] = {};
+    for (int i = 0; i < n; ++i) inv[i][i] = 1;
+    auto at = [&](int r, int c) -> long double& { return m[r * n + c]; };
+    for (int c = 0; c < n; ++c) {
+      int pivot = c;
+      for (int r = c + 1; r < n; ++r)
+        if (std::fabs(at(r, c)) > std::fabs(at(pivot, c))) pivot = r;
+      for (int k = 0; k < n; ++k) {
+        std::swap(at(c, k), at(pivot, k));
+        std::swap(inv[c][k], inv[pivot][k]);
+      }
+      const long double d = at(c, c);
+      for (int k = 0; k < n; ++k) at(c, k) /= d, inv[c][k] /= d;
+      for (int r = 0; r < n; ++r) {
+        if (r == c) continue;
+        const long double factor = at(r, c);
+        for (int k = 0; k < n; ++k) at(r, k) -= factor * at(c, k), inv[r][k] -= factor * inv[c][k];
+      }
+    }
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) out[r * n + c] = static_cast<double>(inv[r][c]);
+  }
+};
+
+const Rule kRule;
+
+// How far the 21 values (y[10 + k] at x_k, y[10 - k] at -x_k) stand from a
+// polynomial of degree kFitDegree: the root mean square of what is left after
+// the projection. A smooth function leaves almost nothing; a staircase or noise
+// leaves a share of its variation, even where the symmetric rule pair agrees
+// by chance.
+double roughness(const double* y, double spread) {
+  const Rule& R = kRule;
+  // The coefficients of the five vectors, from the values times factor: the
+  // even and odd parts, the centre's value taken off the even part (no
+  // constant is left after the projection anyway), so that a large level does
+  // not drown the rest in rounding.
+  double c[kEvenRest + kOddRest];
+  auto rest = [&](double factor) {
+    double even[11], odd[11], largest = 0;
+    for (int k = 0; k <= 10; ++k) {
+      const double up = factor * y[10 + k], down = factor * y[10 - k];
+      even[k] = (0.5 * up + 0.5 * down) - factor * y[10];
+      odd[k] = 0.5 * up - 0.5 * down;
+    }
+    for (int m = 0; m < kEvenRest; ++m) {
+      double sum = 0;
+      for (int k = 0; k <= 10; ++k) sum += R.evenRest[m][k] * even[k];
+      c[m] = sum;
+    }
+    for (int m = 0; m < kOddRest; ++m) {
+      double sum = 0;
+      for (int k = 1; k <= 10; ++k) sum += R.oddRest[m][k] * odd[k];
+      c[kEvenRest + m] = sum;
+    }
+    for (double v : c) largest = std::max(largest, std::fabs(v));
+    return largest;
+  };
+  double largest = rest(1);
+  double unit = 1;
+  // Values near the largest double: measured against their spread instead.
+  if (!std::isfinite(largest)) largest = rest(1 / spread), unit = spread;
+  if (!(largest > 0)) return 0;
+  // Squared against the largest, so that nothing overflows or underflows.
+  double square = 0;
+  for (double v : c) square += (v / largest) * (v / largest);
+  return unit * largest * std::sqrt(0.5 * square);
+}
+
+// The node k places from the end a (towards b) or from b (towards a); never
+// the end itself.
+double nodeFromA(double a, double b, int k) {
+  const double x = a + 0.5 * (b - a) * kRule.om[k];
+  return x > a ? x : std::nextafter(a, b);
+}
+double nodeFromB(double a, double b, int k) {
+  const double x = b - 0.5 * (b - a) * kRule.om[k];
+  return x < b ? x : std::nextafter(b, a);
+}
+
+}  // namespace
+
+void placeNodes(double a, double b, double* x) {
+  const Rule& R = kRule;
+  const double h = 0.5 * (b - a);
+  for (int k = 1; k <= 10; ++k) {
+    x[10 - k] = a + h * R.om[k];
+    x[10 + k] = b - h * R.om[k];
+  }
+  x[10] = a + h;
+  // The nodes nearest the ends are the first to round onto them.
+  if (!(x[0] > a && x[20] < b)) {
+    for (int k = 1; k <= 10; ++k) {
+      x[10 - k] = nodeFromA(a, b, k);
+      x[10 + k] = nodeFromB(a, b, k);
+    }
+  }
+}
+
+// The error estimate is the classic one for this pair: the Kronrod-Gauss
+// difference scaled against the spread of the values, never below what
+// rounding leaves in the sum.
+bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad) {
+  const Rule& R = kRule;
+  double x[kNodes];
+  double* y = p.y;
+  placeNodes(a, b, x);
+  int firstBad = -1;
+  for (int i = 0; i < kNodes; ++i) {
+    y[i] = f.value(x[i]);
+    if (!std::isfinite(y[i]) && firstBad < 0) firstBad = i;
+  }
+  // A node without a value: no panel is made, and the values of the others
+  // are kept among those seen, for the panels made instead.
+  if (firstBad >= 0) {
+    for (int i = 0; i < kNodes; ++i)
+      if (std::isfinite(y[i])) f.kept().push_back({x[i], y[i]});
+    *bad = x[firstBad];
+    return false;
+  }
+  const double h = 0.5 * (b - a);
+  double resk = R.wk[0] * y[10], resg = 0, resabs = R.wk[0] * std::fabs(y[10]);
+  for (int k = 1; k <= 10; ++k) {
+    const double s = y[10 - k] + y[10 + k];
+    resk += R.wk[k] * s;
+    resg += R.wg[k] * s;
+    resabs += R.wk[k] * (std::fabs(y[10 - k]) + std::fabs(y[10 + k]));
+  }
+  const double mean = 0.5 * resk;
+  double resasc = R.wk[0] * std::fabs(y[10] - mean);
+  for (int k = 1; k <= 10; ++k)
+    resasc += R.wk[k] * (std::fabs(y[10 - k] - mean) + std::fabs(y[10 + k] - mean));
+  p.a = a;
+  p.b = b;
+  p.value = resk * h;
+  p.l1 = resabs * h;
+  resasc *= h;
+  double err = std::fabs((resk - resg) * h);
+  if (resasc != 0 && err != 0) {
+    const double t = std::min(1.0, 200 * err / resasc);
+    err = resasc * t * std::sqrt(t);  // resasc (200 err / resasc)^1.5, at most resasc
+  }
+  if (p.l1 > DBL_MIN / (50 * kEps)) err = std::max(50 * kEps * p.l1, err);
+  p.error = err;
+  if (!std::isfinite(p.value) || !std::isfinite(err)) {
+    *bad = x[10];
+    return false;
+  }
+  // The largest jump between inner nodes; the outermost gaps are left to the
+  // check between neighbouring panels, as f near a singular end always
+  // changes fast there.
+  p.mark = Panel::None;
+  double largest = 0, change[20], gap[20];
+  for (int i = 0; i < 20; ++i) {
+    change[i] = std::fabs(y[i + 1] - y[i]);
+    gap[i] = x[i + 1] - x[i];
+  }
+  for (int i = 1; i < 19; ++i) {
+    // Most changes are not eight times steeper than the one before.
+    if (!(change[i] * gap[i - 1] > 8 * change[i - 1] * gap[i]) || !jumpBetween(x, y, 21, i))
+      continue;
+    if (change[i] <= largest) continue;
+    largest = change[i];
+    p.mark = Panel::Jump;
+    p.markX[0] = x[i], p.markX[1] = x[i + 1];
+    p.markY[0] = y[i], p.markY[1] = y[i + 1];
+  }
+  // Where in its gap the jump lies is unknown: the panel is not right to
+  // better than that.
+  if (largest > 0) p.error = std::max(p.error, largest * (p.markX[1] - p.markX[0]));
+  // A panel far from converged without a jump may hold a kink.
+  if (p.mark == Panel::None && p.error > kFarFromConverged * p.l1) {
+    double turn;
+    const int m = kinkAmong(x, y, 0, 20, &turn);
+    if (m >= 0) {
+      p.mark = Panel::Kink;
+      const int at[4] = {m - 2, m - 1, m + 1, m + 2};
+      for (int k = 0; k < 4; ++k) p.markX[k] = x[at[k]], p.markY[k] = y[at[k]];
+    }
+  }
+  // Values that no polynomial of degree kFitDegree follows: the rule's own
+  // estimate cannot be trusted, the panel is known no better than that.
+  double lo = y[0], hi = y[0];
+  for (int i = 1; i < 21; ++i) lo = std::min(lo, y[i]), hi = std::max(hi, y[i]);
+  const double spread = hi - lo;
+  const double end = std::max(std::fabs(a), std::fabs(b));
+  p.drift = spread * (std::nextafter(end, kInf) - end);
+  if (spread > 0 && std::isfinite(spread) && p.error <= kFarFromConverged * p.l1) {
+    const double rough = roughness(y, spread);
+    if (rough > kRoughness * spread) p.error = std::max(p.error, rough * (b - a));
+  }
+  p.ruleError = p.error;
+  return true;
+}
+
+Interpolant::Interpolant(const Panel& p, bool nearSingular)
+    : a_(p.a), b_(p.b), perHalf_(2 / (p.b - p.a)) {
+  const Rule& R = kRule;
+  const double* y = p.y;
+  double even[11], odd[10];
+  for (int k = 0; k <= 10; ++k) even[k] = 0.5 * y[10 + k] + 0.5 * y[10 - k];
+  for (int k = 1; k <= 10; ++k) odd[k - 1] = 0.5 * y[10 + k] - 0.5 * y[10 - k];
+  for (int j = 0; j < 11; ++j) {
+    double sum = 0;
+    for (int k = 0; k < 11; ++k) sum += R.evenCheb[j][k] * even[k];
+    c_[2 * j] = sum;
+  }
+  for (int j = 0; j < 10; ++j) {
+    double sum = 0;
+    for (int k = 0; k < 10; ++k) sum += R.oddCheb[j][k] * odd[k];
+    c_[2 * j + 1] = sum;
+  }
+  size_ = 0;
+  for (double c : c_) size_ += std::fabs(c);
+  tail_ = 0;
+  for (int k = kNodes - (nearSingular ? kTailNearSingular : kTail); k < kNodes; ++k)
+    tail_ += std::fabs(c_[k]);
+  agreement_ = nearSingular ? kAgreementNearSingular : kAgreement;
+  // The coefficients that rounding alone leaves are not summed.
+  degree_ = kNodes - 1;
+  for (double dropped = std::fabs(c_[degree_]); degree_ > 0 && dropped <= kEps * size_;
+       dropped += std::fabs(c_[degree_]))
+    --degree_;
+  // T_k(1) = 1, T_k(-1) = (-1)^k, T_k'(1) = k^2, T_k'(-1) = (-1)^(k+1) k^2, and
+  // |T_k''| is at most k^2 (k^2 - 1) / 3 on [-1, 1].
+  atEnd_[0] = atEnd_[1] = slopeAtEnd_[0] = slopeAtEnd_[1] = bend_ = 0;
+  for (int k = 0; k <= degree_; ++k) {
+    const double sign = k % 2 == 0 ? 1 : -1, square = double(k) * k;
+    atEnd_[0] += sign * c_[k];
+    atEnd_[1] += c_[k];
+    slopeAtEnd_[0] -= sign * square * c_[k];
+    slopeAtEnd_[1] += square * c_[k];
+    bend_ += std::fabs(c_[k]) * square * (square - 1) / 3;
+  }
+}
+
+double Interpolant::place(double x, double* fromEnd) const {
+  if (x - a_ <= b_ - x) {
+    *fromEnd = (x - a_) * perHalf_;
+    return *fromEnd - 1;
+  }
+  *fromEnd = (b_ - x) * perHalf_;
+  return 1 - *fromEnd;
+}
+
+double Interpolant::sum(double t) const {
+  double b1 = 0, b2 = 0;
+  for (int k = degree_; k >= 1; --k) {
+    const double b0 = c_[k] + 2 * t * b1 - b2;
+    b2 = b1;
+    b1 = b0;
+  }
+  return c_[0] + t * b1 - b2;
+}
+
+double Interpolant::at(double x) const {
+  double fromEnd;
+  return sum(place(x, &fromEnd));
+}
+
+double Interpolant::tolerance(double y) const {
+  return agreement_ * (tail_ + kRoundingUnits * kEps * (size_ + std::fabs(y)));
+}
+
+void Interpolant::misses(const Seen* held, int n, std::vector<int>& off) const {
+  off.clear();
+  thread_local std::vector<double> apart, sorted;
+  apart.resize(n);
+  // Close enough to an end that the tangent there is the polynomial to a
+  // quarter of the least tolerance, the second derivative being at most bend_.
+  const double nearEnd = std::sqrt(0.5 * tolerance(0) / std::max(bend_, DBL_MIN));
+  // The rest sixteen at a time, so that their sums do not wait on each other.
+  constexpr int kBlock = 16;
+  int pending[kBlock], count = 0;
+  double t[kBlock];
+  auto flush = [&] {
+    double b1[kBlock] = {}, b2[kBlock] = {}, twice[kBlock];
+    for (int j = 0; j < kBlock; ++j) twice[j] = 2 * t[j];
+    for (int k = degree_; k >= 1; --k) {
+      const double c = c_[k];
+      for (int j = 0; j < kBlock; ++j) {
+        const double b0 = c + twice[j] * b1[j] - b2[j];
+        b2[j] = b1[j];
+        b1[j] = b0;
+      }
+    }
+    for (int j = 0; j < count; ++j)
+      apart[pending[j]] = std::fabs(held[pending[j]].y - (c_[0] + t[j] * b1[j] - b2[j]));
+    count = 0;
+  };
+  for (int i = 0; i < n; ++i) {
+    double fromEnd;
+    const double at = place(held[i].x, &fromEnd);
+    if (fromEnd <= nearEnd) {
+      const int end = at > 0;
+      const double tangent = atEnd_[end] + slopeAtEnd_[end] * (at - (end ? 1 : -1));
+      apart[i] = std::fabs(held[i].y - tangent);
+      if (apart[i] <= tolerance(held[i].y) - 0.5 * bend_ * fromEnd * fromEnd) continue;
+    }
+    pending[count] = i, t[count++] = at;
+    if (count == kBlock) flush();
+  }
+  if (count > 0) {
+    for (int j = count; j < kBlock; ++j) t[j] = 0;
+    flush();
+  }
+  // A value stands off when it does so beyond the tolerance and far beyond
+  // the others: where all stand off a little, that is the function's own
+  // rounding (an argument rounded at a large x, times a high frequency).
+  double typical = 0;
+  if (n > 0) {
+    sorted.assign(apart.begin(), apart.end());
+    std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
+    typical = sorted[n / 2];
+  }
+  for (int i = 0; i < n; ++i)
+    if (!(apart[i] <= std::max(tolerance(held[i].y), kAmongOthers * typical))) off.push_back(i);
+}
+
+Agreement compare(const Panel& p, const Seen* held, int n,
+                  const std::function<bool(const Seen&)>& jumpsAt, bool nearSingular) {
+  Agreement result;
+  const Interpolant poly(p, nearSingular);
+  thread_local std::vector<int> off;  // the values the polynomial misses
+  poly.misses(held, n, off);
+  off.erase(std::remove_if(off.begin(), off.end(),
+                           [&](int i) {
+                             const double x = held[i].x;
+                             return (x == p.a || x == p.b) && jumpsAt(held[i]);
+                           }),
+            off.end());
+  if (off.empty()) return result;
+  // The width each stands for: to the nearest other point seen in the panel.
+  thread_local std::vector<double> points;
+  double nodes[kNodes];
+  placeNodes(p.a, p.b, nodes);
+  points.assign(nodes, nodes + kNodes);
+  points.push_back(p.a), points.push_back(p.b);
+  for (int i = 0; i < n; ++i) points.push_back(held[i].x);
+  std::sort(points.begin(), points.end());
+  double worst = -1;
+  for (int i : off) {
+    const double x = held[i].x;
+    const auto at = std::lower_bound(points.begin(), points.end(), x);
+    double width = std::numeric_limits<double>::infinity();
+    for (auto q = at; q != points.begin();)
+      if (*--q < x) {
+        width = x - *q;
+        break;
+      }
+    for (auto q = at; q != points.end(); ++q)
+      if (*q > x) {
+        width = std::min(width, *q - x);
+        break;
+      }
+    if (!std::isfinite(width)) continue;
+    const double e = std::fabs(held[i].y - poly.at(x)) * width;
+    (x - p.a <= p.b - x ? result.errorA : result.errorB) += e;
+    if (e <= worst) continue;
+    worst = e;
+    // At an end the panel is split beside the value: halfway, in scale,
+    // between the nearest point seen and the other end, so that a feature at
+    // the end is closed in on in few steps whether it reaches the next point
+    // seen or spreads over many scales.
+    const double beside = std::sqrt(width) * std::sqrt(p.b - p.a);
+    result.split = x == p.a ? x + beside : x == p.b ? x - beside : x;
+  }
+  result.found = worst >= 0;
+  return result;
+}
+
+}  // namespace orveval

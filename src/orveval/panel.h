@@ -1,0 +1,109 @@
+// One panel of the adaptive integration: the 21-point Gauss-Kronrod rule over
+// [a, b] with its error estimate, and the polynomial of degree 20 through the
+// rule's nodes, which the rule integrates exactly. A value of the integrand
+// seen inside the panel (by the first look, a search or a larger panel's
+// nodes) is reproduced by that polynomial where the panel is right.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "orveval/survey.h"
+
+namespace orveval {
+
+constexpr int kNodes = 21;
+
+struct Panel {
+  double a, b;
+  double value, error, l1;
+  // The rule's own error estimate; error adds what the values seen inside
+  // the panel show beyond it.
+  double ruleError;
+  // How much the integral can move as the nodes round to doubles: the spread
+  // of the values times a unit of rounding of the ends.
+  double drift;
+  double y[kNodes];  // f at the nodes, ascending
+  // Where the panel is best split: two neighbouring nodes f seems to jump
+  // between, four nodes whose middle gaps hold a kink (the lines through the
+  // outer two on either side meet there), or a seen value the panel does not
+  // reproduce (markX[0]).
+  enum Mark : unsigned char { None, Jump, Kink, Seen } mark;
+  double markX[4], markY[4];
+  // The step of f at b where the panel ends there at a jump located to the
+  // last digit, else NaN (the panel beyond b starts at that jump).
+  double stepB;
+  int parent;  // the panel it was split from, -1 for one of the first
+  int level;   // halvings since the panel the run started with
+  // Whether each end is an end of the range or a singular point (where f has
+  // no value or grows without bound), which the refinement closes in on and
+  // extrapolates towards: the values seen beside it the rule cannot follow.
+  bool singularA, singularB;
+  bool frozen = false;                        // too small to halve: its error stays
+  bool alive = true;                          // not split
+  bool checked = false;                       // the seen values inside it were compared with it
+  bool searchedA = false, searchedB = false;  // for a jump right at that end
+  bool surprised = false;                     // they showed an error its rule did not
+};
+
+// The nodes of the rule over [a, b], ascending; never a or b, also where the
+// panel is only a few doubles wide.
+void placeNodes(double a, double b, double* x);
+
+// The rule over [a, b] into p (its nodes' values, integral, error estimate
+// and mark); false with *bad set to a node where f has no finite value.
+bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad);
+
+// The polynomial through a panel's node values.
+class Interpolant {
+ public:
+  // nearSingular: the panel lies beside a singular point, and its
+  // polynomial is trusted less between the nodes.
+  explicit Interpolant(const Panel& p, bool nearSingular = false);
+  double at(double x) const;
+  // How far a value y seen inside the panel may stand from the polynomial
+  // and still be reproduced: what the polynomial's last coefficients leave
+  // open (a smooth function's values between the nodes stand off by about
+  // that much, and the rule, exact to a higher degree, integrates them far
+  // better), and what rounding leaves in the values.
+  double tolerance(double y) const;
+  bool reproduces(const Seen& s) const { return std::fabs(s.y - at(s.x)) <= tolerance(s.y); }
+  // The values among held that the polynomial does not reproduce, their
+  // indices into off (in order).
+  void misses(const Seen* held, int n, std::vector<int>& off) const;
+
+ private:
+  // Where x lies on [-1, 1], measured from the nearer end so that a point
+  // close to an end keeps its digits; *fromEnd its distance from that end.
+  double place(double x, double* fromEnd) const;
+  double sum(double t) const;
+
+  double a_, b_, perHalf_;  // the ends, and 1 over half the width
+  double c_[kNodes];        // Chebyshev coefficients on [a, b]
+  int degree_;              // the last coefficient that counts
+  double tail_, size_, agreement_;
+  // At each end (t = -1 and 1) the value and the slope, and a bound on the
+  // second derivative anywhere: near an end the polynomial is its tangent.
+  double atEnd_[2], slopeAtEnd_[2], bend_;
+};
+
+// What the values a panel holds say about it: the part of the integral they
+// show the panel misses, from the values in its half towards a and in its
+// half towards b; and where to split it.
+struct Agreement {
+  double errorA = 0, errorB = 0;
+  double split = 0;  // at the value that shows the most
+  bool found = false;
+};
+// Compares the values seen inside the panel [p.a, p.b] (at its ends too)
+// with its polynomial. held: those values, in any order; a value that the
+// polynomial does not reproduce counts with the width it stands for, the
+// distance to the nearest other point seen in the panel (a node, another
+// value, an end). A value at an end that the polynomial does not reproduce is
+// passed to jumpsAt: where f jumps right there, it belongs to the panel
+// beyond. nearSingular as for Interpolant.
+Agreement compare(const Panel& p, const Seen* held, int n,
+                  const std::function<bool(const Seen&)>& jumpsAt, bool nearSingular);
+
+}  // namespace orveval
