@@ -422,14 +422,14 @@ void Interpolant::misses(const Seen* held, int n, std::vector<int>& off) const {
   // A value stands off when it does so beyond the tolerance and far beyond
   // the others: where all stand off a little, that is the function's own
   // rounding (an argument rounded at a large x, times a high frequency).
-  double typical = 0;
-  if (n > 0) {
-    sorted.assign(apart.begin(), apart.end());
-    std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
-    typical = sorted[n / 2];
-  }
   for (int i = 0; i < n; ++i)
-    if (!(apart[i] <= std::max(tolerance(held[i].y), kAmongOthers * typical))) off.push_back(i);
+    if (!(apart[i] <= tolerance(held[i].y))) off.push_back(i);
+  if (off.empty()) return;
+  sorted.assign(apart.begin(), apart.end());
+  std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
+  const double typical = kAmongOthers * sorted[n / 2];
+  off.erase(std::remove_if(off.begin(), off.end(), [&](int i) { return apart[i] <= typical; }),
+            off.end());
 }
 
 Agreement compare(const Panel& p, const Seen* held, int n,

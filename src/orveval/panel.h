@@ -34,15 +34,11 @@ struct Panel {
   // The step of f at b where the panel ends there at a jump located to the
   // last digit, else NaN (the panel beyond b starts at that jump).
   double stepB;
-  int parent;  // the panel it was split from, -1 for one of the first
-  int level;   // halvings since the panel the run started with
-  // Whether each end is an end of the range or a singular point (where f has
-  // no value or grows without bound), which the refinement closes in on and
-  // extrapolates towards: the values seen beside it the rule cannot follow.
-  bool singularA, singularB;
-  bool frozen = false;                        // too small to halve: its error stays
-  bool alive = true;                          // not split
-  bool checked = false;                       // the seen values inside it were compared with it
+  int parent;            // the panel it was split from, -1 for one of the first
+  int level;             // halvings since the panel the run started with
+  bool frozen = false;   // too small to halve: its error stays
+  bool alive = true;     // not split
+  bool checked = false;  // the seen values inside it were compared with it
   bool searchedA = false, searchedB = false;  // for a jump right at that end
   bool surprised = false;                     // they showed an error its rule did not
 };

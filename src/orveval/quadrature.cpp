@@ -57,6 +57,9 @@ constexpr double kUnseenShare = 1e-3;
 // estimate; the refinement towards the end and its extrapolation take care
 // of them. Only more than this many times that estimate is a surprise there.
 constexpr double kSingularSurprise = 16;
+// A point that has been an end of this many generations of panels in a row
+// is one the refinement closes in on, as on a singular point.
+constexpr int kClosingIn = 6;
 // A panel within this many of its widths of a singular point is beside it.
 constexpr double kSingularReach = 4;
 // An extrapolation further than this factor from the sum it extrapolates is
@@ -68,7 +71,6 @@ constexpr double kCancellation = 0.01;
 struct Split {
   int panel;
   double at, step;
-  bool singular;  // a point without a value, not a jump
 };
 
 // The storage of a run, kept from run to run (per thread), so that a run
@@ -116,19 +118,13 @@ class Integration {
     if (s.singularAtB) singular_.push_back(b);
     double from = a;
     auto jump = s.jumps.begin();
-    auto singular = [&](double p) {
-      return (p == a && s.singularAtA) || (p == b && s.singularAtB) ||
-             std::binary_search(s.singular.begin(), s.singular.end(), p);
-    };
     for (double p : s.breakpoints) {
       while (jump != s.jumps.end() && jump->first < p) ++jump;
       const double step = jump != s.jumps.end() && jump->first == p ? jump->second : kNaN;
-      if (!addRange(from, p, {0, -1, step, singular(from), singular(p)}))
-        return result(Outcome::Undefined);
+      if (!addRange(from, p, {0, -1, step})) return result(Outcome::Undefined);
       from = p;
     }
-    if (!addRange(from, b, {0, -1, kNaN, singular(from), singular(b)}))
-      return result(Outcome::Undefined);
+    if (!addRange(from, b, {0, -1, kNaN})) return result(Outcome::Undefined);
     return refine();
   }
 
@@ -171,12 +167,10 @@ class Integration {
   }
 
   // What a new panel takes from where it comes from: its level, the panel it
-  // was split from, the step of a located jump at its upper end, and which of
-  // its ends are singular points.
+  // was split from, and the step of a located jump at its upper end.
   struct Origin {
     int level, parent;
     double stepB;
-    bool singularA, singularB;
   };
 
   // [a, b] as one panel, or as several when f has no value at one of its
@@ -189,8 +183,6 @@ class Integration {
       p.level = o.level;
       p.parent = o.parent;
       p.stepB = o.stepB;
-      p.singularA = o.singularA;
-      p.singularB = o.singularB;
       push(p);
       return true;
     }
@@ -201,8 +193,8 @@ class Integration {
     extAbs_.clear();
     levels_.clear();
     noteSingular(bad);
-    return addRange(a, bad, {o.level, o.parent, kNaN, o.singularA, true}) &&
-           addRange(bad, b, {o.level, o.parent, o.stepB, true, o.singularB});
+    return addRange(a, bad, {o.level, o.parent, kNaN}) &&
+           addRange(bad, b, {o.level, o.parent, o.stepB});
   }
 
   // Takes the top panel of a heap out of it.
@@ -229,11 +221,10 @@ class Integration {
     return kNaN;
   }
 
-  // Where a panel is split, the step of f there when it is a located jump,
-  // and whether it is a singular point.
+  // Where a panel is split, and the step of f there when it is a located
+  // jump.
   struct SplitAt {
     double x, step;
-    bool singular;
   };
 
   // Where the panel w is split: at the jump or kink it marks, located; at a
@@ -241,22 +232,22 @@ class Integration {
   // met (a singular point; x NaN when it is not one: no value on a stretch);
   // or in the middle.
   SplitAt splitPoint(const Panel& w) {
-    SplitAt at{w.a + 0.5 * (w.b - w.a), kNaN, false};
+    SplitAt at{w.a + 0.5 * (w.b - w.a), kNaN};
     const std::size_t before = store_.kept.size();
     if (w.mark == Panel::Jump || w.mark == Panel::Kink) {
       double step = kNaN;
       const double j = w.mark == Panel::Jump
                            ? locateJump(f_, w.markX[0], w.markY[0], w.markX[1], w.markY[1], &step)
                            : locateKink(f_, w.markX, w.markY);
-      if (std::isfinite(j) && roomToSplit(w.a, j, w.b)) at = {j, step, false};
+      if (std::isfinite(j) && roomToSplit(w.a, j, w.b)) at = {j, step};
     } else if (w.mark == Panel::Seen && roomToSplit(w.a, w.markX[0], w.b)) {
       at.x = w.markX[0];
     }
     const double bad = undefinedSince(before);
     if (std::isnan(bad)) return at;
-    if (!isolatedPoint(f_, bad, w.a, w.b)) return {kNaN, kNaN, true};
+    if (!isolatedPoint(f_, bad, w.a, w.b)) return {kNaN, kNaN};
     noteSingular(bad);
-    return {bad, kNaN, true};
+    return {bad, kNaN};
   }
 
   // Splits panel i, taken out of the sums, where its mark says or in the
@@ -279,8 +270,8 @@ class Integration {
       return true;
     }
     const double area0 = area_, err0 = err_;
-    if (!addRange(w.a, at.x, {w.level + 1, i, at.step, w.singularA, at.singular}) ||
-        !addRange(at.x, w.b, {w.level + 1, i, w.stepB, at.singular, w.singularB}))
+    if (!addRange(w.a, at.x, {w.level + 1, i, at.step}) ||
+        !addRange(at.x, w.b, {w.level + 1, i, w.stepB}))
       return false;
     // Halves that agree closely with the whole, whose errors add up to no
     // less: the panel's error is rounding, which refinement cannot remove.
@@ -431,16 +422,15 @@ class Integration {
       // A panel is split once a round, at the first jump found in it.
       const bool taken = !splits.empty() && splits.back().panel == owner;
       if (!taken && roomToSplit(panels_[owner].a, j, panels_[owner].b))
-        splits.push_back({owner, j, step, !std::isnan(bad)});
+        splits.push_back({owner, j, step});
     }
     if (splits.empty() || hiddenJumps_ + static_cast<int>(splits.size()) > kMaxHiddenJumps)
       return false;
     hiddenJumps_ += static_cast<int>(splits.size());
-    for (const auto& [i, j, step, singular] : splits) {
+    for (const auto& [i, j, step] : splits) {
       panels_[i].alive = false;
       const Panel w = panels_[i];
-      if (!addRange(w.a, j, {w.level, i, step, w.singularA, singular}) ||
-          !addRange(j, w.b, {w.level, i, w.stepB, singular, w.singularB})) {
+      if (!addRange(w.a, j, {w.level, i, step}) || !addRange(j, w.b, {w.level, i, w.stepB})) {
         *undefined = true;
         return false;
       }
@@ -657,14 +647,32 @@ class Integration {
   struct Small {
     double awayFromSingular = 0, drift = 0;
   };
-  Small smallPanels() const {
+  Small smallPanels() {
     Small sum;
     for (int i : small_) {
       const Panel& p = panels_[i];
-      if (!nearSingular(p, true)) sum.awayFromSingular += p.error;
       sum.drift += p.drift;
+      if (nearSingular(p, true)) continue;
+      const double end = closedIn(p);
+      if (std::isnan(end)) sum.awayFromSingular += p.error;
+      else noteSingular(end);
     }
     return sum;
+  }
+
+  // The end of panel p that the refinement has closed in on, an end of each
+  // of its last kClosingIn forebears as well (a cusp the look did not
+  // single out, where the function bends too fast for any panel beside it);
+  // NaN when there is none.
+  double closedIn(const Panel& p) const {
+    bool a = true, b = true;
+    int q = p.parent;
+    for (int k = 0; k < kClosingIn && (a || b); ++k, q = panels_[q].parent) {
+      if (q < 0) return kNaN;
+      a &= panels_[q].a == p.a;
+      b &= panels_[q].b == p.b;
+    }
+    return a ? p.a : b ? p.b : kNaN;
   }
 
   // After a refinement that left the target unmet: once the large panels

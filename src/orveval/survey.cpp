@@ -21,10 +21,13 @@ constexpr int kEvenPoints = 64;
 // whatever happens between two of its points is seen by the panels that hold
 // both, whose nodes stand no further apart.
 constexpr int kFirstEndPower = 12, kEndStep = 8;
-// Towards an end f settles when its values at the look's points nearest the
-// end (as many as this) agree to this share of its mean size.
+// Towards an end f settles when the change between the look's two points
+// nearest the end is this many times smaller than the change between the
+// two before (the points stand 256 times apart: a smooth function's changes
+// shrink 256 times, a root's 16 times, a logarithm's not at all), or below
+// this share of its mean size.
 constexpr int kSettlingLooks = 3;
-constexpr double kSettled = 1e-9;
+constexpr double kSettling = 64, kSettled = 1e-12;
 // An end's own precision: this many units in its last place, so that the
 // nearest point still rounds to a double of its own.
 constexpr double kEndUlps = 4;
@@ -85,11 +88,9 @@ int endDistances(double end, double length, double gap, double* out) {
 }
 
 bool settlesAtEnd(const double* y, int n, double scale) {
-  const int count = std::min(n, kSettlingLooks);
-  if (count < 2) return true;
-  double lo = y[0], hi = y[0];
-  for (int i = 1; i < count; ++i) lo = std::min(lo, y[i]), hi = std::max(hi, y[i]);
-  return hi - lo <= kSettled * scale;
+  if (n < 3) return true;
+  const double nearest = std::fabs(y[0] - y[1]), next = std::fabs(y[1] - y[2]);
+  return nearest <= std::max(next / kSettling, kSettled * scale);
 }
 
 int findRises(const double* x, const double* y, int n, double scale, Rise* out, int max) {

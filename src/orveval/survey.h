@@ -91,10 +91,10 @@ constexpr int kMaxEndLooks = 260;
 int endDistances(double end, double length, double gap, double* out);
 
 // Whether f settles towards an end: its values at the look's n points
-// nearest the end (y, nearest first) agree to a small share of the
-// function's scale, as a function with a value at the end does. Not so where
-// f grows without bound, or goes on changing as a logarithm or a root with
-// a negative or small power does: a singular end.
+// nearest the end (y, nearest first) change ever less as the points near
+// the end, as a smooth function's do, or by no more than a small share of
+// the function's scale. Not so where f grows without bound, or goes on
+// changing as a logarithm or a root does: a singular end.
 bool settlesAtEnd(const double* y, int n, double scale);
 
 // A sample that rises above (or dips below) the line through its
