@@ -1,0 +1,267 @@
+// The first look's steps one by one, each on a small table: the looks at the
+// ends, whether a function settles towards an end, rises above the
+// neighbours' line and their tops, jumps, kinks, points and stretches without
+// value, and the function's mass.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "orveval/survey.h"
+
+namespace {
+
+using orveval::Integrand;
+using orveval::Sampler;
+using orveval::Seen;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A function of x as the steps sample it, with the values it kept.
+struct Sampled {
+  explicit Sampled(std::function<double(double)> fn)
+      : g(std::move(fn)), integrand(g), f(integrand, kept) {}
+  std::function<double(double)> g;
+  Integrand integrand;
+  std::vector<Seen> kept;
+  Sampler f;
+};
+
+TEST(OrvEvalSurvey, EndLooksStepDownToTheEndsOwnPrecision) {
+  struct Case {
+    double end, length, gap;
+    double last;  // no look nearer than this, the end's precision
+    int count;
+  };
+  const Case cases[] = {
+      {0, 1, 1, DBL_MIN, 127},                // 2^-12 down to 2^-1020
+      {1, 1, 1, 4 * DBL_EPSILON, 5},          // a few units of the last place of 1
+      {-3, 1, 1, 8 * DBL_EPSILON, 5},         //
+      {0, 1e300, 1e300, DBL_MIN, 251},        // the long range of the issue
+      {1e300, 1e300, 1e300, 4 * 1.4e284, 5},  //
+      {0, 1, 1e-6, DBL_MIN, 126},             // only below the first sample across
+      {1, 1e-18, 1e-18, 4 * DBL_EPSILON, 0},  // a range below the end's precision
+  };
+  for (const Case& k : cases) {
+    double d[orveval::kMaxEndLooks];
+    const int n = orveval::endDistances(k.end, k.length, k.gap, d);
+    EXPECT_EQ(n, k.count) << k.end << " " << k.length;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_LT(d[i], k.gap);
+      EXPECT_GE(d[i], k.last);
+      if (i > 0) EXPECT_GE(d[i], d[i - 1] / 256.0) << "at most 2^8 nearer each time";
+      EXPECT_NE(k.end + d[i], k.end) << "a point of its own";
+    }
+    if (n > 0) EXPECT_LT(d[n - 1], 256 * k.last) << "down to the end's precision";
+  }
+}
+
+TEST(OrvEvalSurvey, SingularEndsAreThoseWhereTheFunctionDoesNotSettle) {
+  struct Case {
+    std::function<double(double)> f;
+    bool settles;
+    const char* what;
+  };
+  const Case cases[] = {
+      {[](double d) { return std::exp(d); }, true, "smooth"},
+      {[](double d) { return 3.0; }, true, "constant"},
+      {[](double d) { return d * std::sqrt(d); }, true, "a power 1.5"},
+      {[](double d) { return std::sqrt(d); }, false, "a root"},
+      {[](double d) { return std::log(d); }, false, "a logarithm"},
+      {[](double d) { return 1 / std::sqrt(d); }, false, "a pole"},
+  };
+  for (const Case& k : cases) {
+    // The look's three points nearest an end at 0, nearest first.
+    const double y[3] = {k.f(0x1p-60), k.f(0x1p-52), k.f(0x1p-44)};
+    EXPECT_EQ(orveval::settlesAtEnd(y, 3, 1), k.settles) << k.what;
+  }
+}
+
+// Samples of f at n points spread over [lo, hi].
+struct Spread {
+  std::vector<double> x, y;
+  Spread(const std::function<double(double)>& f, double lo, double hi, int n) {
+    for (int i = 0; i < n; ++i) {
+      x.push_back(lo + (hi - lo) * (i + 0.5) / n);
+      y.push_back(f(x.back()));
+    }
+  }
+};
+
+TEST(OrvEvalSurvey, APeakIsARiseAboveTheNeighboursLineAgainstTheScale) {
+  struct Case {
+    std::function<double(double)> f;
+    int rises;  // found among 200 samples of [0, 10]
+    int sign;   // of the tallest
+    const char* what;
+  };
+  const Case cases[] = {
+      {[](double x) { return 1 + std::exp(-std::pow((x - M_PI) * 100, 2)); }, 1, 1,
+       "6 % above its neighbours on a background of 1"},
+      {[](double x) { return 5 - std::exp(-std::pow((x - 7.01) * 30, 2)); }, 1, -1, "a dip"},
+      {[](double x) { return 1 / std::sqrt(std::fabs(x - 5)); }, 1, 1,
+       "a pole between two samples"},
+      {[](double x) { return x * x; }, 0, 0, "a parabola bends everywhere alike"},
+      {[](double x) { return std::sin(5 * x); }, 0, 0, "an oscillation seen 6 times a period"},
+      {[](double x) { return std::exp(x); }, 0, 0, "monotone"},
+      {[](double x) { return 1 + 1e-9 * std::exp(-std::pow((x - 3.03) * 300, 2)); }, 0, 0,
+       "a rise below a millionth of the scale is left to the panels"},
+  };
+  for (const Case& k : cases) {
+    const Spread s(k.f, 0, 10, 200);
+    orveval::Rise rises[16];
+    double mean = 0;
+    for (double v : s.y) mean += std::fabs(v) / s.y.size();
+    const int n = orveval::findRises(s.x.data(), s.y.data(), 200, mean, rises, 16);
+    EXPECT_EQ(n, k.rises) << k.what;
+    if (n > 0) EXPECT_EQ(rises[0].sign, k.sign) << k.what;
+  }
+}
+
+TEST(OrvEvalSurvey, ThePeakSearchSettlesOnATopOrClosesInOnASingularPoint) {
+  struct Case {
+    std::function<double(double)> f;
+    double l, r;
+    int sign;
+    double top;
+    bool settled;
+  };
+  const Case cases[] = {
+      {[](double x) { return 1 + std::exp(-std::pow((x - M_PI) * 100, 2)); }, 3.1, 3.2, 1, M_PI,
+       true},
+      {[](double x) { return 5 - std::exp(-std::pow((x - 7.01) * 30, 2)); }, 6.9, 7.1, -1, 7.01,
+       true},
+      {[](double x) { return std::pow(std::fabs(x - 1.0 / 3), -0.5); }, 0.3, 0.4, 1, 1.0 / 3,
+       false},
+      {[](double x) { return 1 / std::sqrt(std::fabs(x)); }, -0.1, 0.2, 1, 0, false},
+      {[](double x) { return x == 0.25 ? kNaN : 1 / std::fabs(x - 0.25); }, 0.2, 0.3, 1, 0.25,
+       false},
+  };
+  for (const Case& k : cases) {
+    Sampled s(k.f);
+    const orveval::Peak p = orveval::locatePeak(s.f, k.l, k.f(k.l), k.r, k.f(k.r), k.sign);
+    // A top is known to nine digits in height, so to a small share of its
+    // bracket in place; a singular point to the last digit.
+    EXPECT_NEAR(p.x, k.top, k.settled ? 1e-4 * (k.r - k.l) : 1e-15) << k.top;
+    EXPECT_EQ(p.settled, k.settled) << k.top;
+    EXPECT_EQ(s.kept.size(), static_cast<std::size_t>(s.f.count())) << "every value kept";
+  }
+}
+
+TEST(OrvEvalSurvey, JumpsAreLocatedToTheLastDigit) {
+  struct Case {
+    std::function<double(double)> f;
+    double l, r;
+    double at, step;  // step NaN: a steep stretch, no jump; at NaN: nothing
+  };
+  const Case cases[] = {
+      {[](double x) { return x < 0.3 ? 1.0 : 3.0; }, 0.25, 0.35, 0.3, 2},
+      {[](double x) { return x < 0 ? -1.0 : 1.0; }, -0.1, 0.2, 0, 2},
+      {[](double x) { return std::tanh(1e4 * (x - 0.3)); }, 0.25, 0.35, 0.3, kNaN},
+      {[](double x) { return x < 0.3    ? 1.0
+                             : x < 0.31 ? kNaN
+                                        : 3.0; }, 0.25, 0.35, kNaN, kNaN},
+      {[](double x) { return 1 / (x - 0.3); }, 0.25, 0.35, kNaN, kNaN},
+  };
+  for (const Case& k : cases) {
+    Sampled s(k.f);
+    double step;
+    const double j = orveval::locateJump(s.f, k.l, k.f(k.l), k.r, k.f(k.r), &step);
+    if (std::isnan(k.at)) {
+      EXPECT_TRUE(std::isnan(j)) << j;
+      continue;
+    }
+    EXPECT_NEAR(j, k.at, std::isnan(k.step) ? 1e-4 : 1e-15);
+    if (std::isnan(k.step)) EXPECT_TRUE(std::isnan(step));
+    else EXPECT_DOUBLE_EQ(step, k.step);
+  }
+}
+
+TEST(OrvEvalSurvey, KinksAreFoundWhereTheSlopeTurnsAndNotAtCusps) {
+  struct Case {
+    std::function<double(double)> f;
+    double at;  // NaN: none
+  };
+  const Case cases[] = {
+      {[](double x) { return std::fabs(x - 0.3); }, 0.3},
+      {[](double x) { return std::fabs(2 * x - 0.82) + 0.5 * x; }, 0.41},
+      {[](double x) { return std::cbrt(x - 0.3); }, kNaN},
+      {[](double x) { return x * x; }, kNaN},
+  };
+  for (const Case& k : cases) {
+    const Spread s(k.f, 0, 1, 16);
+    double turn;
+    const int m = orveval::kinkAmong(s.x.data(), s.y.data(), 0, 15, &turn);
+    if (std::isnan(k.at)) {
+      if (m < 0) continue;
+      Sampled sampled(k.f);
+      const double x[4] = {s.x[m - 2], s.x[m - 1], s.x[m + 1], s.x[m + 2]};
+      const double y[4] = {s.y[m - 2], s.y[m - 1], s.y[m + 1], s.y[m + 2]};
+      EXPECT_TRUE(std::isnan(orveval::locateKink(sampled.f, x, y))) << "a cusp is no kink";
+      continue;
+    }
+    ASSERT_GE(m, 0) << k.at;
+    Sampled sampled(k.f);
+    const double x[4] = {s.x[m - 2], s.x[m - 1], s.x[m + 1], s.x[m + 2]};
+    const double y[4] = {s.y[m - 2], s.y[m - 1], s.y[m + 1], s.y[m + 2]};
+    EXPECT_NEAR(orveval::locateKink(sampled.f, x, y), k.at, 1e-9);
+  }
+}
+
+TEST(OrvEvalSurvey, APointWithoutAValueIsASingularPointOrTheIntegralIsUndefined) {
+  struct Case {
+    std::function<double(double)> f;
+    std::vector<double> x;  // the seen points, ascending in (0, 1)
+    bool defined;
+    std::vector<double> singular;
+  };
+  const Case cases[] = {
+      {[](double x) { return 1 / (x - 0.5); }, {0.25, 0.5, 0.75}, true, {0.5}},
+      {[](double x) { return std::sin(x - 0.5) / (x - 0.5); }, {0.25, 0.5, 0.75}, true, {0.5}},
+      {[](double x) { return std::sqrt(std::fabs(x - 0.5)); }, {0.25, 0.5, 0.75}, true, {}},
+      {[](double x) { return std::sqrt(x - 0.5); }, {0.25, 0.45, 0.75}, false, {}},
+      // The issue's root with no value on a stretch 2e-9 wide, met at its middle.
+      {[](double x) { return std::sqrt((x - 0.5) * (x - 0.5) - 1e-18); },
+       {0.25, 0.5, 0.75},
+       false,
+       {}},
+      {[](double x) { return std::log(x - 0.5); }, {0.25, 0.3, 0.35, 0.75}, false, {}},
+  };
+  for (const Case& k : cases) {
+    Sampled s(k.f);
+    std::vector<Seen> seen;
+    for (double x : k.x) seen.push_back({x, k.f(x)});
+    std::vector<double> singular;
+    EXPECT_EQ(
+        orveval::singularPoints(s.f, seen.data(), static_cast<int>(seen.size()), 0, 1, singular),
+        k.defined);
+    if (k.defined) EXPECT_EQ(singular, k.singular);
+  }
+}
+
+TEST(OrvEvalSurvey, MassFarFromTheFirstSamplesIsCutOut) {
+  const auto narrow = [](double x) { return std::exp(-std::pow((x - 70) / 0.5, 2)); };
+  const Spread s(narrow, 0, 100, 200);
+  std::vector<double> size;
+  double top = 0;
+  for (double v : s.y) size.push_back(std::fabs(v)), top = std::max(top, std::fabs(v));
+  std::vector<double> bounds;
+  orveval::massBounds(s.x.data(), size.data(), 200, 0, 100, top, bounds);
+  ASSERT_FALSE(bounds.empty());
+  for (double b : bounds) EXPECT_NEAR(b, 70, 5);
+  EXPECT_TRUE(std::any_of(bounds.begin(), bounds.end(), [](double b) { return b < 70; }));
+  EXPECT_TRUE(std::any_of(bounds.begin(), bounds.end(), [](double b) { return b > 70; }));
+
+  const Spread flat([](double x) { return 2 + std::sin(x); }, 0, 100, 200);
+  std::vector<double> flatSize;
+  for (double v : flat.y) flatSize.push_back(std::fabs(v));
+  bounds.clear();
+  orveval::massBounds(flat.x.data(), flatSize.data(), 200, 0, 100, 3, bounds);
+  EXPECT_TRUE(bounds.empty()) << "where every sample matters there is nothing to cut out";
+}
+
+}  // namespace
