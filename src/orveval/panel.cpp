@@ -277,21 +277,16 @@ bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad) {
     if (change[i] <= largest) continue;
     largest = change[i];
     p.mark = Panel::Jump;
-    p.markX[0] = x[i], p.markX[1] = x[i + 1];
-    p.markY[0] = y[i], p.markY[1] = y[i + 1];
+    p.markAt = i;
   }
   // Where in its gap the jump lies is unknown: the panel is not right to
   // better than that.
-  if (largest > 0) p.error = std::max(p.error, largest * (p.markX[1] - p.markX[0]));
+  if (largest > 0) p.error = std::max(p.error, largest * gap[p.markAt]);
   // A panel far from converged without a jump may hold a kink.
   if (p.mark == Panel::None && p.error > kFarFromConverged * p.l1) {
     double turn;
     const int m = kinkAmong(x, y, 0, 20, &turn);
-    if (m >= 0) {
-      p.mark = Panel::Kink;
-      const int at[4] = {m - 2, m - 1, m + 1, m + 2};
-      for (int k = 0; k < 4; ++k) p.markX[k] = x[at[k]], p.markY[k] = y[at[k]];
-    }
+    if (m >= 0) p.mark = Panel::Kink, p.markAt = m;
   }
   // Values that no polynomial of degree kFitDegree follows: the rule's own
   // estimate cannot be trusted, the panel is known no better than that.
@@ -379,18 +374,37 @@ double Interpolant::tolerance(double y) const {
 
 void Interpolant::misses(const Seen* held, int n, std::vector<int>& off) const {
   off.clear();
-  thread_local std::vector<double> apart, sorted;
-  apart.resize(n);
+  thread_local std::vector<double> apart, at, sorted;
+  thread_local std::vector<int> pending;
+  apart.resize(n), at.resize(n);
+  pending.clear();
+  // The tolerance, linear in the size of the value.
+  const double base = agreement_ * (tail_ + kRoundingUnits * kEps * size_);
+  const double perSize = agreement_ * kRoundingUnits * kEps;
   // Close enough to an end that the tangent there is the polynomial to a
-  // quarter of the least tolerance, the second derivative being at most bend_.
-  const double nearEnd = std::sqrt(0.5 * tolerance(0) / std::max(bend_, DBL_MIN));
+  // quarter of the least tolerance, the second derivative being at most
+  // bend_; every value is first measured against the tangent at its nearer
+  // end, and those the tangent does not settle against the polynomial.
+  const double nearEnd = std::sqrt(0.5 * base / std::max(bend_, DBL_MIN));
+  for (int i = 0; i < n; ++i) {
+    const double x = held[i].x, y = held[i].y;
+    const double fromA = (x - a_) * perHalf_, fromB = (b_ - x) * perHalf_;
+    const bool nearA = fromA <= fromB;
+    const double fromEnd = nearA ? fromA : fromB;
+    at[i] = nearA ? fromA - 1 : 1 - fromB;
+    const double tangent =
+        nearA ? atEnd_[0] + slopeAtEnd_[0] * fromA : atEnd_[1] - slopeAtEnd_[1] * fromB;
+    apart[i] = std::fabs(y - tangent);
+    const bool settled = fromEnd <= nearEnd && apart[i] <= base + perSize * std::fabs(y) -
+                                                               0.5 * bend_ * fromEnd * fromEnd;
+    if (!settled) pending.push_back(i);
+  }
   // The rest sixteen at a time, so that their sums do not wait on each other.
   constexpr int kBlock = 16;
-  int pending[kBlock], count = 0;
-  double t[kBlock];
-  auto flush = [&] {
-    double b1[kBlock] = {}, b2[kBlock] = {}, twice[kBlock];
-    for (int j = 0; j < kBlock; ++j) twice[j] = 2 * t[j];
+  for (std::size_t start = 0; start < pending.size(); start += kBlock) {
+    const int count = static_cast<int>(std::min<std::size_t>(kBlock, pending.size() - start));
+    double b1[kBlock] = {}, b2[kBlock] = {}, twice[kBlock] = {};
+    for (int j = 0; j < count; ++j) twice[j] = 2 * at[pending[start + j]];
     for (int k = degree_; k >= 1; --k) {
       const double c = c_[k];
       for (int j = 0; j < kBlock; ++j) {
@@ -399,31 +413,16 @@ void Interpolant::misses(const Seen* held, int n, std::vector<int>& off) const {
         b1[j] = b0;
       }
     }
-    for (int j = 0; j < count; ++j)
-      apart[pending[j]] = std::fabs(held[pending[j]].y - (c_[0] + t[j] * b1[j] - b2[j]));
-    count = 0;
-  };
-  for (int i = 0; i < n; ++i) {
-    double fromEnd;
-    const double at = place(held[i].x, &fromEnd);
-    if (fromEnd <= nearEnd) {
-      const int end = at > 0;
-      const double tangent = atEnd_[end] + slopeAtEnd_[end] * (at - (end ? 1 : -1));
-      apart[i] = std::fabs(held[i].y - tangent);
-      if (apart[i] <= tolerance(held[i].y) - 0.5 * bend_ * fromEnd * fromEnd) continue;
+    for (int j = 0; j < count; ++j) {
+      const int i = pending[start + j];
+      apart[i] = std::fabs(held[i].y - (c_[0] + 0.5 * twice[j] * b1[j] - b2[j]));
     }
-    pending[count] = i, t[count++] = at;
-    if (count == kBlock) flush();
-  }
-  if (count > 0) {
-    for (int j = count; j < kBlock; ++j) t[j] = 0;
-    flush();
   }
   // A value stands off when it does so beyond the tolerance and far beyond
   // the others: where all stand off a little, that is the function's own
   // rounding (an argument rounded at a large x, times a high frequency).
   for (int i = 0; i < n; ++i)
-    if (!(apart[i] <= tolerance(held[i].y))) off.push_back(i);
+    if (!(apart[i] <= base + perSize * std::fabs(held[i].y))) off.push_back(i);
   if (off.empty()) return;
   sorted.assign(apart.begin(), apart.end());
   std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());

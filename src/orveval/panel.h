@@ -25,12 +25,13 @@ struct Panel {
   // of the values times a unit of rounding of the ends.
   double drift;
   double y[kNodes];  // f at the nodes, ascending
-  // Where the panel is best split: two neighbouring nodes f seems to jump
-  // between, four nodes whose middle gaps hold a kink (the lines through the
-  // outer two on either side meet there), or a seen value the panel does not
-  // reproduce (markX[0]).
+  // Where the panel is best split: between nodes markAt and markAt + 1, which
+  // f seems to jump between; where the lines through nodes markAt - 2 and
+  // markAt - 1 and through nodes markAt + 1 and markAt + 2 meet (a kink); or
+  // at a seen value the panel does not reproduce, markPoint.
   enum Mark : unsigned char { None, Jump, Kink, Seen } mark;
-  double markX[4], markY[4];
+  int markAt;
+  double markPoint;
   // The step of f at b where the panel ends there at a jump located to the
   // last digit, else NaN (the panel beyond b starts at that jump).
   double stepB;

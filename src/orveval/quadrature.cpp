@@ -21,6 +21,12 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kRelTarget = 1e-12;
 // What rounding leaves, in units of DBL_EPSILON times the integral of |f|.
 constexpr double kRoundoff = 200;
+// Panels reserved beyond those the budget allows: the first look's, and
+// those its points without a value split off.
+constexpr std::size_t kFirstPanels = 256;
+// The panels a thread keeps room for from run to run, at most: a short
+// formula's budget of points in panels of 21.
+constexpr std::size_t kMostPanelsKept = 1 << 16;
 // What rounding of the nodes' places leaves in a panel's integral, in units
 // of its values' spread times a unit of rounding of its ends.
 constexpr double kPlaceUnits = 4;
@@ -90,13 +96,16 @@ struct Storage {
   std::vector<double> singular;
 
   void clear() {
-    // A run that needed much memory does not keep it.
+    // A run that needed much memory does not keep it (the panels are kept up
+    // to what a run of a short formula's budget holds).
     constexpr std::size_t kKept = 1 << 16;
     auto reset = [](auto& v) {
       if (v.capacity() > kKept) std::remove_reference_t<decltype(v)>().swap(v);
       v.clear();
     };
-    reset(kept), reset(extra), reset(panels), reset(large), reset(small);
+    reset(kept), reset(extra), reset(large), reset(small);
+    if (panels.capacity() > kMostPanelsKept) std::vector<Panel>().swap(panels);
+    panels.clear();
     reset(order), reset(splits), reset(values), reset(levels), reset(held), reset(singular);
   }
 };
@@ -110,6 +119,9 @@ class Integration {
 
   QuadratureResult run(double a, double b, Samples look) {
     a_ = a, b_ = b;
+    // Room for every panel the budget allows, so that the panels are never
+    // moved as they grow; only what they use is touched.
+    panels_.reserve(std::min<std::size_t>(budget_ / kNodes + kFirstPanels, kMostPanelsKept));
     SurveyResult& s = store_.look;
     survey(f_, a, b, look, s);
     if (s.undefined) return result(Outcome::Undefined);
@@ -235,13 +247,20 @@ class Integration {
     SplitAt at{w.a + 0.5 * (w.b - w.a), kNaN};
     const std::size_t before = store_.kept.size();
     if (w.mark == Panel::Jump || w.mark == Panel::Kink) {
-      double step = kNaN;
-      const double j = w.mark == Panel::Jump
-                           ? locateJump(f_, w.markX[0], w.markY[0], w.markX[1], w.markY[1], &step)
-                           : locateKink(f_, w.markX, w.markY);
+      double x[kNodes];
+      placeNodes(w.a, w.b, x);
+      const int m = w.markAt;
+      double step = kNaN, j;
+      if (w.mark == Panel::Jump) {
+        j = locateJump(f_, x[m], w.y[m], x[m + 1], w.y[m + 1], &step);
+      } else {
+        const double kx[4] = {x[m - 2], x[m - 1], x[m + 1], x[m + 2]};
+        const double ky[4] = {w.y[m - 2], w.y[m - 1], w.y[m + 1], w.y[m + 2]};
+        j = locateKink(f_, kx, ky);
+      }
       if (std::isfinite(j) && roomToSplit(w.a, j, w.b)) at = {j, step};
-    } else if (w.mark == Panel::Seen && roomToSplit(w.a, w.markX[0], w.b)) {
-      at.x = w.markX[0];
+    } else if (w.mark == Panel::Seen && roomToSplit(w.a, w.markPoint, w.b)) {
+      at.x = w.markPoint;
     }
     const double bad = undefinedSince(before);
     if (std::isnan(bad)) return at;
@@ -517,7 +536,7 @@ class Integration {
         continue;
       surprised = p.surprised = true;
       p.mark = Panel::Seen;
-      p.markX[0] = agreement.split;
+      p.markPoint = agreement.split;
     }
     if (!surprised && changed) resum();
     return surprised;
@@ -798,9 +817,12 @@ class Integration {
 }  // namespace
 
 int pointBudget(std::size_t formulaLength) {
-  // Work in points times (the formula's length plus what the quadrature
-  // spends around each point, about twelve operations' worth).
-  constexpr std::size_t kWork = 12'500'000, kPerPoint = 12, kLeast = 20'000;
+  // The work of a point is the formula's operations (about 2 ns each) and
+  // what the quadrature spends around the point (its panel's rule, the
+  // comparison with the values seen, the heaps: about 34 operations' worth).
+  // 26 million operations are about 50 ms, whatever the formula's length;
+  // the least number of points is room for the first look and some panels.
+  constexpr std::size_t kWork = 26'000'000, kPerPoint = 34, kLeast = 1'000;
   return static_cast<int>(
       std::clamp<std::size_t>(kWork / (kPerPoint + formulaLength), kLeast, kMaxEvaluations));
 }
