@@ -367,11 +367,14 @@ void BM_IntegralDivergent(benchmark::State& state) {
 // What one engine made of the instances of a family.
 struct Tally {
   int right = 0, refused = 0, wrong = 0;
-  double us = 0;  // time per instance
-  void add(orveval::families::Verdict v) {
-    right += v == orveval::families::Verdict::Right;
-    refused += v == orveval::families::Verdict::Refused;
-    wrong += v == orveval::families::Verdict::Wrong;
+  int wrongDecided = 0;  // wrong where the instance must be right (or refused)
+  double us = 0;         // time per instance
+  void add(const orveval::families::Instance& k, orveval::families::Verdict v) {
+    using orveval::families::Verdict;
+    right += v == Verdict::Right;
+    refused += v == Verdict::Refused;
+    wrong += v == Verdict::Wrong;
+    wrongDecided += k.decided && v == Verdict::Wrong;
   }
 };
 
@@ -423,8 +426,9 @@ void BM_IntegralFamily(benchmark::State& state) {
     const int status =
         gsl_integration_qags(&f, k.from, k.to, 1e-12, 1e-12, 1000, ws, &value, &error);
     const auto e = clock::now();
-    ours.add(judge(k, c, v));
-    qags.add(status == GSL_SUCCESS && std::isfinite(value) ? judge(k, 0, value) : Verdict::Refused);
+    ours.add(k, judge(k, c, v));
+    qags.add(k,
+             status == GSL_SUCCESS && std::isfinite(value) ? judge(k, 0, value) : Verdict::Refused);
     ours.us += std::chrono::duration<double, std::micro>(b - a).count();
     qags.us += std::chrono::duration<double, std::micro>(e - d).count();
   }
@@ -436,9 +440,11 @@ void BM_IntegralFamily(benchmark::State& state) {
   state.counters["ours_right"] = ours.right;
   state.counters["ours_refused"] = ours.refused;
   state.counters["ours_wrong"] = ours.wrong;
+  state.counters["ours_wrong_decided"] = ours.wrongDecided;
   state.counters["qags_right"] = qags.right;
   state.counters["qags_refused"] = qags.refused;
   state.counters["qags_wrong"] = qags.wrong;
+  state.counters["qags_wrong_decided"] = qags.wrongDecided;
   state.counters["ours_us"] = ours.us;
   state.counters["qags_us"] = qags.us;
   state.SetLabel(family.name);
@@ -481,15 +487,18 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (instances > 0) {
+    // Wrong: all wrong results, and in brackets those where the feature is
+    // wide enough or seen by a preview point, which must be right.
     std::printf(
-        "\n| family | ours right | refused | wrong | QAGS right | refused | wrong | ours us | QAGS "
-        "us |\n");
+        "\n| family | ours right | refused | wrong | QAGS right | refused | wrong | ours us "
+        "| QAGS us |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (std::size_t k = 0; k < familyTallies.size(); ++k) {
       const auto& [ours, qags] = familyTallies[k];
-      std::printf("| %s | %d | %d | %d | %d | %d | %d | %.1f | %.1f |\n",
+      std::printf("| %s | %d | %d | %d (%d) | %d | %d | %d (%d) | %.1f | %.1f |\n",
                   orveval::families::kFamilies[k].name, ours.right, ours.refused, ours.wrong,
-                  qags.right, qags.refused, qags.wrong, ours.us, qags.us);
+                  ours.wrongDecided, qags.right, qags.refused, qags.wrong, qags.wrongDecided,
+                  ours.us, qags.us);
     }
   }
   return 0;

@@ -57,7 +57,7 @@ constexpr int kFirstCheckpoint = 4096, kCheckpointGrowth = 4;
 constexpr double kProgress = 1.5;
 // A panel that missed what its values show is split before anything else
 // only where that is more than this share of the target.
-constexpr double kUnseenShare = 1e-3;
+constexpr double kUnseenShare = 1e-6;
 // Beside a singular end the values seen closer to it than the nodes are
 // beyond what the polynomial can follow, by a few times the rule's own
 // estimate; the refinement towards the end and its extrapolation take care

@@ -82,13 +82,13 @@ inline double previewPoint(double from, double to, int i) {
 // Whether some preview point shows the feature g (a function of x that is
 // the part of f the feature adds) against a background of size base: by more
 // than rounding leaves in a formula's value (a few units in its last place;
-// 1e-12 of it here, well beyond them), or at all where there is no
-// background.
+// 1e-12 of it here, well beyond them), or where there is no background by a
+// normal double (a subnormal one rounds away in the formula's arithmetic).
 template <class G>
 bool seenByPreview(double from, double to, double base, G g) {
   for (int i = 0; i < kPreview; ++i) {
     const double v = std::fabs(g(previewPoint(from, to, i)));
-    if (v > 1e-12 * std::fabs(base) && v > 0) return true;
+    if (v > std::max(1e-12 * std::fabs(base), DBL_MIN)) return true;
   }
   return false;
 }
@@ -176,7 +176,7 @@ inline Instance gaussian(Draw& d) {
       V * s.L * std::sqrt(std::numbers::pi) / (2 * c) * (std::erf(c * (1 - w)) + std::erf(c * w));
   const bool seen = seenByPreview(s.A, s.A + s.L, 0, [&](double x) {
     const double t = (x - s.A) / s.L - w;
-    return std::exp(-c * c * t * t);
+    return V * std::exp(-c * c * t * t);
   });
   return over(s.A, s.A + s.L, num(V) + "*exp(-" + num(c * c) + "*(" + s.t + "-" + num(w) + ")^2)",
               exact, roundingOf(s, c) * std::fabs(exact), 1 / c >= kWideFeature || seen);
@@ -187,8 +187,9 @@ inline Instance continuous(Draw& d) {
   const Scaled s = scaled(d);
   const double V = d.decades(-3, 3), w = d.uniform(), c = d.decades(0, 4.5);
   const double exact = V * s.L * (2 - std::exp(-c * w) - std::exp(-c * (1 - w))) / c;
-  const bool seen = seenByPreview(
-      s.A, s.A + s.L, 0, [&](double x) { return std::exp(-c * std::fabs((x - s.A) / s.L - w)); });
+  const bool seen = seenByPreview(s.A, s.A + s.L, 0, [&](double x) {
+    return V * std::exp(-c * std::fabs((x - s.A) / s.L - w));
+  });
   return over(s.A, s.A + s.L, num(V) + "*exp(-" + num(c) + "*abs(" + s.t + "-" + num(w) + "))",
               exact, roundingOf(s, c) * std::fabs(exact), 1 / c >= kWideFeature || seen);
 }
@@ -237,7 +238,7 @@ inline Instance featureAnywhere(Draw& d) {
       H * s * std::sqrt(std::numbers::pi) / 2 * (std::erf((to - c) / s) + std::erf((c - A) / s));
   const bool seen = seenByPreview(A, to, 0, [&](double x) {
     const double u = (x - c) / s;
-    return std::exp(-u * u);
+    return H * std::exp(-u * u);
   });
   // x - c is known to a unit of rounding of the range's largest end, which
   // against the width s moves the bell by that much.
