@@ -29,6 +29,9 @@ constexpr double kFarFromConverged = 1e-4;
 // times.
 constexpr double kAgreement = 4, kAgreementNearSingular = 16;
 constexpr int kTail = 2, kTailNearSingular = 4;
+// Two points seen within this many units of rounding of each other stand
+// for one point.
+constexpr double kWithinRounding = 16;
 // A value stands off only where it does so this many times more than the
 // middle one of the values the panel holds.
 constexpr double kAmongOthers = 32;
@@ -210,6 +213,32 @@ void placeNodes(double a, double b, double* x) {
       x[10 + k] = nodeFromB(a, b, k);
     }
   }
+}
+
+int nodesWithin(double a, double b, double lo, double hi, int* first, double* x) {
+  const Rule& R = kRule;
+  const double h = 0.5 * (b - a);
+  // Placed as placeNodes places them, one at a time.
+  const bool near = !(a + h * R.om[10] > a && b - h * R.om[10] < b);
+  auto node = [&](int i) {
+    if (i == 10) return a + h;
+    if (i < 10) return near ? nodeFromA(a, b, 10 - i) : a + h * R.om[10 - i];
+    return near ? nodeFromB(a, b, i - 10) : b - h * R.om[i - 10];
+  };
+  int from = 0, to = kNodes;  // the first node at or beyond lo, by halving
+  while (from < to) {
+    const int mid = (from + to) / 2;
+    if (node(mid) < lo) from = mid + 1;
+    else to = mid;
+  }
+  *first = from;
+  int n = 0;
+  for (int i = from; i < kNodes; ++i) {
+    const double xi = node(i);
+    if (xi > hi) break;
+    x[n++] = xi;
+  }
+  return n;
 }
 
 // The error estimate is the classic one for this pair: the Kronrod-Gauss
@@ -469,6 +498,10 @@ Agreement compare(const Panel& p, const Seen* held, int n,
       }
     if (!std::isfinite(width)) continue;
     const double e = std::fabs(held[i].y - poly.at(x)) * width;
+    if (width <= kWithinRounding * (std::nextafter(std::fabs(x), kInf) - std::fabs(x))) {
+      result.errorAtPoints += e;
+      continue;
+    }
     (x - p.a <= p.b - x ? result.errorA : result.errorB) += e;
     if (e <= worst) continue;
     worst = e;
@@ -479,7 +512,7 @@ Agreement compare(const Panel& p, const Seen* held, int n,
     const double beside = std::sqrt(width) * std::sqrt(p.b - p.a);
     result.split = x == p.a ? x + beside : x == p.b ? x - beside : x;
   }
-  result.found = worst >= 0;
+  result.found = worst >= 0 || result.errorAtPoints > 0;
   return result;
 }
 

@@ -47,6 +47,9 @@ struct Panel {
 // The nodes of the rule over [a, b], ascending; never a or b, also where the
 // panel is only a few doubles wide.
 void placeNodes(double a, double b, double* x);
+// Those of them from lo to hi, into x, the index of the first into *first;
+// their number.
+int nodesWithin(double a, double b, double lo, double hi, int* first, double* x);
 
 // The rule over [a, b] into p (its nodes' values, integral, error estimate
 // and mark); false with *bad set to a node where f has no finite value.
@@ -90,6 +93,10 @@ class Interpolant {
 // half towards b; and where to split it.
 struct Agreement {
   double errorA = 0, errorB = 0;
+  // What values show that stand within rounding of another point seen (as
+  // beside a located jump, where f takes neither side's value): part of the
+  // panel's error, but no sign of anything it missed between its points.
+  double errorAtPoints = 0;
   double split = 0;  // at the value that shows the most
   bool found = false;
 };

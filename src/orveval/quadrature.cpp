@@ -458,19 +458,27 @@ class Integration {
     return true;
   }
 
-  // The values seen while refining, ascending, brought up to date.
-  const std::vector<Seen>& extraValues() {
+  // The values seen while refining since the last check join those seen
+  // before, ascending; the panels they fall in (inside or at an end) are
+  // checked again, as every value stays with its panel. order: the panels
+  // alive along the range.
+  void takeNewValues(const std::vector<int>& order) {
     std::vector<Seen>& extra = store_.extra;
     const std::vector<Seen>& kept = store_.kept;
-    if (extraTaken_ == kept.size()) return extra;
-    const std::size_t sorted = extra.size();
+    const std::size_t before = extra.size();
     for (std::size_t k = extraTaken_; k < kept.size(); ++k)
       if (std::isfinite(kept[k].y)) extra.push_back(kept[k]);
     extraTaken_ = kept.size();
+    if (extra.size() == before) return;
     auto byX = [](const Seen& s, const Seen& t) { return s.x < t.x; };
-    std::sort(extra.begin() + sorted, extra.end(), byX);
-    std::inplace_merge(extra.begin(), extra.begin() + sorted, extra.end(), byX);
-    return extra;
+    std::sort(extra.begin() + before, extra.end(), byX);
+    std::size_t k = 0;
+    for (auto v = extra.begin() + before; v != extra.end(); ++v) {
+      while (k < order.size() && panels_[order[k]].b < v->x) ++k;
+      for (std::size_t j = k; j < order.size() && panels_[order[j]].a <= v->x; ++j)
+        panels_[order[j]].checked = false;
+    }
+    std::inplace_merge(extra.begin(), extra.begin() + before, extra.end(), byX);
   }
 
   // The values seen inside the panel p and at its ends: the first look's,
@@ -485,14 +493,13 @@ class Integration {
       for (; lo != sorted.end() && lo->x <= p.b; ++lo) held.push_back(*lo);
     };
     within(store_.look.seen);
-    within(extraValues());
+    within(store_.extra);
     for (int q = p.parent; q >= 0; q = panels_[q].parent) {
       const Panel& above = panels_[q];
       double x[kNodes];
-      placeNodes(above.a, above.b, x);
-      for (int k = static_cast<int>(std::lower_bound(x, x + kNodes, p.a) - x);
-           k < kNodes && x[k] <= p.b; ++k)
-        held.push_back({x[k], above.y[k]});
+      int first;
+      const int n = nodesWithin(above.a, above.b, p.a, p.b, &first, x);
+      for (int k = 0; k < n; ++k) held.push_back({x[k], above.y[first + k]});
     }
     return held;
   }
@@ -506,7 +513,7 @@ class Integration {
     bool surprised = false, changed = false;
     const double sought = goal(area_);
     const std::vector<int>& order = alongTheRange();
-    uncheckWhereSeenSince(order);
+    takeNewValues(order);
     for (std::size_t k = 0; k < order.size(); ++k) {
       Panel& p = panels_[order[k]];
       if (p.checked) continue;
@@ -525,7 +532,7 @@ class Integration {
       if (!agreement.found) continue;
       changed = true;
       const double seen = agreement.errorA + agreement.errorB;
-      p.error = p.ruleError + seen;
+      p.error = p.ruleError + seen + agreement.errorAtPoints;
       // A value it does not reproduce is a surprise, except beside a singular
       // point, where its rule knew much of it; or too little to matter
       // against the target. A panel too small to split keeps what the values
@@ -568,19 +575,6 @@ class Integration {
     if (j != next || !std::isfinite(step)) return false;
     left->stepB = step;
     return true;
-  }
-
-  // The panels that values seen since the last check fall in (inside or at
-  // an end) are checked again: every value stays with its panel.
-  void uncheckWhereSeenSince(const std::vector<int>& order) {
-    const std::vector<Seen>& kept = store_.kept;
-    for (; checkedUpTo_ < kept.size(); ++checkedUpTo_) {
-      const double x = kept[checkedUpTo_].x;
-      auto k = std::upper_bound(order.begin(), order.end(), x,
-                                [this](double v, int i) { return v < panels_[i].a; });
-      if (k != order.begin() && panels_[*(k - 1)].b >= x) panels_[*(k - 1)].checked = false;
-      if (k != order.end() && panels_[*k].a == x) panels_[*k].checked = false;
-    }
   }
 
   // Splits every panel that missed what it holds. False when f has no value
@@ -801,8 +795,7 @@ class Integration {
   bool extrapolating_ = false;
   int singularSplits_ = 0;
   int hiddenJumps_ = 0;
-  std::size_t extraTaken_ = 0;   // the kept values already among the extra ones
-  std::size_t checkedUpTo_ = 0;  // the kept values whose panels were checked since
+  std::size_t extraTaken_ = 0;  // the kept values already among the extra ones
   // The singular points, ascending: the ends where f does not settle, and
   // the points where f has no value or grows without bound.
   std::vector<double>& singular_ = store_.singular;

@@ -131,6 +131,8 @@ int findRises(const double* x, const double* y, int n, double scale, Rise* out, 
     // both above the line through theirs (a peak or a pole between them).
     const int p = sign * (y[i - 1] - y[i + 1]) >= 0 ? i - 1 : i;
     if (p < 1 || p + 2 >= n) continue;
+    // Standing above the samples on either side, not a step.
+    if (!(sign * (y[p] - y[p - 1]) > 0 && sign * (y[p + 1] - y[p + 2]) > 0)) continue;
     const double slope = (y[p + 2] - y[p - 1]) / (x[p + 2] - x[p - 1]);
     const double e0 = y[p] - (y[p - 1] + slope * (x[p] - x[p - 1]));
     const double e1 = y[p + 1] - (y[p - 1] + slope * (x[p + 1] - x[p - 1]));
@@ -457,7 +459,11 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   for (int k = 0; k < riseCount; ++k) {
     const Rise& rise = rises[k];
     const double lo = x[rise.lo], hi = x[rise.hi];
-    if (std::any_of(found, found + foundCount, [&](double c) { return lo < c && c < hi; }))
+    auto inside = [&](double c) { return lo < c && c < hi; };
+    if (std::any_of(found, found + foundCount, inside)) continue;
+    // A sample beside a jump stands above the line across the jump: the jump
+    // is split at already.
+    if (std::any_of(out.jumps.begin(), out.jumps.end(), [&](auto j) { return inside(j.first); }))
       continue;
     const Peak peak = locatePeak(f, lo, y[rise.lo], hi, y[rise.hi], rise.sign);
     found[foundCount++] = peak.x;
