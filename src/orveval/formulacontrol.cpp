@@ -31,11 +31,13 @@
 // or one that does not meet its target is error 6; a single point without a
 // value inside the range is a singular point, integrated around.
 //
-// An integral first looks over the whole range and splits it where the
-// function jumps, peaks or has no value; it then refines while the error
-// estimate still falls, within a budget of work (pointBudget: a long formula
-// gets fewer points), so no integral runs long. A text written from
-// inside the preview handler is refused (5).
+// An integral first looks over the whole range, down to each end's own
+// precision, and splits it where the function jumps, peaks or has no value;
+// it then refines while the error estimate still falls, within a budget of
+// work (pointBudget: about 50 ms whatever the formula's length), so no
+// integral runs long, and gives a result only where its panels reproduce
+// every value seen. A text written from inside the preview handler is
+// refused (5).
 //
 // A plain formula may not contain x; where it is undefined it gives a
 // non-finite value and no error. After a failed text the answer is NaN.

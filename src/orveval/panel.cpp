@@ -516,4 +516,40 @@ Agreement compare(const Panel& p, const Seen* held, int n,
   return result;
 }
 
+void SeenValues::takeNew(std::vector<Panel>& panels, const std::vector<int>& order) {
+  const std::size_t before = extra_.size();
+  for (std::size_t k = taken_; k < kept_.size(); ++k)
+    if (std::isfinite(kept_[k].y)) extra_.push_back(kept_[k]);
+  taken_ = kept_.size();
+  if (extra_.size() == before) return;
+  auto byX = [](const Seen& s, const Seen& t) { return s.x < t.x; };
+  std::sort(extra_.begin() + before, extra_.end(), byX);
+  std::size_t k = 0;
+  for (auto v = extra_.begin() + before; v != extra_.end(); ++v) {
+    while (k < order.size() && panels[order[k]].b < v->x) ++k;
+    for (std::size_t j = k; j < order.size() && panels[order[j]].a <= v->x; ++j)
+      panels[order[j]].checked = false;
+  }
+  std::inplace_merge(extra_.begin(), extra_.begin() + before, extra_.end(), byX);
+}
+
+const std::vector<Seen>& SeenValues::heldBy(const Panel& p, const std::vector<Panel>& panels) {
+  held_.clear();
+  auto within = [&](const std::vector<Seen>& sorted) {
+    auto lo = std::lower_bound(sorted.begin(), sorted.end(), p.a,
+                               [](const Seen& s, double x) { return s.x < x; });
+    for (; lo != sorted.end() && lo->x <= p.b; ++lo) held_.push_back(*lo);
+  };
+  within(look_);
+  within(extra_);
+  for (int q = p.parent; q >= 0; q = panels[q].parent) {
+    const Panel& above = panels[q];
+    double x[kNodes];
+    int first;
+    const int n = nodesWithin(above.a, above.b, p.a, p.b, &first, x);
+    for (int k = 0; k < n; ++k) held_.push_back({x[k], above.y[first + k]});
+  }
+  return held_;
+}
+
 }  // namespace orveval

@@ -110,4 +110,29 @@ struct Agreement {
 Agreement compare(const Panel& p, const Seen* held, int n,
                   const std::function<bool(const Seen&)>& jumpsAt, bool nearSingular);
 
+// Every value an integration has seen, for the panels that hold them: the
+// first look's (ascending), and those kept while refining (in the order they
+// were taken), which join the others, ascending, at each check; the nodes of
+// a panel are held by the panels split from it.
+class SeenValues {
+ public:
+  SeenValues(const std::vector<Seen>& look, const std::vector<Seen>& kept, std::vector<Seen>& extra,
+             std::vector<Seen>& held)
+      : look_(look), kept_(kept), extra_(extra), held_(held) {}
+  // The values kept since the last call join the others; the panels they
+  // fall in (inside or at an end; order: the panels alive, along the range)
+  // are to be checked again, as every value stays with its panel.
+  void takeNew(std::vector<Panel>& panels, const std::vector<int>& order);
+  // The values inside the panel p and at its ends, among panels (where its
+  // forebears are).
+  const std::vector<Seen>& heldBy(const Panel& p, const std::vector<Panel>& panels);
+
+ private:
+  const std::vector<Seen>& look_;
+  const std::vector<Seen>& kept_;
+  std::vector<Seen>& extra_;  // those kept while refining, finite, ascending
+  std::vector<Seen>& held_;
+  std::size_t taken_ = 0;  // the kept values already among them
+};
+
 }  // namespace orveval

@@ -458,52 +458,6 @@ class Integration {
     return true;
   }
 
-  // The values seen while refining since the last check join those seen
-  // before, ascending; the panels they fall in (inside or at an end) are
-  // checked again, as every value stays with its panel. order: the panels
-  // alive along the range.
-  void takeNewValues(const std::vector<int>& order) {
-    std::vector<Seen>& extra = store_.extra;
-    const std::vector<Seen>& kept = store_.kept;
-    const std::size_t before = extra.size();
-    for (std::size_t k = extraTaken_; k < kept.size(); ++k)
-      if (std::isfinite(kept[k].y)) extra.push_back(kept[k]);
-    extraTaken_ = kept.size();
-    if (extra.size() == before) return;
-    auto byX = [](const Seen& s, const Seen& t) { return s.x < t.x; };
-    std::sort(extra.begin() + before, extra.end(), byX);
-    std::size_t k = 0;
-    for (auto v = extra.begin() + before; v != extra.end(); ++v) {
-      while (k < order.size() && panels_[order[k]].b < v->x) ++k;
-      for (std::size_t j = k; j < order.size() && panels_[order[j]].a <= v->x; ++j)
-        panels_[order[j]].checked = false;
-    }
-    std::inplace_merge(extra.begin(), extra.begin() + before, extra.end(), byX);
-  }
-
-  // The values seen inside the panel p and at its ends: the first look's,
-  // those of searches while refining, and the nodes of the panels it was
-  // split from.
-  std::vector<Seen>& heldBy(const Panel& p) {
-    std::vector<Seen>& held = store_.held;
-    held.clear();
-    auto within = [&](const std::vector<Seen>& sorted) {
-      auto lo = std::lower_bound(sorted.begin(), sorted.end(), p.a,
-                                 [](const Seen& s, double x) { return s.x < x; });
-      for (; lo != sorted.end() && lo->x <= p.b; ++lo) held.push_back(*lo);
-    };
-    within(store_.look.seen);
-    within(store_.extra);
-    for (int q = p.parent; q >= 0; q = panels_[q].parent) {
-      const Panel& above = panels_[q];
-      double x[kNodes];
-      int first;
-      const int n = nodesWithin(above.a, above.b, p.a, p.b, &first, x);
-      for (int k = 0; k < n; ++k) held.push_back({x[k], above.y[first + k]});
-    }
-    return held;
-  }
-
   // Every panel alive is compared with the values it holds, once: a value it
   // does not reproduce adds what it shows to the panel's error, and where
   // that is more than the rule itself estimated, the panel missed something
@@ -513,7 +467,7 @@ class Integration {
     bool surprised = false, changed = false;
     const double sought = goal(area_);
     const std::vector<int>& order = alongTheRange();
-    takeNewValues(order);
+    seen_.takeNew(panels_, order);
     for (std::size_t k = 0; k < order.size(); ++k) {
       Panel& p = panels_[order[k]];
       if (p.checked) continue;
@@ -521,7 +475,7 @@ class Integration {
       Panel* before = k > 0 && panels_[order[k - 1]].b == p.a ? &panels_[order[k - 1]] : nullptr;
       Panel* after =
           k + 1 < order.size() && panels_[order[k + 1]].a == p.b ? &panels_[order[k + 1]] : nullptr;
-      const std::vector<Seen>& held = heldBy(p);
+      const std::vector<Seen>& held = seen_.heldBy(p, panels_);
       const bool beside = nearSingular(p);
       const Agreement agreement = compare(
           p, held.data(), static_cast<int>(held.size()),
@@ -795,7 +749,7 @@ class Integration {
   bool extrapolating_ = false;
   int singularSplits_ = 0;
   int hiddenJumps_ = 0;
-  std::size_t extraTaken_ = 0;  // the kept values already among the extra ones
+  SeenValues seen_{store_.look.seen, store_.kept, store_.extra, store_.held};
   // The singular points, ascending: the ends where f does not settle, and
   // the points where f has no value or grows without bound.
   std::vector<double>& singular_ = store_.singular;

@@ -1,15 +1,20 @@
 // Definite integrals of a function of one variable over a finite range.
 //
 // A first look over the whole range (given samples such as a preview's, and
-// points ever closer to each end) splits it where the function has its mass,
-// jumps, is very large or has no value, and at a kink next to an end
-// (survey.h). The panels are then refined adaptively with a 21-point
-// Gauss-Kronrod rule, the panel with the largest error estimate first, split
-// where its values show a jump or a kink and halved otherwise; where
-// refinement towards a singular point converges slowly, the integrals of the
-// successive levels are extrapolated with the epsilon algorithm. No point is
-// ever sampled at an end of the range or of a panel: the nodes near an end are
-// placed by their distance from it.
+// points stepping towards each end down to the end's own precision) splits
+// it where the function has its mass, jumps, rises above its neighbours,
+// has no value, and at a kink next to an end (survey.h). The panels are then
+// refined adaptively with a 21-point Gauss-Kronrod rule, the panel with the
+// largest error estimate first, split where its values show a jump or a kink
+// and halved otherwise; where refinement towards a singular point converges
+// slowly, the integrals of the successive levels are extrapolated with the
+// epsilon algorithm. Every value the integration has seen (the first look's,
+// the searches', the nodes of the panels split before) stays with the panel
+// it falls in: before a result is believed each panel is compared with them
+// (panel.h), and one that misses a value is split there. A point without a
+// value, met anywhere, is a single singular point integrated around, or the
+// integral does not exist. No point is ever sampled at an end of the range
+// or of a panel: the nodes near an end are placed by their distance from it.
 #pragma once
 
 #include <cstddef>
