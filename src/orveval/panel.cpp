@@ -14,6 +14,14 @@ namespace {
 
 constexpr double kEps = DBL_EPSILON;
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// The classic estimate of this rule pair's error (QUADPACK's): the Kronrod-
+// Gauss difference scaled against the spread of the values, raised to the
+// power 1.5 after this factor, and never below this many units of rounding
+// of the integral of |f| over the panel.
+constexpr double kEstimateScale = 200, kEstimateRounding = 50;
+// A change between neighbouring nodes this many times steeper than the one
+// before it may be a jump.
+constexpr double kSteeper = 8;
 // A panel whose values stray from a smooth polynomial by more than this
 // share of their spread is not trusted to its rule's estimate.
 constexpr double kRoughness = 1e-4;
@@ -281,10 +289,11 @@ bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad) {
   resasc *= h;
   double err = std::fabs((resk - resg) * h);
   if (resasc != 0 && err != 0) {
-    const double t = std::min(1.0, 200 * err / resasc);
-    err = resasc * t * std::sqrt(t);  // resasc (200 err / resasc)^1.5, at most resasc
+    const double t = std::min(1.0, kEstimateScale * err / resasc);
+    err = resasc * t * std::sqrt(t);  // resasc (scale err / resasc)^1.5, at most resasc
   }
-  if (p.l1 > DBL_MIN / (50 * kEps)) err = std::max(50 * kEps * p.l1, err);
+  if (p.l1 > DBL_MIN / (kEstimateRounding * kEps))
+    err = std::max(kEstimateRounding * kEps * p.l1, err);
   p.error = err;
   if (!std::isfinite(p.value) || !std::isfinite(err)) {
     *bad = x[10];
@@ -301,7 +310,7 @@ bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad) {
   }
   for (int i = 1; i < 19; ++i) {
     // Most changes are not eight times steeper than the one before.
-    if (!(change[i] * gap[i - 1] > 8 * change[i - 1] * gap[i]) || !jumpBetween(x, y, 21, i))
+    if (!(change[i] * gap[i - 1] > kSteeper * change[i - 1] * gap[i]) || !jumpBetween(x, y, 21, i))
       continue;
     if (change[i] <= largest) continue;
     largest = change[i];

@@ -27,6 +27,9 @@ constexpr std::size_t kFirstPanels = 256;
 // The panels a thread keeps room for from run to run, at most: a short
 // formula's budget of points in panels of 21.
 constexpr std::size_t kMostPanelsKept = 1 << 16;
+// The running sums are made afresh before they are believed at most once
+// in this share of the panels' refinements.
+constexpr std::size_t kResumEvery = 16;
 // What rounding of the nodes' places leaves in a panel's integral, in units
 // of its values' spread times a unit of rounding of its ends.
 constexpr double kPlaceUnits = 4;
@@ -55,13 +58,21 @@ constexpr double kRoundoffAgreement = 1e-5, kRoundoffErrorShare = 0.99;
 // this many times; something must have improved by this factor since.
 constexpr int kFirstCheckpoint = 4096, kCheckpointGrowth = 4;
 constexpr double kProgress = 1.5;
-// A panel that missed what its values show is split before anything else
-// only where that is more than this share of the target.
+// Across the end of a panel at a located jump, a change within this share
+// of the jump's step is all of that step.
+constexpr double kAllOfTheStep = 0.25;
+// A run stops when the frozen panels (too small to split) hold more than
+// this share of the error, and more than the target allows.
+constexpr double kFrozenShare = 0.5;
+// A panel that missed a value is split before anything else unless what the
+// value shows is below this share of the target: a value seen only at a
+// feature's far tail shows little of it, so the share is small.
 constexpr double kUnseenShare = 1e-6;
-// Beside a singular end the values seen closer to it than the nodes are
-// beyond what the polynomial can follow, by a few times the rule's own
-// estimate; the refinement towards the end and its extrapolation take care
-// of them. Only more than this many times that estimate is a surprise there.
+// Beside a singular point the function is beyond what a panel's polynomial
+// can follow: the values seen there stand off by a few times what its rule
+// itself estimates, and the refinement towards the point and its
+// extrapolation take care of them. Only more than this many times that
+// estimate is a surprise there.
 constexpr double kSingularSurprise = 16;
 // A point that has been an end of this many generations of panels in a row
 // is one the refinement closes in on, as on a singular point.
@@ -344,7 +355,8 @@ class Integration {
   bool converged() {
     if (err_ > goal(area_)) return false;
     const std::size_t alive = large_.size() + small_.size();
-    if (sinceResum_ > 0 && static_cast<std::size_t>(sinceResum_) < alive / 16) return false;
+    if (sinceResum_ > 0 && static_cast<std::size_t>(sinceResum_) < alive / kResumEvery)
+      return false;
     resum();
     return err_ <= goal(area_);
   }
@@ -420,7 +432,7 @@ class Integration {
       if (!jumpBetween(xs, ys, 4, 1)) continue;
       // The panels meet at a jump already located, which is all the change
       // across the common end: nothing else hides there.
-      if (std::fabs(ys[2] - ys[1] - p.stepB) <= 0.25 * std::fabs(p.stepB)) continue;
+      if (std::fabs(ys[2] - ys[1] - p.stepB) <= kAllOfTheStep * std::fabs(p.stepB)) continue;
       const std::size_t before = store_.kept.size();
       double step;
       double j = locateJump(f_, xs[1], ys[1], xs[2], ys[2], &step);
@@ -587,7 +599,7 @@ class Integration {
     if (roundoffHits_ >= kMaxRoundoffHits) return true;
     // A frozen panel's error can only be extrapolated away, which needs the
     // levels it no longer gives.
-    if (errFrozen_ > kAcceptFactor * goal(area_) && errFrozen_ > 0.5 * err_) return true;
+    if (errFrozen_ > kAcceptFactor * goal(area_) && errFrozen_ > kFrozenShare * err_) return true;
     if (f_.count() < nextCheck_) return false;
     // The work goes on only while something still improves.
     const double worst = std::max(large_.empty() ? 0 : panels_[large_.front()].error,

@@ -46,6 +46,37 @@ constexpr double kMassFraction = 1e-3;
 constexpr double kNegligible = 1e-18;
 // The samples towards each end searched for a kink, beside the first across.
 constexpr int kEndKinkSamples = 8, kAcrossKinkSamples = 5;
+// A kink matters where the lines beside it part, over the distance to the
+// end, by more than this share of the integral of |f| the look sees.
+constexpr double kKinkMatters = 1e-12;
+// A panel needs this many units of rounding of its ends to place its 21
+// nodes on doubles of their own.
+constexpr double kRoomUlps = 1024;
+// A peak's top is settled when the last three heights agree to this share:
+// nine digits, which no three points near a singular point share.
+constexpr double kPeakSettled = 1e-9;
+// A search that closes in on 0 to this share of its bracket tries 0 itself,
+// the commonest singular point.
+constexpr double kNearZero = 1e-9;
+// A peak of finite height is cut into panels graded by its width: from where
+// it has fallen to half its height, stepping this many times wider each time.
+constexpr double kPeakGrading = 4;
+// A jump's search keeps the half where f changes more: a change that grows to
+// this many times the first is a singular point; one that fades below its
+// inverse is a steep but continuous stretch.
+constexpr double kJumpGrows = 4;
+// The steps of the searches, at most: a golden-section search gains 1.44
+// digits of its bracket in 7 steps, halving 100 digits in 200.
+constexpr int kPeakSteps = 100, kJumpSteps = 200;
+// A kink bends its slope this many times more than any sample beside it.
+constexpr double kKinkStandsOut = 8;
+// A point on a line drawn through samples lies on it to this many units of
+// rounding; one follows the line of one side where it stands ten times
+// nearer to it than to the other's.
+constexpr double kOnLine = 16, kFollows = 0.1;
+// A kink is located to this power of 2 of its gap: what is left beside the
+// split changes the integral by its bend times the square of that.
+constexpr int kKinkPlaces = -30;
 
 double ulp(double x) {
   x = std::fabs(x);
@@ -54,7 +85,7 @@ double ulp(double x) {
 
 // Whether a panel from p to q can place its nodes.
 bool roomBetween(double p, double q) {
-  return std::fabs(q - p) > 1024 * ulp(std::max(std::fabs(p), std::fabs(q)));
+  return std::fabs(q - p) > kRoomUlps * ulp(std::max(std::fabs(p), std::fabs(q)));
 }
 
 // How far sample i stands above the line through its neighbours.
@@ -160,7 +191,7 @@ Peak locatePeak(Sampler& f, double l, double yl, double r, double yr, int sign) 
   if (!std::isfinite(y2)) return {x2, kNaN, false};
   double before = h1 >= h2 ? h2 : h1;  // the value the last step left out
   bool settled = false;
-  for (int i = 0; i < 100 && x1 < x2 && r - l > 4 * ulp(std::max(-l, r)); ++i) {
+  for (int i = 0; i < kPeakSteps && x1 < x2 && r - l > 4 * ulp(std::max(-l, r)); ++i) {
     if (h1 >= h2) {
       before = h2;
       r = x2, x2 = x1, h2 = h1;
@@ -175,14 +206,14 @@ Peak locatePeak(Sampler& f, double l, double yl, double r, double yr, int sign) 
       if (!std::isfinite(y2)) return {x2, kNaN, false};
     }
     const double high = std::max({h1, h2, before}), low = std::min({h1, h2, before});
-    if (i > 0 && high - low <= 1e-9 * std::fabs(high)) {
+    if (i > 0 && high - low <= kPeakSettled * std::fabs(high)) {
       settled = true;
       break;
     }
   }
   Peak best{h1 >= h2 ? x1 : x2, std::max(h1, h2), settled};
   // A search that closes in on 0 tries 0 itself, the commonest singular point.
-  if (aroundZero && std::fabs(best.x) < 1e-9 * width) {
+  if (aroundZero && std::fabs(best.x) < kNearZero * width) {
     double y0;
     const double h0 = above(0.0, &y0);
     if (!std::isfinite(y0)) return {0, kNaN, false};
@@ -199,14 +230,15 @@ double locateJump(Sampler& f, double l, double yl, double r, double yr, double* 
   // close to it as normal doubles go, shows it at once.
   if (l < 0 && 0 < r) {
     const double below = f(-DBL_MIN), above = f(DBL_MIN);
-    if (!std::isfinite(below) || !std::isfinite(above) || std::fabs(above - below) > 4 * start)
+    if (!std::isfinite(below) || !std::isfinite(above) ||
+        std::fabs(above - below) > kJumpGrows * start)
       return kNaN;
-    if (std::fabs(below - yl) < 0.25 * start && std::fabs(yr - above) < 0.25 * start) {
+    if (std::fabs(below - yl) < start / kJumpGrows && std::fabs(yr - above) < start / kJumpGrows) {
       *step = above - below;
       return 0;
     }
   }
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < kJumpSteps; ++i) {
     const double m = l + 0.5 * (r - l);
     if (!(l < m && m < r)) break;
     const double ym = f(m);
@@ -215,8 +247,8 @@ double locateJump(Sampler& f, double l, double yl, double r, double yr, double* 
     double change;
     if (left >= right) r = m, yr = ym, change = left;
     else l = m, yl = ym, change = right;
-    if (change > 4 * start) return kNaN;
-    if (change < 0.25 * start) return m;
+    if (change > kJumpGrows * start) return kNaN;
+    if (change < start / kJumpGrows) return m;
   }
   *step = yr - yl;
   return r;
@@ -240,7 +272,8 @@ int kinkAmong(const double* x, const double* y, int lo, int hi, double* turn) {
   if (m < lo + 3 || m > hi - 3) return -1;
   const double turnAt = change[m - lo], widthAt = width[m - lo];
   for (int i = lo + 1; i < hi; ++i)
-    if ((i < m - 1 || i > m + 1) && !(turnAt * width[i - lo] > 8 * change[i - lo] * widthAt))
+    if ((i < m - 1 || i > m + 1) &&
+        !(turnAt * width[i - lo] > kKinkStandsOut * change[i - lo] * widthAt))
       return -1;
   *turn = turnAt;
   return m;
@@ -257,14 +290,12 @@ double locateKink(Sampler& f, const double* x, const double* y) {
     const double left = (y1 - y0) / (x1 - x0), right = (y3 - y2) / (x3 - x2);
     const double apart = std::fabs((y1 + left * (at - x1)) - (y2 + right * (at - x2)));
     const bool meet = apart <= std::fabs(right0 - left0) * (x2 - x1) +
-                                   16 * DBL_EPSILON * (std::fabs(y1) + std::fabs(y2));
+                                   kOnLine * DBL_EPSILON * (std::fabs(y1) + std::fabs(y2));
     const bool steady =
         std::fabs(left - left0) + std::fabs(right - right0) <= std::fabs(right0 - left0);
     return meet && steady ? at : kNaN;
   };
-  // Located to 2^-30 of the gap: the part of the kink left beside the split
-  // changes the integral by its bend times the square of that.
-  const double close = std::ldexp(x2 - x1, -30);
+  const double close = std::ldexp(x2 - x1, kKinkPlaces);
   while (x2 - x1 > close) {
     const double m = x1 + 0.5 * (x2 - x1);
     if (!(x1 < m && m < x2)) break;
@@ -273,9 +304,9 @@ double locateKink(Sampler& f, const double* x, const double* y) {
     const double left = std::fabs(ym - (y1 + (y1 - y0) * ((m - x1) / (x1 - x0))));
     const double right = std::fabs(ym - (y2 + (y3 - y2) * ((m - x2) / (x3 - x2))));
     // Both lines through the point, to rounding: the kink is here.
-    if (std::max(left, right) <= 16 * DBL_EPSILON * std::fabs(ym)) return found(m);
-    if (left < 0.1 * right) x0 = x1, y0 = y1, x1 = m, y1 = ym;
-    else if (right < 0.1 * left) x3 = x2, y3 = y2, x2 = m, y2 = ym;
+    if (std::max(left, right) <= kOnLine * DBL_EPSILON * std::fabs(ym)) return found(m);
+    if (left < kFollows * right) x0 = x1, y0 = y1, x1 = m, y1 = ym;
+    else if (right < kFollows * left) x3 = x2, y3 = y2, x2 = m, y2 = ym;
     else return kNaN;
   }
   return found(x1 + 0.5 * (x2 - x1));
@@ -474,11 +505,11 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     const double slope = (y[rise.hi] - y[rise.lo]) / (hi - lo);
     auto above = [&](double at) { return rise.sign * (f(at) - (y[rise.lo] + slope * (at - lo))); };
     for (const double side : {lo, hi}) {
-      const double reach = side - peak.x, least = 1024 * ulp(peak.x);
+      const double reach = side - peak.x, least = kRoomUlps * ulp(peak.x);
       double d = reach;
       while (std::fabs(d) > least && !(above(peak.x + d) >= 0.5 * peak.height)) d *= 0.5;
       if (!(std::fabs(d) > least)) continue;
-      for (double g = d; std::fabs(g) < 0.5 * std::fabs(reach); g *= 4)
+      for (double g = d; std::fabs(g) < 0.5 * std::fabs(reach); g *= kPeakGrading)
         points.push_back(peak.x + g);
     }
   }
@@ -497,12 +528,11 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     double turn;
     const int m = kinkAmong(x, y, lo, hi, &turn);
     if (m < 0) return;
-    // A kink that cannot change the integral by 1e-12 of the integral of |f|
-    // the look sees (such as a function's rounding at a tiny distance from
-    // the end) is no matter: beyond the kink the lines part by the turn of
-    // the slope times the distance.
+    // A kink that cannot change the integral (such as a function's rounding
+    // at a tiny distance from the end) is no matter: beyond the kink the
+    // lines part by the turn of the slope times the distance.
     const double reach = std::min(x[m + 1] - a, b - x[m - 1]);
-    if (!(0.5 * turn * reach * reach > 1e-12 * mass)) return;
+    if (!(0.5 * turn * reach * reach > kKinkMatters * mass)) return;
     const double kx[4] = {x[m - 2], x[m - 1], x[m + 1], x[m + 2]};
     const double ky[4] = {y[m - 2], y[m - 1], y[m + 1], y[m + 2]};
     const double k = locateKink(f, kx, ky);
