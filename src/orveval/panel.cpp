@@ -270,24 +270,27 @@ bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad) {
     *bad = x[firstBad];
     return false;
   }
-  const double h = 0.5 * (b - a);
-  double resk = R.wk[0] * y[10], resg = 0, resabs = R.wk[0] * std::fabs(y[10]);
+  // The sums are means over the panel (the weights halved, adding up to 1),
+  // so that values near the largest double do not overflow on the way.
+  const double width = b - a;
+  double resk = R.wk[0] * (0.5 * y[10]), resg = 0, resabs = R.wk[0] * std::fabs(0.5 * y[10]);
   for (int k = 1; k <= 10; ++k) {
-    const double s = y[10 - k] + y[10 + k];
+    const double s = 0.5 * y[10 - k] + 0.5 * y[10 + k];
     resk += R.wk[k] * s;
     resg += R.wg[k] * s;
-    resabs += R.wk[k] * (std::fabs(y[10 - k]) + std::fabs(y[10 + k]));
+    resabs += R.wk[k] * (std::fabs(0.5 * y[10 - k]) + std::fabs(0.5 * y[10 + k]));
   }
-  const double mean = 0.5 * resk;
-  double resasc = R.wk[0] * std::fabs(y[10] - mean);
+  const double mean = resk;
+  double resasc = R.wk[0] * std::fabs(0.5 * y[10] - 0.5 * mean);
   for (int k = 1; k <= 10; ++k)
-    resasc += R.wk[k] * (std::fabs(y[10 - k] - mean) + std::fabs(y[10 + k] - mean));
+    resasc += R.wk[k] *
+              (std::fabs(0.5 * y[10 - k] - 0.5 * mean) + std::fabs(0.5 * y[10 + k] - 0.5 * mean));
   p.a = a;
   p.b = b;
-  p.value = resk * h;
-  p.l1 = resabs * h;
-  resasc *= h;
-  double err = std::fabs((resk - resg) * h);
+  p.value = resk * width;
+  p.l1 = resabs * width;
+  resasc *= width;
+  double err = std::fabs((resk - resg) * width);
   if (resasc != 0 && err != 0) {
     const double t = std::min(1.0, kEstimateScale * err / resasc);
     err = resasc * t * std::sqrt(t);  // resasc (scale err / resasc)^1.5, at most resasc

@@ -430,6 +430,21 @@ TEST(OrvEvalIntegral, RandomFamiliesAreRightOrRefused) {
   }
 }
 
+// A panel's sums are means, so values near the largest double integrate
+// until the integral itself overflows, which is error 6.
+TEST(OrvEvalIntegral, ValuesNearTheLargestDoubleIntegrateUntilTheIntegralOverflows) {
+  auto c = orveval::makeControl();
+  const IntegralCase fits[] = {{"1e308", "0", "1", 1e308, ""},
+                               {"1.7e308*x", "0", "1", 0.85e308, ""},
+                               {"1e308*sin(x)", "0", "pi/2", 1e308, ""}};
+  for (const auto& k : fits) {
+    const Outcome r = integral(*c, k);
+    ASSERT_EQ(r.code, 0) << k.f;
+    EXPECT_NEAR(r.value / k.exact, 1, 1e-12) << k.f;
+  }
+  EXPECT_EQ(integral(*c, {"1e308", "0", "2", 0, ""}).code, 6);
+}
+
 TEST(OrvEvalIntegral, DivergentAndUndefinedIntegralsAreErrorSix) {
   auto c = orveval::makeControl();
   for (const auto& k : kDivergent)
