@@ -70,7 +70,9 @@ class Interpolant {
   double tolerance(double y) const;
   bool reproduces(const Seen& s) const { return std::fabs(s.y - at(s.x)) <= tolerance(s.y); }
   // The values among held that the polynomial does not reproduce, their
-  // indices into off (in order).
+  // indices into off (in order): those beyond the tolerance and far beyond
+  // the middle one of the others, so that a function's own rounding, which
+  // moves them all a little, is not taken for something missed.
   void misses(const Seen* held, int n, std::vector<int>& off) const;
 
  private:
