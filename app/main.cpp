@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Orvalis"));
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvalis.svg")));
+  // The program's folder is chosen now, for the whole run.
+  App::path();
   program::installDialogs();
   program::install();
 

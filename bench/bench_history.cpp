@@ -4,8 +4,8 @@
 // with an empty one. The counter "ratio" is the draw's time with the long
 // history over its time with none: a long history should cost a draw next to
 // nothing. "syncs" counts the files written and synced per draw. Opening the
-// window is timed the same way. The histories are made here, in a temporary
-// folder.
+// window and drawing the history box on the screen are timed the same way.
+// The histories are made here, in a temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "graph/frmfunc.h"
+#include "graph/historyview.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/settings.h"
@@ -102,8 +103,30 @@ void BM_OpenRatio(benchmark::State& state) {
   state.counters["ratio"] = withNone > 0 ? withLong / withNone : 0;
 }
 
+// The history box drawn on the screen (its end in sight), the same way.
+void BM_PaintRatio(benchmark::State& state) {
+  const Folder empty(0), full(10 * 1024 * 1024);
+  auto none = openIn(empty);
+  auto longOne = openIn(full);
+  double withNone = 0, withLong = 0;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    benchmark::DoNotOptimize(none->rtb->grab());
+    const auto b = Clock::now();
+    benchmark::DoNotOptimize(longOne->rtb->grab());
+    const auto c = Clock::now();
+    withNone += seconds(b - a);
+    withLong += seconds(c - b);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["empty_ms"] = 1000 * withNone / n;
+  state.counters["10MB_ms"] = 1000 * withLong / n;
+  state.counters["ratio"] = withNone > 0 ? withLong / withNone : 0;
+}
+
 BENCHMARK(BM_DrawRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "orveval/derivativecases.h"
 #include "orveval/formulacontrol.h"
 #include "orveval/integralcases.h"
 #include "orveval/integralfamilies.h"
@@ -462,6 +463,51 @@ BENCHMARK(BM_IntegralTable)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntegralDivergent)
     ->DenseRange(0, std::size(orveval::kDivergent) - 1)
     ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// ---- derivative families -------------------------------------------------------
+
+// Each seeded family of the derivative tests asked as the Integral window
+// asks: how many instances come out right (a number within the digits shown,
+// or "Point not defined" where there is no derivative, counted apart), how
+// many a derivative that exists is refused, how many are wrong, and the time
+// per instance.
+namespace {
+
+void BM_DiffFamily(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  static const std::vector<orveval::DerivativeFamily> families =
+      orveval::derivativeFamilies(20240530, 300);
+  const orveval::DerivativeFamily& family = families[state.range(0)];
+  auto c = orveval::makeControl();
+  int right = 0, notDefined = 0, refused = 0, wrong = 0;
+  double us = 0, asked = 0;
+  for (auto _ : state) {
+    right = notDefined = refused = wrong = 0;
+    const auto start = clock::now();
+    for (const orveval::DerivativeCase& k : family.cases) {
+      const orveval::DerivativeAnswer a = orveval::askDerivative(*c, k);
+      const bool undefined = a.kind == orveval::DerivativeAnswer::NotDefined;
+      if (orveval::rightAnswer(a, k.slope)) ++right, notDefined += undefined;
+      else if (undefined) ++refused;
+      else ++wrong;
+    }
+    us += std::chrono::duration<double, std::micro>(clock::now() - start).count();
+    asked += static_cast<double>(family.cases.size());
+  }
+  state.counters["instances"] = static_cast<double>(family.cases.size());
+  state.counters["right"] = right;
+  state.counters["not_defined"] = notDefined;
+  state.counters["refused"] = refused;
+  state.counters["wrong"] = wrong;
+  state.counters["us_per_instance"] = us / asked;
+  state.SetLabel(family.name);
+}
+
+BENCHMARK(BM_DiffFamily)
+    ->DenseRange(0, orveval::kDerivativeFamilies - 1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

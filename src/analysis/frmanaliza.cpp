@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/longwork.h"
 #include "platform/msgbox.h"
+#include "platform/textblocks.h"
 #include "shell/textbox.h"
 
 #include <QCheckBox>
@@ -35,6 +36,11 @@ constexpr int kCaptionHeight = 17;  // the drawn caption strip, in pixels
 void setText(QLineEdit* box, const QString& text) {
   if (box->text() != text) box->setText(text);
 }
+
+// The analysis texts hold a function's whole text on one line: their long
+// lines are held as several blocks, and read back whole.
+QString textOf(const QTextEdit* box) { return textblocks::plainText(*box->document()); }
+QString textOf(const QPlainTextEdit* box) { return textblocks::plainText(*box->document()); }
 
 }  // namespace
 
@@ -202,6 +208,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   txtroot->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   txtroot->viewport()->setMouseTracking(true);
   txtroot->viewport()->installEventFilter(this);
+  textblocks::keepParagraphs(txtroot->document());
   pb1 = new QProgressBar(this);
   pb1->setObjectName(QStringLiteral("pb1"));
   pb1->setGeometry(place(135, 5510, 5535, 135));
@@ -324,7 +331,7 @@ void frmAnaliza::pullFields() {
   };
   for (const auto& [box, field] : boxes) f.*field = box->text();
   f.Combo1 = Combo1->currentText();
-  f.txtroot = txtroot->toPlainText();
+  f.txtroot = textOf(txtroot);
   f.lblroot = lblroot->text();
   f.pb1Visible = !pb1->isHidden();
   f.pb1Value = pb1->value();
@@ -345,8 +352,8 @@ void frmAnaliza::pushFields() {
   };
   for (const auto& [box, field] : boxes) setText(box, f.*field);
   lblroot->setText(f.lblroot);
-  if (txtroot->toPlainText() != f.txtroot) {
-    txtroot->setPlainText(f.txtroot);
+  if (textOf(txtroot) != f.txtroot) {
+    textblocks::setPlainText(txtroot->document(), f.txtroot);
     txtroot->moveCursor(QTextCursor::End);
   }
   pb1->setValue(f.pb1Value);
@@ -433,14 +440,15 @@ bool frmAnaliza::WriteLogFile(const QString& path, const QString& text) {
 
 void frmAnaliza::cmdprint_Click() {
   if (scanning()) return;
-  if (txtroot->toPlainText().isEmpty()) {
+  if (txtroot->document()->isEmpty()) {
     MsgBox(QStringLiteral("Function Analyze log is empty."), vbOKOnly | vbInformation);
     return;
   }
-  rtfroot->setPlainText(rtfroot->toPlainText() + QStringLiteral("\n\nAnalyzing Finction:\ny = ") +
-                        txtformula->text() + txtroot->toPlainText());
+  textblocks::setPlainText(rtfroot->document(),
+                           textOf(rtfroot) + QStringLiteral("\n\nAnalyzing Finction:\ny = ") +
+                               txtformula->text() + textOf(txtroot));
   cd1FileName = QDir(App::path()).filePath(QStringLiteral("FuncAnal.txt"));
-  if (!WriteLogFile(cd1FileName, rtfroot->toPlainText())) return;
+  if (!WriteLogFile(cd1FileName, textOf(rtfroot))) return;
   const int answer =
       MsgBox(QStringLiteral("Current Function Analyze will be opened with MathPad.") +
                  QLatin1Char('\n') + QStringLiteral("There you can edit it, save or print."),
@@ -452,7 +460,7 @@ void frmAnaliza::cmdprint_Click() {
 
 void frmAnaliza::Image10_Click() {
   if (scanning()) return;
-  if (!txtroot->toPlainText().isEmpty()) {
+  if (!txtroot->document()->isEmpty()) {
     const int answer = MsgBox(QStringLiteral("This will clear current analyze log.") +
                                   QLatin1Char('\n') + QStringLiteral("Continue?"),
                               vbYesNo, QStringLiteral("Clear Analyze"));

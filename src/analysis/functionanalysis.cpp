@@ -3,6 +3,7 @@
 #include "common/runtime.h"
 #include "formula/constants.h"
 #include "formula/engine.h"
+#include "formula/formulalength.h"
 #include "formula/normalizeformula.h"
 #include "platform/longwork.h"
 #include "platform/msgbox.h"
@@ -35,6 +36,13 @@ Evaluator* FunctionAnalysis::bounds() {
 void FunctionAnalysis::message(const QString& prompt, int style, const QString& title) {
   if (beforeMessage) beforeMessage();
   MsgBox(prompt, style, title);
+}
+
+bool FunctionAnalysis::tooLong(const QString& formula) {
+  if (formula.size() <= formula::kAnalysisLength) return false;
+  message(formula::TooLongMessage(formula.size(), formula::kAnalysisLength),
+          formula::kTooLongStyle);
+  return true;
 }
 
 void FunctionAnalysis::appendLine(const QString& line) { f.txtroot += kNl + line; }
@@ -86,6 +94,7 @@ bool FunctionAnalysis::start(Scan scan) {
             vbOKOnly | vbInformation);
     return false;
   }
+  if (tooLong(f.txtformula) || (scan == Scan::Intersection && tooLong(f.txtfunc2))) return false;
   // The bounds as their leading numbers; the step stays text until the walk.
   const double xmax = rt::ReadNumber(f.txtgore);
   const double xmin = rt::ReadNumber(f.txtdole);
@@ -269,6 +278,7 @@ void FunctionAnalysis::cmdypresek_Click() {
     message(QStringLiteral("Enter Function 1  first."), vbOKOnly | vbInformation);
     return;
   }
+  if (tooLong(f.txtformula)) return;
   f.lblroot.clear();
   f.txtroot += kNl + kNl + QStringLiteral("Y-Intersection for y = ") + f.txtformula;
   const QString notDefined = QStringLiteral("Function is not defined for x = 0.");

@@ -95,6 +95,8 @@ class FunctionAnalysis {
 
  private:
   void message(const QString& prompt, int style, const QString& title = QString());
+  // Refuses, with its message, a function longer than the window takes.
+  bool tooLong(const QString& formula);
   void appendLine(const QString& line);
   void finishRoots();
   void finishCritical(double x);  // x: the walk's x at the hit

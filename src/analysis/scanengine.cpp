@@ -2,6 +2,7 @@
 
 #include "common/runtime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -34,9 +35,16 @@ ScanEngine::ScanEngine(double xmin, double xmax, double step, StepTest& test)
 ScanEngine::State ScanEngine::run(std::chrono::nanoseconds budget) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + budget;
-  constexpr long long kChunk = 256;  // steps between looks at the clock
-  while (runSteps(kChunk) == State::Running)
+  // The clock is read after one step, then after twice as many each time up
+  // to kChunk: quick steps rarely look at it, and a slice of slow steps (a
+  // formula of many thousand characters, parsed anew at each x) ends at most
+  // about twice its budget.
+  constexpr long long kChunk = 256;
+  long long chunk = 1;
+  while (runSteps(chunk) == State::Running) {
     if (Clock::now() >= deadline) break;
+    chunk = std::min(2 * chunk, kChunk);
+  }
   return state_;
 }
 

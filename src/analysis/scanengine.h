@@ -46,8 +46,9 @@ class ScanEngine {
 
   ScanEngine(double xmin, double xmax, double step, StepTest& test);
 
-  // Runs steps until the walk ends or the budget is spent (checked every few
-  // hundred steps); returns the state reached.
+  // Runs steps until the walk ends or the budget is spent (checked after the
+  // first step, then after ever more, at most every few hundred); returns the
+  // state reached.
   State run(std::chrono::nanoseconds budget);
   // Runs the walk to its end.
   State runToEnd();

@@ -327,7 +327,10 @@ double RoundHalfEven(double v, int decimals) {
     else up = !kept.empty() && ((kept.back() - '0') % 2 == 1);  // tie: to even
   }
   int exp10 = d.exp10;
-  if (kept.empty()) kept = "0", exp10 += 1;  // rounding at the digit before the first
+  if (kept.empty()) {  // rounding at the digit before the first
+    kept.push_back('0');
+    exp10 += 1;
+  }
   if (up) {
     int k = static_cast<int>(kept.size()) - 1;
     while (k >= 0 && kept[static_cast<size_t>(k)] == '9') kept[static_cast<size_t>(k--)] = '0';

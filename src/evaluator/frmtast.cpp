@@ -4,6 +4,7 @@
 #include "calculators/frmcomplex.h"
 #include "common/runtime.h"
 #include "formula/constants.h"
+#include "formula/formulalength.h"
 #include "formula/formulatemplate.h"
 #include "formula/numbertext.h"
 #include "graph/frmfunc.h"
@@ -260,6 +261,7 @@ void frmTast::Form_Unload(bool& Cancel) {
 // ---- commands ---------------------------------------------------------------------
 
 void frmTast::Command5_Click() {
+  if (!formula::CheckEvaluatorLength(Text1->text())) return;
   const QString t = formula::RewriteConstants(Text1->text());
   if (t != Text1->text()) Text1->setText(t);
   evaluator_.Evaluate(Text1->text(), false);
@@ -300,8 +302,8 @@ void frmTast::Command1_Click() {
 }
 
 void frmTast::Command3_Click() {
-  Text1->clear();
-  Text2->clear();
+  ClearText(Text1);
+  ClearText(Text2);
   lbrezultat->clear();
   Text1->setFocus();
 }
@@ -322,7 +324,7 @@ void frmTast::boxC1_Click() {
 }
 
 void frmTast::pasteInto(QLineEdit* box) {
-  box->insert(desktop::clipboardText());
+  ReplaceSelection(box, desktop::clipboardText());
   box->setFocus();
 }
 
@@ -349,12 +351,14 @@ void frmTast::Command4_MouseDown(QPoint globalPos) {
 }
 
 void frmTast::DEL_Click() {
-  Text1->clear();
+  ClearText(Text1);
   lbrezultat->clear();
   Text1->setFocus();
 }
 
-void frmTast::rez_Click() { evaluator_.Evaluate(Text1->text(), false); }
+void frmTast::rez_Click() {
+  if (formula::CheckEvaluatorLength(Text1->text())) evaluator_.Evaluate(Text1->text(), false);
+}
 
 namespace {
 template <class T>

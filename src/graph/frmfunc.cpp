@@ -14,12 +14,14 @@
 
 #include "common/runtime.h"
 #include "evaluator/frmtast.h"
+#include "formula/formulalength.h"
 #include "formula/numbertext.h"
 #include "graph/evaluatorcurve.h"
 #include "graph/frmzoom.h"
 #include "graph/graphrecent.h"
 #include "graph/historyview.h"
 #include "platform/application.h"
+#include "platform/busycursor.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
@@ -270,6 +272,7 @@ void frmFunc::buildPlot() {
   rtb = new HistoryView(this);
   rtb->setObjectName(QStringLiteral("rtb"));
   rtb->setGeometry(place(75, 5610, 2325, 1605));
+  lblhistory->setBuddy(rtb);  // the box's name for assistive technology
 
   auto button = [this](const char* name, const char* tip, int left, int top, const KeyLook& look) {
     const QRect r = place(left, top, 375, 375);
@@ -330,13 +333,16 @@ void frmFunc::buildEntry() {
   C1->lineEdit()->installEventFilter(this);
   connect(C1, &QComboBox::activated, this, [this] { C1_Click(); });
 
+  // The target options: pictures of the field each one chooses, pressed while chosen.
   const char* tips[2] = {" Enter Y ", " Enter X  "};
-  const char* names[2] = {"Y =", "X ="};
+  const char* words[2] = {"Y =", "X ="};
   for (int i = 0; i < 2; ++i) {
-    auto* o = new QRadioButton(QString::fromLatin1(names[i]), this);
-    o->setObjectName(QStringLiteral("optAlign_%1").arg(i));
-    o->setToolTip(QString::fromLatin1(tips[i]));
-    o->setGeometry(5 + 50 * i, 121, 48, 22);
+    const QRect r(5 + 50 * i, 121, 48, 22);
+    const KeyLook look(KeyFamily::Mode, QString::fromLatin1(words[i]));
+    auto* o = new PictureOption(QStringLiteral("optAlign_%1").arg(i), QString::fromLatin1(tips[i]),
+                                drawKey(look, FaceStyle::Normal, r.size()),
+                                drawKey(look, FaceStyle::Pressed, r.size()), this);
+    o->setGeometry(r);
     o->setFocusPolicy(Qt::NoFocus);
     optAlign[i] = o;
     connect(o, &QRadioButton::clicked, this, [this, i] { optAlign_Click(i); });
@@ -421,7 +427,11 @@ void frmFunc::buildHidden() {
 
 void frmFunc::Form_Load() {
   history_ = HistoryLog(App::path() + QStringLiteral("/GraphLog.txt"));
-  rtb->setPlainText(history_.read());
+  {
+    // A long history takes a while to read and show.
+    const BusyCursor busy;
+    rtb->setPlainText(history_.read());
+  }
   scale_ = PlotScale{};
   gridColor_ = ColorValue(0x8000000A);
   axesColor = Qt::black;
@@ -610,8 +620,10 @@ void frmFunc::cmdDraw_Click() {
   HideFrameLines();
   if (DrawBusy()) return;
   // A formula beyond the evaluator's limits is told and draws nothing; it is
-  // recorded nowhere.
-  if (!PlotEvaluator.WithinLimits(txtYs->text(), false) ||
+  // recorded nowhere. The length is measured first, as typed.
+  if (!formula::CheckEvaluatorLength(txtY->text()) ||
+      !formula::CheckEvaluatorLength(txtX->text()) ||
+      !PlotEvaluator.WithinLimits(txtYs->text(), false) ||
       !PlotEvaluator.WithinLimits(txtX->text(), false))
     return;
   drawn_ = {txtY->text(),  txtX->text(),        txtY2->text(),
@@ -685,7 +697,11 @@ void frmFunc::funcSave() {
     case HistoryLog::Appended::Grown:
       rtb->appendText(QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
       break;
-    case HistoryLog::Appended::Changed: rtb->setPlainText(history_.read()); break;
+    case HistoryLog::Appended::Changed: {
+      const BusyCursor busy;
+      rtb->setPlainText(history_.read());
+      break;
+    }
     case HistoryLog::Appended::Failed: break;
   }
 }
@@ -940,7 +956,7 @@ bool frmFunc::eventFilter(QObject* watched, QEvent* e) {
         case EntryKey::Power: cmdStepen_Click(); return true;
         case EntryKey::Draw: cmdDraw_Click(); return true;
         case EntryKey::Clear: cmdbrisi_Click(); return true;
-        case EntryKey::CaretRight: box->cursorForward(false); return true;
+        case EntryKey::CaretRight: MoveCaretRight(box); return true;
         case EntryKey::Tangent: cmdtangenta_Click(); return true;
         case EntryKey::None: return false;
       }

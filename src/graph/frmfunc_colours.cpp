@@ -192,17 +192,18 @@ void frmFunc::Stampaj() {
   pDraw->update();
   const QImage copy = plotCopy();
   if (!printer::ShowDialog(printer::Dialog::Print, this)) return;
-  QPrinter& pr = printer::Printer();
-  QPainter p;
-  if (!p.begin(&pr)) {
-    MsgBox(QStringLiteral("The graph could not be printed."), vbOKOnly | vbExclamation);
-    return;
-  }
-  // At 1000, 1000 twips from the page's printable corner, at the plot's own size.
-  const double dotsPerTwip = pr.resolution() / 1440.0;
-  const double size = copy.width() * rt::kTwipsPerPixel * dotsPerTwip;
-  p.drawImage(QRectF(1000 * dotsPerTwip, 1000 * dotsPerTwip, size, size), copy);
-  p.end();
+  printer::Print([&copy](QPrinter& pr) {
+    QPainter p;
+    if (!p.begin(&pr)) {
+      MsgBox(QStringLiteral("The graph could not be printed."), vbOKOnly | vbExclamation);
+      return false;
+    }
+    // At 1000, 1000 twips from the page's printable corner, at the plot's own size.
+    const double dotsPerTwip = pr.resolution() / 1440.0;
+    const double size = copy.width() * rt::kTwipsPerPixel * dotsPerTwip;
+    p.drawImage(QRectF(1000 * dotsPerTwip, 1000 * dotsPerTwip, size, size), copy);
+    return p.end();
+  });
 }
 
 void frmFunc::PodesiPrnt() { printer::ShowDialog(printer::Dialog::Setup, this); }

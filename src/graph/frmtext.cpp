@@ -243,15 +243,21 @@ void PlotLabels::neLabel() {
 
 void PlotLabels::RotateText(double angle, const QString& text) {
   const QPointF at(PrintX(picMCRBox->at.x()), PrintY(picMCRBox->at.y()));
+  const double degrees = -Escapement(angle) / 10.0;  // clockwise on the screen
   QFont f(plotFont.family());
-  f.setPixelSize(std::max(1, FontHeight(plotFont.pointSizeF())));
   f.setBold(plotFont.bold());
   f.setItalic(plotFont.italic());
   f.setUnderline(plotFont.underline());
   f.setStrikeOut(plotFont.strikeOut());
+  // The height is the character cell's; a face without outlines cannot turn
+  // its letters, and an outline face of its metrics draws the turned text.
+  f = fonts::turnable(fonts::withCellHeight(f, std::max(1, FontHeight(plotFont.pointSizeF()))),
+                      degrees);
+  // The picture that the screen, printing and saving all show.
   QPainter p(&w_->pDraw->picture.canvas());
+  p.setRenderHint(QPainter::TextAntialiasing);
   p.translate(at);
-  p.rotate(-Escapement(angle) / 10.0);
+  p.rotate(degrees);
   p.setFont(f);
   const QFontMetrics fm(f);
   if (!plotTransparent)

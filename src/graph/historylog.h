@@ -26,11 +26,13 @@ class HistoryLog {
   enum class Appended {
     Grown,    // the file is what read() and the appends since gave, plus the text
     Changed,  // the text was appended, but the file had been changed by others
-              // meanwhile: read it again for the whole of it
+              // meanwhile, or its end completed (below): read it again for the
+              // whole of it
     Failed,   // nothing was added (the failure was told)
   };
   // Appends text (lines ended by CR LF) in the file's encoding; a new file is
-  // UTF-8.
+  // UTF-8. A UTF-16 file of an odd length gets a zero byte first, so that the
+  // text starts on a whole character and the old bytes stay untouched.
   Appended append(const QString& text);
 
  private:

@@ -18,6 +18,7 @@
 #include "common/runtime.h"
 #include "evaluator/frmtast.h"
 #include "formula/engine.h"
+#include "formula/formulalength.h"
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "integral/integralcalc.h"
@@ -391,6 +392,7 @@ void frmIntegral::cmdsrednja_Click() {
 }
 
 void frmIntegral::rangeCommand(bool average) {
+  if (!formula::CheckLength(Text4->text(), formula::kIntegralLength)) return;
   setBusy(true);
   if (average) markLabels(buttonFace(), Qt::black);
   else markLabels(Qt::black, buttonFace());
@@ -410,6 +412,7 @@ void frmIntegral::Command3_Click() {
     MsgBox(QStringLiteral("Function/Point not defined."), vbOKOnly | vbExclamation);
     return;
   }
+  if (!formula::CheckLength(Text7->text(), formula::kIntegralLength)) return;
   setBusy(true);
   Text13->setText(Text7->text());
   NormalizeFormula();

@@ -180,25 +180,6 @@ bool MathPad::askBeforeClosing() {
 
 // ---- Reading and writing ----------------------------------------------------
 
-// A paragraph mark typed or pasted into a long paragraph held as several
-// blocks starts a paragraph of its own: the block it makes does not continue
-// the one before, as the block it was cut from may.
-void MathPad::watchParagraphs(QTextDocument* doc) {
-  connect(doc, &QTextDocument::contentsChange, this, [doc](int position, int, int added) {
-    if (added <= 0) return;
-    for (QTextBlock b = doc->findBlock(position).next();
-         b.isValid() && b.position() <= position + added; b = b.next()) {
-      if (!textblocks::continues(b)) continue;
-      QTextCursor c(b);
-      QTextBlockFormat f = b.blockFormat();
-      f.clearProperty(textblocks::ContinuationProperty);
-      c.joinPreviousEditBlock();
-      c.setBlockFormat(f);
-      c.endEditBlock();
-    }
-  });
-}
-
 std::unique_ptr<QTextDocument> MathPad::newDocument() {
   auto doc = std::make_unique<QTextDocument>();
   doc->setDefaultFont(rt1->font());
@@ -243,7 +224,7 @@ void MathPad::replaceDocument(std::unique_ptr<QTextDocument> doc) {
   const bool ours = old->parent() == rt1;  // the box deletes a document of its own itself
   doc->setParent(rt1);
   rt1->setDocument(doc.get());
-  watchParagraphs(doc.release());  // taking a document counts as a change of all of it
+  textblocks::keepParagraphs(doc.release());  // taking a document counts as a change of all of it
   if (ours) old->deleteLater();
   rt1->moveCursor(QTextCursor::Start);
   rt1_Change();

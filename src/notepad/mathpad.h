@@ -155,7 +155,6 @@ class MathPad : public Form {
   // Puts a document read from path on screen as the current file.
   void showFile(std::unique_ptr<QTextDocument> doc, const QString& path);
   void replaceDocument(std::unique_ptr<QTextDocument> doc);
-  void watchParagraphs(QTextDocument* doc);
   std::unique_ptr<QTextDocument> newDocument();
   bool openPath(const QString& path, bool quiet);
   bool saveAndShow(const QString& path);

@@ -26,8 +26,10 @@ void print(MathPad& pad) {
   }
   constexpr double k = notepad_print::kTwipsPerInch;
   const BusyCursor busy;
-  notepad_print::PrintRichText(*pad.rt1->document(), printer::Printer(), MarginLeft * k,
-                               MarginTop * k, MarginRight * k, MarginBottom * k);
+  printer::Print([&](QPrinter& p) {
+    return notepad_print::PrintRichText(*pad.rt1->document(), p, MarginLeft * k, MarginTop * k,
+                                        MarginRight * k, MarginBottom * k) > 0;
+  });
 }
 
 void pageSetup(MathPad&) { Forms::show<frmPageSetup>(); }

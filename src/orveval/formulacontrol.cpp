@@ -14,13 +14,16 @@
 //   Avg(f)    the same integral over the two top operands, divided by the
 //             range's length; both are consumed; a range of length 0 is 6.
 //   diff(f)   f'(x0) for the top operand x0, exact (automatic
-//             differentiation); where the rules meet 0 times infinity, or give
-//             no value where f has one, the one-sided derivatives decide (see
-//             differentiate). An operand beneath x0 is consumed too and asks
-//             for a defined answer (the program sends "Push(2000)" first): an
-//             undefined derivative is then error 11 when f divides by zero at
-//             x0 and error 6 otherwise. Without it the derivative comes back
-//             non-finite, so that a scan goes on.
+//             differentiation) where the rules hold; elsewhere a number only
+//             where both sides of x0 meet (see differentiate): none where f
+//             has no value at x0 or computing it divides by zero or
+//             overflows, where a side has no values, where f jumps, or where
+//             the slopes of the sides differ. An operand beneath x0 is
+//             consumed too and asks for a defined answer (the program sends
+//             "Push(2000)" first): an undefined derivative is then error 11
+//             when computing f divides by zero at x0 and error 6 otherwise.
+//             Without it the derivative comes back non-finite, so that a scan
+//             goes on.
 // Too few operands is error 5 and leaves the stack as it is; a command that
 // fails otherwise has still consumed its operands.
 //
@@ -66,16 +69,15 @@ constexpr int kDefaultPreview = 200;
 constexpr int kMaxPreview = 2000;
 
 // Compiled formulas by their prepared text: a small direct-mapped table, so a
-// text that comes again is not parsed again and the memory stays bounded.
+// text that comes again is not parsed again and the memory stays bounded. A
+// longer text has one slot of its own, the last one: a scan of derivatives
+// sends the same long formula at every x.
 class FormulaCache {
  public:
   // The compiled program of text, or null when the text is not a formula.
   const Program* get(std::string_view text) {
-    if (text.size() > kMaxKey) {
-      scratch_.ok = compile(text, scratch_.program);
-      return scratch_.ok ? &scratch_.program : nullptr;
-    }
-    Slot& s = slots_[std::hash<std::string_view>()(text) % slots_.size()];
+    Slot& s =
+        text.size() > kMaxKey ? long_ : slots_[std::hash<std::string_view>()(text) % slots_.size()];
     if (!s.used || s.key != text) {
       s.key.assign(text);
       s.used = true;
@@ -93,7 +95,7 @@ class FormulaCache {
     bool ok = false;
   };
   std::array<Slot, 64> slots_;
-  Slot scratch_;
+  Slot long_;
 };
 
 class Control final : public FormulaControl {

@@ -1,5 +1,6 @@
 #include "orveval/program.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -8,19 +9,16 @@
 #include <limits>
 #include <numeric>
 
+#include "orveval/sides.h"
+
 namespace orveval {
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kE = 2.71828182845904523536;
-// One-sided derivatives that differ by less than this agree to the digits
-// the windows show (six decimals).
-constexpr double kShownDigits = 5e-7;
-// An extrapolated difference quotient is believed when its estimate of error
-// is this small, relative to its size (or absolute below 1).
-constexpr double kSettled = 1e-8;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return c >= 'a' && c <= 'z'; }
@@ -324,7 +322,8 @@ double timeValue(Clock part) {
 // value depends on x, so a derivative of 0 is the derivative at this point
 // only and 0 times an infinite factor is not known to be 0 (the chain rule
 // at the cube root of x^3 at 0). Such a product is taken as 0 and marked
-// undecided; the derivative is then found another way.
+// undecided, as is a power at the edge of its domain; the derivative is then
+// found from the two sides of the point.
 struct Jet {
   double v;
   double d;
@@ -370,16 +369,26 @@ inline Jet quot(const Jet& a, const Jet& b) {
   return r;
 }
 inline double power(double a, double b) { return std::pow(a, b); }
+// A base of 0 that depends on x, raised to a power that is no whole number:
+// the power has no values on one side of it (x^1.5 at 0), whatever the
+// power rule gives there.
+inline bool domainEdge(const Jet& a, double e) {
+  return a.v == 0 && a.varies && e != std::trunc(e);
+}
 inline Jet power(const Jet& a, const Jet& b) {
   Jet r = joined(a, b, std::pow(a.v, b.v), 0);
   r.d = term(a, b.v * std::pow(a.v, b.v - 1), r.undecided) +
         term(b, r.v * std::log(a.v), r.undecided);
+  if (a.v == 0) [[unlikely]]
+    r.undecided |= domainEdge(a, b.v);
   return r;
 }
 inline double powc(double a, double c) { return std::pow(a, c); }
 inline Jet powc(const Jet& a, double c) {
   Jet r{std::pow(a.v, c), 0, a.varies, a.undecided};
   if (c != 0) r.d = term(a, c * std::pow(a.v, c - 1), r.undecided);
+  if (a.v == 0) [[unlikely]]
+    r.undecided |= domainEdge(a, c);
   return r;
 }
 // A function of a, its slope asked for only where it counts.
@@ -404,12 +413,130 @@ inline Jet root(double e, bool oddP, const Jet& a) {
   return chain(a, [&](double* slope) { return realPower(e, true, oddP, a.v, slope); });
 }
 
-// One evaluation loop for both number types. With Diag the loop also notes
-// every division by zero in *divZero (plain values only).
-template <class T, bool Diag>
-T run(const Program& p, T x, EvalContext& ctx, bool* divZero) {
+// ---- arithmetic over Corrected ------------------------------------------------
+
+// The library's functions are within 2 units in the last place.
+constexpr double kLibraryRounding = 4 * kUnitRoundoff;
+
+inline Corrected lift(double c, const Corrected&) { return {c, 0, 0}; }
+inline double valueOf(const Corrected& a) { return a.v; }
+
+inline Corrected neg(const Corrected& a) { return {-a.v, -a.c, a.e}; }
+inline Corrected add(const Corrected& a, const Corrected& b) {
+  const double s = a.v + b.v, bb = s - a.v;
+  const double rounding = (a.v - (s - bb)) + (b.v - bb);
+  return {s, a.c + b.c + rounding, a.e + b.e};
+}
+inline Corrected sub(const Corrected& a, const Corrected& b) { return add(a, neg(b)); }
+inline Corrected mul(const Corrected& a, const Corrected& b) {
+  const double p = a.v * b.v;
+  return {p, a.v * b.c + b.v * a.c + std::fma(a.v, b.v, -p),
+          std::fabs(a.v) * b.e + std::fabs(b.v) * a.e + std::fabs(a.c * b.c) + a.e * b.e};
+}
+inline Corrected quot(const Corrected& a, const Corrected& b) {
+  const double q = a.v / b.v;
+  const double room = std::fabs(b.v) - std::fabs(b.c) - b.e;
+  if (!(room > 0)) return {q, 0, kInf};
+  // a - q b is exact, and so is the quotient's rounding over b to first order.
+  const double c = (std::fma(-q, b.v, a.v) + a.c - q * b.c) / b.v;
+  return {q, c, (a.e + std::fabs(q) * b.e) / room + std::fabs(c * b.c) / room};
+}
+// An operand's correction and bound carried through a slope into {c, e}.
+// Where there is no finite slope and a carries any correction, the value
+// cannot be trusted.
+inline Corrected carried(const Corrected& a, double slope) {
+  if (a.c == 0 && a.e == 0) return {0, 0, 0};
+  if (!std::isfinite(slope)) return {0, 0, kInf};
+  return {0, slope * a.c, std::fabs(slope) * a.e};
+}
+// A value v of the library's with the corrections carried into it.
+inline Corrected fromLibrary(double v, const Corrected& carry) {
+  return {v, carry.c, carry.e + kLibraryRounding * std::fabs(v)};
+}
+inline Corrected through(const Corrected& a, double v, double slope) {
+  return fromLibrary(v, carried(a, slope));
+}
+inline Corrected power(const Corrected& a, const Corrected& b) {
+  const double v = std::pow(a.v, b.v);
+  const Corrected base = carried(a, b.v * std::pow(a.v, b.v - 1));
+  const Corrected exponent = carried(b, v * std::log(a.v));
+  return fromLibrary(v, {0, base.c + exponent.c, base.e + exponent.e});
+}
+inline Corrected powc(const Corrected& a, double c) {
+  return through(a, std::pow(a.v, c), c * std::pow(a.v, c - 1));
+}
+// A step function at the exact argument a.v + a.c: on the stair of a.v, or on
+// the next one where a.v is at a stair and the correction points off it.
+inline double stepAt(Fn f, const Corrected& a) {
+  if (a.c == 0) return applyFn(f, a.v, nullptr);
+  const double beside = std::nextafter(a.v, a.c > 0 ? kInf : -kInf);
+  return applyFn(f, std::fabs(a.c) < std::fabs(beside - a.v) ? beside : a.v + a.c, nullptr);
+}
+inline Corrected call(Fn f, const Corrected& a) {
+  switch (f) {
+    case Fn::Fix:
+    case Fn::Int:
+    case Fn::Sgn:
+    case Fn::Fact: {
+      // A jump is never noise: the exact value is on the stair the exact
+      // argument is on, however close it came to the edge.
+      const double v = applyFn(f, a.v, nullptr);
+      return {v, stepAt(f, a) - v, 0};
+    }
+    case Fn::Abs: {
+      const double v = std::fabs(a.v);
+      const double exact = a.v + a.c;
+      const double c =
+          std::fabs(a.c) < std::fabs(a.v) ? (a.v > 0 ? a.c : -a.c) : std::fabs(exact) - v;
+      return {v, c, a.e};
+    }
+    default: {
+      double slope = 0;
+      const double v = applyFn(f, a.v, &slope);
+      return through(a, v, slope);
+    }
+  }
+}
+inline Corrected frac(const FracPower& pw, const Corrected& a) {
+  double slope = 0;
+  const double v = applyFrac(pw, a.v, &slope);
+  return through(a, v, slope);
+}
+inline Corrected root(double e, bool oddP, const Corrected& a) {
+  double slope = 0;
+  const double v = realPower(e, true, oddP, a.v, &slope);
+  return through(a, v, slope);
+}
+
+// What an evaluation notes besides its value.
+enum class Watch : std::uint8_t {
+  Nothing,
+  Failures,  // whether some step had no finite value
+  All,       // that, and the divisions by zero
+};
+
+struct Probe {
+  bool failed = false;   // a step gave no finite value: a division by zero, an overflow
+  bool divZero = false;  // a step divided by zero (Watch::All)
+};
+
+// Notes an operand without a finite value. Only the steps that can turn it
+// into a finite value (1/inf, atn(inf), e^-inf, inf^-1) look: a sum,
+// difference, product or sign change keeps it infinite or NaN, so the final
+// value shows it.
+// The notes add up v - v: 0 for every finite v, NaN once one is not.
+template <Watch W, class T>
+inline void watch(const T& a, double& notes) {
+  if constexpr (W != Watch::Nothing) notes += valueOf(a) - valueOf(a);
+}
+
+// One evaluation loop for all number types, noting what W asks in *probe.
+template <class T, Watch W>
+T run(const Program& p, T x, EvalContext& ctx, Probe* probe) {
   T st[kMaxStack];
   int sp = -1;
+  double notes = 0;
+  constexpr bool kAll = W == Watch::All;
   for (const Node& n : p.code) {
     switch (n.op) {
       case Op::Const: st[++sp] = lift(n.c, x); break;
@@ -420,64 +547,53 @@ T run(const Program& p, T x, EvalContext& ctx, bool* divZero) {
       case Op::Mul: --sp, st[sp] = mul(st[sp], st[sp + 1]); break;
       case Op::Div:
         --sp;
-        if constexpr (Diag) *divZero |= valueOf(st[sp + 1]) == 0;
+        watch<W>(st[sp + 1], notes);
+        if constexpr (kAll) probe->divZero |= valueOf(st[sp + 1]) == 0;
         st[sp] = quot(st[sp], st[sp + 1]);
         break;
       case Op::Pow:
         --sp;
-        if constexpr (Diag) *divZero |= valueOf(st[sp]) == 0 && valueOf(st[sp + 1]) < 0;
+        watch<W>(st[sp], notes);
+        watch<W>(st[sp + 1], notes);
+        if constexpr (kAll) probe->divZero |= valueOf(st[sp]) == 0 && valueOf(st[sp + 1]) < 0;
         st[sp] = power(st[sp], st[sp + 1]);
         break;
       case Op::PowC:
-        if constexpr (Diag) *divZero |= valueOf(st[sp]) == 0 && n.c < 0;
+        watch<W>(st[sp], notes);
+        if constexpr (kAll) probe->divZero |= valueOf(st[sp]) == 0 && n.c < 0;
         st[sp] = powc(st[sp], n.c);
         break;
       case Op::Call:
-        if constexpr (Diag) *divZero |= fnDividesByZero(static_cast<Fn>(n.aux), valueOf(st[sp]));
+        watch<W>(st[sp], notes);
+        if constexpr (kAll)
+          probe->divZero |= fnDividesByZero(static_cast<Fn>(n.aux), valueOf(st[sp]));
         st[sp] = call(static_cast<Fn>(n.aux), st[sp]);
         break;
       case Op::Frac: {
         const FracPower& pw = fracPower(n.aux);
-        if constexpr (Diag) *divZero |= valueOf(st[sp]) == 0 && pw.p < 0;
+        watch<W>(st[sp], notes);
+        if constexpr (kAll) probe->divZero |= valueOf(st[sp]) == 0 && pw.p < 0;
         st[sp] = frac(pw, st[sp]);
         break;
       }
       case Op::Root:
-        if constexpr (Diag) *divZero |= valueOf(st[sp]) == 0 && n.c < 0;
+        watch<W>(st[sp], notes);
+        if constexpr (kAll) probe->divZero |= valueOf(st[sp]) == 0 && n.c < 0;
         st[sp] = root(n.c, n.aux != 0, st[sp]);
         break;
-      case Op::Rnd: st[sp] = lift(randomValue(valueOf(st[sp]), ctx), x); break;
-      case Op::Time: st[sp] = lift(timeValue(static_cast<Clock>(n.aux)), x); break;
+      case Op::Rnd:
+        watch<W>(st[sp], notes);
+        st[sp] = lift(randomValue(valueOf(st[sp]), ctx), x);
+        break;
+      case Op::Time:
+        watch<W>(st[sp], notes);
+        st[sp] = lift(timeValue(static_cast<Clock>(n.aux)), x);
+        break;
     }
   }
+  watch<W>(st[0], notes);
+  if constexpr (W != Watch::Nothing) probe->failed = notes != 0;
   return st[0];
-}
-
-// The derivative from one side (side +1 or -1) of a point where f is fx:
-// difference quotients over steps halved again and again, extrapolated to a
-// step of 0 (Richardson's scheme, the quotient's error being a series in the
-// step). NaN when the extrapolations do not settle: no finite derivative on
-// that side (a vertical tangent, a jump).
-double oneSided(const Program& p, double x, double fx, int side, EvalContext& ctx) {
-  constexpr int kSteps = 16;
-  double table[kSteps][kSteps];
-  double best = kNaN, bestError = std::numeric_limits<double>::infinity();
-  double h = std::ldexp(std::max(std::fabs(x), 1.0), -7) * side;
-  for (int k = 0; k < kSteps; ++k, h *= 0.5) {
-    const double step = (x + h) - x;  // the step as it is represented
-    table[k][0] = (evaluate(p, x + h, ctx) - fx) / step;
-    for (int j = 1; j <= k; ++j) {
-      table[k][j] = table[k][j - 1] + (table[k][j - 1] - table[k - 1][j - 1]) / ((1 << j) - 1);
-      const double error = std::max(std::fabs(table[k][j] - table[k][j - 1]),
-                                    std::fabs(table[k][j] - table[k - 1][j - 1]));
-      if (error < bestError) bestError = error, best = table[k][j];
-    }
-    // Rounding takes over once the extrapolations move apart again.
-    if (k >= 2 && std::fabs(table[k][k] - table[k - 1][k - 1]) > 2 * bestError) break;
-  }
-  if (!std::isfinite(best) || !(bestError <= kSettled * std::max(1.0, std::fabs(best))))
-    return kNaN;
-  return best;
 }
 
 }  // namespace
@@ -490,30 +606,34 @@ bool compile(std::string_view text, Program& out) {
 }
 
 double evaluate(const Program& p, double x, EvalContext& ctx) {
-  return run<double, false>(p, x, ctx, nullptr);
+  return run<double, Watch::Nothing>(p, x, ctx, nullptr);
+}
+
+Corrected evaluateCorrected(const Program& p, double x, EvalContext& ctx, bool& failed) {
+  Probe probe;
+  const Corrected r = run<Corrected, Watch::Failures>(p, Corrected{x, 0, 0}, ctx, &probe);
+  failed = probe.failed;
+  return r;
 }
 
 Dual differentiate(const Program& p, double x, EvalContext& ctx) {
-  const Jet j = run<Jet, false>(p, Jet{x, 1, true, false}, ctx, nullptr);
+  Probe probe;
+  const Jet j = run<Jet, Watch::Failures>(p, Jet{x, 1, true, false}, ctx, &probe);
   Dual r{j.v, j.d};
-  if (!std::isfinite(r.v)) {
+  if (probe.failed) {
+    // No value at x, or one that came through a division by zero or an
+    // overflow on the way (1/(1/x) at 0): no derivative either.
     r.d = kNaN;
   } else if (j.undecided || !std::isfinite(r.d)) {
-    // The rules gave 0 times infinity, or no value where f has one: the two
-    // one-sided derivatives decide. Equal to the digits shown, they are the
-    // derivative; otherwise there is none.
-    const double right = oneSided(p, x, r.v, +1, ctx), left = oneSided(p, x, r.v, -1, ctx);
-    const double scale = std::max(std::fabs(right), std::fabs(left));
-    r.d = std::fabs(right - left) <= std::max(kShownDigits, 1e-9 * scale) ? 0.5 * (right + left)
-                                                                          : kNaN;
+    r.d = fromBothSides(p, x, ctx);
   }
   return r;
 }
 
 bool dividesByZero(const Program& p, double x, EvalContext& ctx) {
-  bool divZero = false;
-  run<double, true>(p, x, ctx, &divZero);
-  return divZero;
+  Probe probe;
+  run<double, Watch::All>(p, x, ctx, &probe);
+  return probe.divZero;
 }
 
 }  // namespace orveval

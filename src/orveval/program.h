@@ -77,8 +77,13 @@ struct Dual {
 
 // The value at x; NaN or an infinity where the formula is undefined.
 double evaluate(const Program& p, double x, EvalContext& ctx);
-// The value and the derivative at x. Where the value is not finite, or the
-// formula has no derivative there, the derivative is not finite either.
+// The value and the derivative at x, exact where the rules of differentiation
+// hold. Where they leave it open (0 times infinity, a kink, a step, the edge
+// of a domain) the derivative is the slope both sides of x meet in, resolved
+// down to the doubles beside x. It is not finite where x has no value or
+// computing it divides by zero or overflows on the way (1/(1/x) at 0), where
+// a side of x has no values, where f jumps at x, and where the slopes of the
+// two sides differ.
 Dual differentiate(const Program& p, double x, EvalContext& ctx);
 // True when evaluating at x divides by zero somewhere: a quotient by 0, a
 // zero base with a negative exponent, or a function at its pole.

@@ -14,6 +14,9 @@ namespace App {
 
 namespace {
 QString g_pathOverride;
+QString g_exeDirOverride;
+// The program folder chosen for this run (empty: not chosen yet).
+QString g_chosenPath;
 QString g_lockPathOverride;
 std::unique_ptr<QLockFile> g_lock;
 int g_prevInstance = -1;  // -1 not checked yet
@@ -30,22 +33,35 @@ int g_endCount = 0;
 QString title() { return QStringLiteral("Orvalis"); }
 
 QString exeDir() {
+  if (!g_exeDirOverride.isEmpty()) return g_exeDirOverride;
   if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
   return QDir::currentPath();
 }
 
 QString path() {
   if (!g_pathOverride.isEmpty()) return g_pathOverride;
-  const QString exe = exeDir();
-  const QFileInfo fi(exe);
-  if (fi.isDir() && fi.isWritable()) return exe;
-  QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share/Orvalis");
-  QDir().mkpath(data);
-  return data;
+  if (g_chosenPath.isEmpty()) {
+    const QString exe = exeDir();
+    const QFileInfo fi(exe);
+    if (fi.isDir() && fi.isWritable()) {
+      g_chosenPath = exe;
+    } else {
+      g_chosenPath = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+      if (g_chosenPath.isEmpty())
+        g_chosenPath = QDir::homePath() + QStringLiteral("/.local/share/Orvalis");
+      // Made once, when chosen: one removed later is not made again.
+      QDir().mkpath(g_chosenPath);
+    }
+  }
+  return g_chosenPath;
 }
 
 void setPathForTesting(const QString& dir) { g_pathOverride = dir; }
+
+void setExeDirForTesting(const QString& dir) {
+  g_exeDirOverride = dir;
+  g_chosenPath.clear();
+}
 
 bool PrevInstance() {
   if (g_prevInstance >= 0) return g_prevInstance == 1;

@@ -13,12 +13,18 @@ namespace App {
 QString title();
 
 // The folder of the program's own files: the executable's folder when it is
-// writable, otherwise the per-user data folder (created on first use).
+// writable, otherwise the per-user data folder (created when chosen). It is
+// chosen once per run, at the first call (the program makes it at start): a
+// folder that later becomes unwritable or disappears stays the program's
+// folder, and writes there fail and are told rather than going elsewhere.
 QString path();
 // The executable's folder (where the help file is looked up).
 QString exeDir();
 // Points the program folder somewhere else (tests); an empty text restores it.
 void setPathForTesting(const QString& dir);
+// Takes dir for the executable's folder and lets the next path() choose the
+// program folder anew (tests); an empty text restores the executable's own.
+void setExeDirForTesting(const QString& dir);
 
 // True when another instance of the program is running. The first call takes
 // the instance lock; it is held until the process ends.

@@ -3,65 +3,56 @@
 #include "platform/msgbox.h"
 #include "platform/rtfcodepage.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
+#include <string_view>
 
 namespace files {
 
 namespace {
 
-std::function<void(const QString&)>& observer() {
-  static std::function<void(const QString&)> o;
-  return o;
+struct Hooks {
+  std::function<void(const QString&)> written, read;
+  std::function<void(Step, const QString&)> step;
+  std::function<int(const QString&)> writeCheck;
+};
+
+Hooks& hooks() {
+  static Hooks h;
+  return h;
 }
 
-void tellNotWritten(const QString& path) {
-  MsgBox(QStringLiteral("The file could not be written:") + QLatin1Char('\n') + path,
-         vbExclamation);
+// The system's words for an error number.
+QString reasonOf(int error) {
+  char buffer[256];
+  return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
 }
+
+void tellNotWritten(const QString& path, int error) { TellNotWritten(path, reasonOf(error)); }
 
 void written(const QString& path) {
-  if (observer()) observer()(path);
+  if (hooks().written) hooks().written(path);
 }
 
-// ---- the service's own temporary files -------------------------------------------------
-
-const QString kTempMark = QStringLiteral(".orvalis-");
-const QString kTempEnd = QStringLiteral(".tmp");
-constexpr int kTempLetters = 6;
-
-bool isAsciiLetterOrDigit(QChar c) {
-  const char16_t u = c.unicode();
-  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+void reached(Step step, const QByteArray& path) {
+  if (hooks().step) hooks().step(step, QFile::decodeName(path));
 }
 
-// Whether name is one of our temporaries of the file called fileName.
-bool isTemporaryOf(const QString& name, const QString& fileName) {
-  const qsizetype head = fileName.size() + kTempMark.size();
-  if (name.size() != head + kTempLetters + kTempEnd.size()) return false;
-  if (!name.startsWith(fileName) || !name.endsWith(kTempEnd)) return false;
-  if (QStringView(name).sliced(fileName.size(), kTempMark.size()) != kTempMark) return false;
-  for (qsizetype i = head; i < head + kTempLetters; ++i)
-    if (!isAsciiLetterOrDigit(name[i])) return false;
-  return true;
-}
-
-void removeStaleTemporaries(const QString& path) {
-  const QFileInfo info(path);
-  const QDir dir = info.absoluteDir();
-  const QString fileName = info.fileName();
-  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& name : names)
-    if (isTemporaryOf(name, fileName)) QFile::remove(dir.filePath(name));
+// 0 when the user may write the existing file, else the error that refuses it.
+int writeRefusal(const QByteArray& file) {
+  if (hooks().writeCheck) return hooks().writeCheck(QFile::decodeName(file));
+  return ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 // The file a path names: a symbolic link is followed to its target.
@@ -72,7 +63,73 @@ QString resolved(const QString& path) {
   return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
-// ---- plain POSIX steps, each true when it worked ---------------------------------------
+QByteArray folderOf(const QString& file) {
+  return QFile::encodeName(QFileInfo(file).absolutePath());
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// ---- the service's own temporary files -------------------------------------------------
+
+constexpr std::string_view kTempMark = ".orvalis-";
+constexpr std::string_view kTempEnd = ".tmp";
+constexpr std::size_t kTempLetters = 6;
+
+bool isAsciiLetterOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether a name in a folder is one this service gives its temporaries: a
+// file's name, the mark, six letters or digits, the end.
+bool isServiceTemporary(std::string_view name) {
+  const std::size_t tail = kTempMark.size() + kTempLetters + kTempEnd.size();
+  if (name.size() <= tail) return false;
+  const std::string_view t = name.substr(name.size() - tail);
+  if (!t.starts_with(kTempMark) || !t.ends_with(kTempEnd)) return false;
+  for (const char c : t.substr(kTempMark.size(), kTempLetters))
+    if (!isAsciiLetterOrDigit(c)) return false;
+  return true;
+}
+
+enum class Lock { Taken, Held, Unsupported };
+
+// Takes the lock a writer holds on its temporary, without waiting: Held when
+// someone else holds it, Unsupported where the file system has no locks.
+Lock tryLock(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EWOULDBLOCK ? Lock::Held : Lock::Unsupported;
+  }
+  return Lock::Taken;
+}
+
+// Removes the temporaries in the folder whose writers are gone: a writer
+// holds the lock on its temporary until it takes its file's place, so a
+// temporary whose lock can be taken was left by a write that was stopped.
+// What cannot be opened, is not a plain file, or was put in the name's place
+// meanwhile stays.
+void removeDeadTemporaries(const QByteArray& folder) {
+  DIR* dir = ::opendir(folder.constData());
+  if (!dir) return;
+  const int dfd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (!isServiceTemporary(name)) continue;
+    const int fd = ::openat(dfd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) continue;
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && tryLock(fd) == Lock::Taken &&
+        ::fstatat(dfd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+      ::unlinkat(dfd, name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// ---- plain POSIX steps, each true when it worked (errno tells why not) -------------------
 
 bool writeFully(int fd, const QByteArray& data) {
   const char* p = data.constData();
@@ -95,20 +152,112 @@ bool syncFile(int fd) {
   return true;
 }
 
-// Creates a new temporary file beside target; -1 when none can be made.
+// Makes a new name or a removed one last: the folder's entry is synced. A
+// folder that cannot be synced changes nothing: the file's data is on disk.
+void syncFolder(const QByteArray& folder) {
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (syncFile(fd)) reached(Step::FolderSynced, folder);
+  ::close(fd);
+}
+
+// Creates a new temporary file beside target and locks it; -1 (errno telling
+// why) when none can be made.
 int createTemporary(const QString& target, QByteArray* name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     QString letters;
-    for (int i = 0; i < kTempLetters; ++i) {
+    for (std::size_t i = 0; i < kTempLetters; ++i) {
       static const char kAlphabet[] =
           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
       letters += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(62)]);
     }
-    *name = QFile::encodeName(target + kTempMark + letters + kTempEnd);
+    *name = QFile::encodeName(target) + kTempMark.data() + letters.toLatin1() + kTempEnd.data();
     const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    // Between its creation and the lock, another writer's cleanup may have
+    // taken the new file for a dead one and removed it: then another name.
+    struct stat held {};
+    struct stat named {};
+    if (tryLock(fd) != Lock::Held && ::fstat(fd, &held) == 0 &&
+        ::lstat(name->constData(), &named) == 0 && sameFile(held, named))
+      return fd;
+    ::close(fd);
   }
+  errno = EEXIST;
   return -1;
+}
+
+// The new file takes the old one's permissions, and its owner and group as
+// far as the user may give them (the group alone when not the owner).
+void keepModeAndOwner(int fd, const struct stat& old) {
+  struct stat now {};
+  if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+      ::fchown(fd, old.st_uid, old.st_gid) != 0)
+    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  ::fchmod(fd, old.st_mode & 07777);
+}
+
+// Puts data in target's place through a locked temporary; 0 or the error.
+int replaceFile(const QString& target, const QByteArray& data) {
+  const QByteArray file = QFile::encodeName(target);
+  struct stat old {};
+  const bool exists = ::stat(file.constData(), &old) == 0;
+  if (exists) {
+    if (const int refusal = writeRefusal(file)) return refusal;
+  }
+  QByteArray temporary;
+  const int fd = createTemporary(target, &temporary);
+  if (fd < 0) return errno;
+  if (exists) keepModeAndOwner(fd, old);
+  // Checked before the new file takes the old one's place: a write that stops
+  // midway (a full disk) never replaces anything.
+  bool ok = writeFully(fd, data) && syncFile(fd);
+  if (ok) reached(Step::Synced, temporary);
+  ok = ok && ::rename(temporary.constData(), file.constData()) == 0;
+  const int error = ok ? 0 : errno;
+  if (ok) syncFolder(folderOf(target));
+  else ::unlink(temporary.constData());
+  // The lock goes with the descriptor, once the temporary's name is gone. The
+  // data was synced: a close that fails now loses nothing.
+  ::close(fd);
+  return error;
+}
+
+// Adds data at target's end; 0 or the error.
+int appendToFile(const QString& target, const QByteArray& data) {
+  const QByteArray file = QFile::encodeName(target);
+  int fd = -1;
+  bool created = false;
+  struct stat st {};
+  if (::stat(file.constData(), &st) == 0) {
+    if (const int refusal = writeRefusal(file)) return refusal;
+    fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+  } else if (errno == ENOENT) {
+    fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    created = fd >= 0;
+  }
+  if (fd < 0) return errno;
+  struct stat before {};
+  int error = 0;
+  if (::fstat(fd, &before) != 0) error = errno;
+  else if (!S_ISREG(before.st_mode)) error = EINVAL;
+  else if (!writeFully(fd, data) || !syncFile(fd)) {
+    error = errno;
+    // What a failed write added goes again: the file is what it was.
+    if (::ftruncate(fd, before.st_size) == 0) syncFile(fd);
+  } else {
+    reached(Step::Synced, file);
+  }
+  // The data was synced: a close that fails now loses nothing.
+  ::close(fd);
+  if (created) {
+    if (error != 0) ::unlink(file.constData());
+    syncFolder(folderOf(target));
+  }
+  return error;
 }
 
 // ---- plain text ---------------------------------------------------------------------------
@@ -186,7 +335,14 @@ QByteArray encodeCp1252(const QString& text) {
 
 }  // namespace
 
+void TellNotWritten(const QString& path, const QString& reason) {
+  MsgBox(QStringLiteral("The file could not be written:") + QLatin1Char('\n') + path +
+             QLatin1Char('\n') + reason,
+         vbExclamation);
+}
+
 std::optional<QByteArray> ReadAll(const QString& path) {
+  if (hooks().read) hooks().read(path);
   QFile f(path);
   if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
   QByteArray data = f.readAll();
@@ -202,23 +358,9 @@ Stamp StampOf(const QString& path) {
 
 bool WriteAll(const QString& path, const QByteArray& data) {
   const QString target = resolved(path);
-  removeStaleTemporaries(target);
-  QByteArray temporary;
-  const int fd = createTemporary(target, &temporary);
-  bool ok = fd >= 0;
-  if (ok) {
-    // The file written keeps the permissions of the one it replaces.
-    struct stat old {};
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    // Checked before the new file takes the old one's place: a write that
-    // stops midway (a full disk) never replaces anything.
-    ok = writeFully(fd, data) && syncFile(fd);
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0;
-    if (!ok) ::unlink(temporary.constData());
-  }
-  if (!ok) {
-    tellNotWritten(path);
+  removeDeadTemporaries(folderOf(target));
+  if (const int error = replaceFile(target, data)) {
+    tellNotWritten(path, error);
     return false;
   }
   written(path);
@@ -227,25 +369,9 @@ bool WriteAll(const QString& path, const QByteArray& data) {
 
 bool Append(const QString& path, const QByteArray& data) {
   const QString target = resolved(path);
-  removeStaleTemporaries(target);
-  const QByteArray name = QFile::encodeName(target);
-  bool created = false;
-  int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
-    fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    created = fd >= 0;
-  }
-  struct stat before {};
-  bool ok = fd >= 0 && ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
-  if (ok) {
-    ok = writeFully(fd, data) && syncFile(fd);
-    // What a failed write added goes again: the file is what it was.
-    if (!ok && ::ftruncate(fd, before.st_size) == 0) syncFile(fd);
-  }
-  if (fd >= 0) ok = ::close(fd) == 0 && ok;
-  if (!ok) {
-    if (created) ::unlink(name.constData());
-    tellNotWritten(path);
+  removeDeadTemporaries(folderOf(target));
+  if (const int error = appendToFile(target, data)) {
+    tellNotWritten(path, error);
     return false;
   }
   written(path);
@@ -284,7 +410,19 @@ QByteArray Encode(const QString& text, Encoding encoding) {
 }
 
 void setWriteObserverForTesting(std::function<void(const QString&)> o) {
-  observer() = std::move(o);
+  hooks().written = std::move(o);
+}
+
+void setWriteCheckForTesting(std::function<int(const QString&)> check) {
+  hooks().writeCheck = std::move(check);
+}
+
+void setStepHookForTesting(std::function<void(Step, const QString&)> hook) {
+  hooks().step = std::move(hook);
+}
+
+void setReadObserverForTesting(std::function<void(const QString&)> o) {
+  hooks().read = std::move(o);
 }
 
 }  // namespace files

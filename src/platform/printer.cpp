@@ -1,9 +1,12 @@
 #include "platform/printer.h"
 
+#include "platform/files.h"
+
 #include <QCoreApplication>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 namespace printer {
 
@@ -38,6 +41,24 @@ bool ShowDialog(Dialog kind, QWidget* parent) {
   dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
   return dlg.exec() == QDialog::Accepted;
+}
+
+bool Print(const std::function<bool(QPrinter&)>& paint) {
+  QPrinter& p = Printer();
+  const QString file = p.outputFileName();
+  if (file.isEmpty()) return paint(p);
+  const QTemporaryDir folder;
+  if (!folder.isValid()) {
+    files::TellNotWritten(file, folder.errorString());
+    return false;
+  }
+  const QString pages = folder.filePath(QStringLiteral("pages.pdf"));
+  p.setOutputFileName(pages);
+  const bool painted = paint(p);
+  p.setOutputFileName(file);
+  if (!painted) return false;
+  const std::optional<QByteArray> bytes = files::ReadAll(pages);
+  return bytes && files::WriteAll(file, *bytes);
 }
 
 DialogHook setDialogHook(DialogHook h) {

@@ -21,6 +21,13 @@ QPrinter& Printer();
 // Shows a printer dialog on the program's printer; false when the user cancelled it.
 bool ShowDialog(Dialog kind, QWidget* parent = nullptr);
 
+// Prints on the program's printer: paint draws the pages and ends the job,
+// returning whether it could. When the printer prints to a file, the pages
+// are made in a private folder first and then written through the file
+// service, as every file the program writes: whole or not at all, only where
+// the user may write, a failure told. Returns whether all of it worked.
+bool Print(const std::function<bool(QPrinter&)>& paint);
+
 // Answers ShowDialog instead of the real dialogs; returns the previous hook.
 using DialogHook = std::function<bool(QPrinter&, Dialog)>;
 DialogHook setDialogHook(DialogHook hook);

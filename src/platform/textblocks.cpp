@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -61,6 +62,27 @@ void splitLongBlocks(QTextDocument* doc) {
   doc->setUndoRedoEnabled(undo);
 }
 
+namespace {
+// Set on a document while setPlainText fills it: its cuts are not the user's.
+constexpr char kFilling[] = "textblocksFilling";
+}  // namespace
+
+void keepParagraphs(QTextDocument* doc) {
+  QObject::connect(doc, &QTextDocument::contentsChange, doc, [doc](int position, int, int added) {
+    if (added <= 0 || doc->property(kFilling).toBool()) return;
+    for (QTextBlock b = doc->findBlock(position).next();
+         b.isValid() && b.position() <= position + added; b = b.next()) {
+      if (!continues(b)) continue;
+      QTextCursor c(b);
+      QTextBlockFormat f = b.blockFormat();
+      f.clearProperty(ContinuationProperty);
+      c.joinPreviousEditBlock();
+      c.setBlockFormat(f);
+      c.endEditBlock();
+    }
+  });
+}
+
 QString plainText(const QTextDocument& doc) {
   const QString text = doc.toPlainText();
   QString out;
@@ -74,6 +96,24 @@ QString plainText(const QTextDocument& doc) {
   }
   out.append(QStringView(text).mid(from));
   return out;
+}
+
+void setPlainText(QTextDocument* doc, const QString& text) {
+  const bool undo = doc->isUndoRedoEnabled();
+  doc->setUndoRedoEnabled(false);
+  // One edit: the document is laid out once, after its long lines were cut.
+  doc->setProperty(kFilling, true);
+  QTextCursor c(doc);
+  c.beginEditBlock();
+  c.select(QTextCursor::Document);
+  c.removeSelectedText();
+  c.setBlockFormat(QTextBlockFormat());
+  c.setCharFormat(QTextCharFormat());
+  c.insertText(text);
+  splitLongBlocks(doc);
+  c.endEditBlock();
+  doc->setProperty(kFilling, false);
+  doc->setUndoRedoEnabled(undo);
 }
 
 double estimatedHeight(const QTextDocument& doc, double width) {

@@ -31,6 +31,17 @@ void splitLongBlocks(QTextDocument* doc);
 // the blocks of one paragraph.
 QString plainText(const QTextDocument& doc);
 
+// From now on, a paragraph mark typed or pasted into a long paragraph held as
+// several blocks starts a paragraph of its own: the block it makes does not
+// continue the one before, as the block it was cut from may.
+void keepParagraphs(QTextDocument* doc);
+
+// Replaces the document's text by a plain text, its long lines held as
+// several blocks from the start, so that no line is ever laid out whole; as
+// QTextDocument::setPlainText, not undoable. The boxes that show a text the
+// program writes (a table, an analysis) fill and read their documents so.
+void setPlainText(QTextDocument* doc, const QString& text);
+
 // Qt lays a document out in coordinates that overflow (and its layout then
 // never ends) at 2^31 / 64 pixels; a document is shown only while its
 // estimated height stays well below that.

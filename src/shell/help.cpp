@@ -9,6 +9,7 @@
 #include "platform/desktop.h"
 #include "shell/frmabout.h"
 #include "shell/modhelp.h"
+#include "shell/textbox.h"
 #include "valuetable/frmtabela.h"
 
 #include <QAction>
@@ -173,7 +174,7 @@ void Help::mnicopyexpr_Click() {
 }
 
 void Help::mnupasteev_Click() {
-  if (QLineEdit* t = evaluatorText1()) t->insert(desktop::clipboardText());
+  if (QLineEdit* t = evaluatorText1()) ReplaceSelection(t, desktop::clipboardText());
   focusText1();
 }
 

@@ -98,6 +98,22 @@ QPushButton* faceButton(QWidget* parent, const QString& name, const QString& tip
   return b;
 }
 
+PictureOption::PictureOption(const QString& name, const QString& tip, const QPixmap& normal,
+                             const QPixmap& pressed, QWidget* parent)
+    : QRadioButton(parent), normal_(normal), pressed_(pressed) {
+  setObjectName(name);
+  setToolTip(tip);
+  setAccessibleName(tip.trimmed());
+}
+
+void PictureOption::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QPixmap& face = isChecked() || isDown() ? pressed_ : normal_;
+  p.drawPixmap(rect(), face);
+}
+
+bool PictureOption::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
 Image* faceHolder(QWidget* parent, const QString& name, const QPixmap& face) {
   auto* holder = hiddenControl(new Image(name, parent), name);
   holder->setPicture(face);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QRadioButton>
 
 #include <functional>
 
@@ -63,6 +64,24 @@ void showNormalFace(Image* button);
 class QPushButton;
 QPushButton* faceButton(QWidget* parent, const QString& name, const QString& tip, QRect place,
                         const QPixmap& normal, const QPixmap& pressed);
+// A graphical option button: an option button that shows a picture in place
+// of its circle and caption, the pressed face while it is chosen (or held
+// down) and the normal face otherwise; a click anywhere on it chooses it.
+class PictureOption : public QRadioButton {
+  Q_OBJECT
+
+ public:
+  PictureOption(const QString& name, const QString& tip, const QPixmap& normal,
+                const QPixmap& pressed, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  bool hitButton(const QPoint& pos) const override;
+
+ private:
+  QPixmap normal_, pressed_;
+};
+
 // An edge strip of the skin (horizontal when width > height).
 QPixmap drawEdgeStrip(QSize size);
 

@@ -10,11 +10,13 @@
 
 #include "common/runtime.h"
 #include "formula/engine.h"
+#include "formula/formulalength.h"
 #include "formula/normalizeformula.h"
 #include "notepad/mathpad.h"
 #include "platform/desktop.h"
 #include "platform/longwork.h"
 #include "platform/msgbox.h"
+#include "platform/textblocks.h"
 #include "shell/textbox.h"
 #include "valuetable/tablecalc.h"
 
@@ -173,6 +175,7 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   Text2->setObjectName(QStringLiteral("Text2"));
   Text2->setAcceptRichText(false);
   Text2->setGeometry(place(120, 2520, 5460, 3960));
+  textblocks::keepParagraphs(Text2->document());
 
   // Hidden work boxes and the hidden Calculate button.
   auto hiddenText = [&](const char* name) {
@@ -215,12 +218,12 @@ bool frmTabela::calculating() const { return work_->running(); }
 
 void frmTabela::finishTableNow() { work_->finishNow(); }
 
-QString frmTabela::tableText() const { return Text2->toPlainText(); }
+QString frmTabela::tableText() const { return textblocks::plainText(*Text2->document()); }
 
 void frmTabela::setTableText(const QString& text) {
   QString t = text;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  Text2->setPlainText(t);
+  textblocks::setPlainText(Text2->document(), t);
 }
 
 // ---- commands -----------------------------------------------------------------------------------
@@ -235,7 +238,7 @@ void frmTabela::Image7_Click() {
 }
 
 void frmTabela::Command1_Click() {
-  if (calculating()) return;
+  if (calculating() || !formula::CheckLength(Text1->text(), formula::kValueTableLength)) return;
   // A bound written back in full shows its start: "6.28318..." rather than its last digits.
   for (QLineEdit* bound : {txtgore, txtdole}) {
     bound->setText(valuetable::ReduceBound(evaluator_, bound->text()));

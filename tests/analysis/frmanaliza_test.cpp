@@ -1,19 +1,25 @@
 #include "analysis/frmanaliza.h"
+#include "formula/formulalength.h"
 #include "integral/frmintegral.h"
 #include "notepad/mathpad.h"
 #include "platform/application.h"
+#include "platform/textblocks.h"
 #include "support/fakeengine.h"
 #include "support/filesizelimit.h"
+#include "support/notwritten.h"
+#include "support/programfolder.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <optional>
 
@@ -219,20 +225,29 @@ TEST_F(FrmAnalizaTest, SaveAppendsToTheLogAndWritesTheFile) {
   EXPECT_EQ(readLog(), block);
 }
 
+// The program's folder disappears in mid-run: Save tells that the log could
+// not be written and why, offers no notepad and writes nothing anywhere else;
+// the log is kept, and once the folder is back a save writes all of it.
 TEST_F(FrmAnalizaTest, AFailedWriteIsToldAndTheLogKept) {
+  const QString folder = dir_.filePath(QStringLiteral("program"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const ChosenProgramFolder chosen(folder);
+  ASSERT_EQ(App::path(), folder);
   rootScan(QStringLiteral("x-1"));
-  const QString missing = dir_.filePath(QStringLiteral("no/such/folder"));
-  App::setPathForTesting(missing);
+  ASSERT_TRUE(QDir(folder).removeRecursively());
   boxes_.clear();
   w->cmdprint_Click();
   ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_TRUE(boxes_.last().prompt.contains(QStringLiteral("FuncAnal.txt")));
+  EXPECT_EQ(boxes_.last().prompt, NotWrittenMessage(folder + "/FuncAnal.txt", ENOENT));
   EXPECT_EQ(boxes_.last().style, vbOKOnly | vbExclamation);
   EXPECT_FALSE(Forms::isLoaded<MathPad>());
-  App::setPathForTesting(dir_.path());
+  EXPECT_TRUE(chosen.perUserUntouched());
+  ASSERT_TRUE(QDir().mkdir(folder));
   boxes_.queue(vbNo);
   w->cmdprint_Click();
-  EXPECT_EQ(readLog().count(QStringLiteral("Analyzing Finction:")), 2);
+  QFile log(folder + "/FuncAnal.txt");
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_EQ(log.readAll().count("Analyzing Finction:"), 2);
 }
 
 // A disk that fills up during Save: the log saved before is kept whole and
@@ -253,7 +268,7 @@ TEST_F(FrmAnalizaTest, AFullDiskKeepsTheSavedLog) {
     w->cmdprint_Click();
   }
   ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_EQ(boxes_.last().prompt, "The file could not be written:\n" + path);
+  EXPECT_EQ(boxes_.last().prompt, NotWrittenMessage(path, EFBIG));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), saved);
@@ -275,6 +290,55 @@ TEST_F(FrmAnalizaTest, FunctionBoxesNeverCutAFormula) {
     ASSERT_FALSE(fake(c).sent.empty());
     EXPECT_EQ(QString::fromStdString(fake(c).sent.front()).count(QStringLiteral("(0)")), 20001);
   }
+}
+
+// A function longer than the window takes is refused at once with its length
+// and the limit, by every analysis: nothing reaches the controls or the
+// analysis text. One at the limit is analysed, and the analysis text and its
+// log hold it whole, never laid out as one block.
+TEST_F(FrmAnalizaTest, AFunctionBeyondTheLimitIsRefusedWithItsLength) {
+  const qsizetype limit = formula::kAnalysisLength;
+  const QString over = LongFormula(limit + 1, QStringLiteral("x"));
+  const struct {
+    QLineEdit* box;
+    Image* command;
+  } cases[] = {{w->txtformula, w->Image1},
+               {w->txtformula, w->Image2},
+               {w->txtformula, w->Image4},
+               {w->txtformula, w->Image5},
+               {w->txtfunc2, w->Image5}};
+  for (const auto& c : cases) {
+    type(w->txtformula, QStringLiteral("x"));
+    type(w->txtfunc2, QStringLiteral("x"));
+    Paste(c.box, over);
+    type(w->txtdole, QStringLiteral("0"));
+    type(w->txtgore, QStringLiteral("1"));
+    boxes_.clear();
+    QTest::mouseClick(c.command, Qt::LeftButton);
+    SCOPED_TRACE(c.command->objectName().toStdString() + " with " +
+                 c.box->objectName().toStdString());
+    EXPECT_FALSE(w->scanning());
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.last().prompt, formula::TooLongMessage(limit + 1, limit));
+    EXPECT_TRUE(w->txtroot->document()->isEmpty());
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(fake(i).sent.empty());
+  }
+
+  boxes_.clear();
+  const QString whole = LongFormula(limit, QStringLiteral("x"));
+  Paste(w->txtformula, whole);
+  type(w->txtdole, QStringLiteral("0"));
+  type(w->txtgore, QStringLiteral("0.002"));
+  QTest::mouseClick(w->Image1, Qt::LeftButton);
+  w->finishScanNow();
+  const QString header = "Root(s) for y = " + whole + " in range x = [0;0.002] with Step = 0.001";
+  EXPECT_EQ(textblocks::plainText(*w->txtroot->document()),
+            "\n\n" + header + "\n" + analysis::texts::kNotFound);
+  for (QTextBlock b = w->txtroot->document()->begin(); b.isValid(); b = b.next())
+    ASSERT_LE(b.length() - 1, textblocks::MaxBlockLength);
+  boxes_.queue(vbNo);
+  w->cmdprint_Click();
+  EXPECT_TRUE(readLog().contains("\r\ny = " + whole + "\r\n\r\n" + header));
 }
 
 TEST_F(FrmAnalizaTest, ClearAsksFirstAndTouchesOnlyTheAnalysisText) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using analysis::ScanEngine;
@@ -84,4 +85,22 @@ TEST(ScanEngine, StopsBeforeTheNextStepAndRunsInSlices) {
   e.stop();
   EXPECT_EQ(e.runToEnd(), ScanEngine::State::Stopped);
   EXPECT_EQ(r.xs.size(), after);
+}
+
+// Slow steps (a formula of many thousand characters parsed at each x) end a
+// slice soon after its budget: the clock is read after the first step and
+// then after twice as many each time, not after hundreds of steps.
+TEST(ScanEngine, ASliceOfSlowStepsEndsSoonAfterItsBudget) {
+  struct Slow : analysis::StepTest {
+    int steps = 0;
+    bool test(double, std::string_view) override {
+      ++steps;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return false;
+    }
+  } slow;
+  ScanEngine e(0, 1e9, 1, slow);
+  EXPECT_EQ(e.run(std::chrono::milliseconds(20)), ScanEngine::State::Running);
+  // 1, 2 and 4 steps take at least 35 ms: the third look at the clock ends it.
+  EXPECT_LE(slow.steps, 7);
 }

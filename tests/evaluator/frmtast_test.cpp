@@ -4,6 +4,7 @@
 #include "calculators/form1.h"
 #include "calculators/frmcomplex.h"
 #include "common/runtime.h"
+#include "formula/formulalength.h"
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "platform/application.h"
@@ -145,20 +146,40 @@ TEST_F(EvaluatorWindow, EvaluationErrorsAreTheEvaluatorsMessages) {
 }
 
 // A pasted expression longer than the evaluator takes stays whole, and the
-// evaluator refuses it with its message instead of computing a shortened one.
+// window refuses it with its length before anything else, instead of
+// computing a shortened one.
 TEST_F(EvaluatorWindow, OverlongExpressionIsRefusedNotShortened) {
   frmTast& t = shown();
-  QString sum = QStringLiteral("1");
+  QString sum = QStringLiteral("pi");
   while (sum.size() < 40001) sum += QStringLiteral("+1");
   desktop::setClipboardText(sum);
   Forms::get<frmZoom>().menu("mnuPastetest")->actions()[0]->trigger();
-  EXPECT_EQ(t.Text1->text().size(), sum.size());
-  click(t.Command5);
-  EXPECT_EQ(t.lbrezultat->text(), "");
-  ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_EQ(boxes_.last().title, "Error");
+  EXPECT_EQ(t.Text1->text(), sum);
+  for (QWidget* command : {static_cast<QWidget*>(t.Command5), static_cast<QWidget*>(t.rez)}) {
+    boxes_.clear();
+    click(command);
+    EXPECT_EQ(t.Text1->text(), sum) << "not rewritten";
+    EXPECT_EQ(t.lbrezultat->text(), "");
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.last().prompt, formula::TooLongMessage(sum.size(), 32767));
+  }
   t.Text2->setText(QString(40000, QLatin1Char('2')));
   EXPECT_EQ(t.Text2->text().size(), 40000);
+}
+
+// The evaluator counts a formula without its blanks: a spaced formula of
+// 32,767 characters and more is evaluated.
+TEST_F(EvaluatorWindow, BlanksDoNotCountTowardsTheLength) {
+  frmTast& t = shown();
+  QString sum = QStringLiteral("1");
+  while (sum.size() < 32767) sum += QStringLiteral("+1");
+  const QString spaced = QString(sum).replace(QLatin1Char('+'), QStringLiteral(" + "));
+  for (const QString& text : {sum, spaced}) {
+    t.Text1->setText(text);
+    click(t.Command5);
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_EQ(t.lbrezultat->text(), "16384");
+  }
 }
 
 TEST_F(EvaluatorWindow, ResultSinkServesEveryEvaluatorWhileVisible) {

@@ -14,6 +14,7 @@
 #include <QTextEdit>
 
 #include "evaluator/frmtast.h"
+#include "formula/formulalength.h"
 #include "graph/frmzoom.h"
 #include "graph/historyview.h"
 #include "platform/settings.h"
@@ -259,6 +260,17 @@ TEST_F(GraphWindow, KeysOfTheFormulaFields) {
   EXPECT_EQ(w.windowTitle(), "Graph Mode  Y = K for X = K");
 }
 
+// The arrows move the caret in a formula of any length, also in one the box
+// draws a part at a time.
+TEST_F(GraphWindow, ArrowsMoveTheCaretInALongFormula) {
+  frmFunc& w = g();
+  w.txtY->setText(QString(QStringLiteral("K+")).repeated(5000) + "K");
+  w.txtY->setCursorPosition(0);
+  QTest::keyClick(w.txtY, Qt::Key_Left);
+  QTest::keyClick(w.txtY, Qt::Key_Up);
+  EXPECT_EQ(w.txtY->cursorPosition(), 2);
+}
+
 TEST_F(GraphWindow, FunctionsListAndTargets) {
   frmFunc& w = g();
   w.C1->setCurrentIndex(w.C1->findText("Sin"));
@@ -274,6 +286,25 @@ TEST_F(GraphWindow, FunctionsListAndTargets) {
   EXPECT_EQ(w.lblxy->text(), "Y");
   EXPECT_TRUE(w.optAlign[0]->isChecked());
   EXPECT_EQ(w.txtX->text(), "K");
+}
+
+// The target options are pictures that look pressed while chosen; a click
+// anywhere on one chooses it.
+TEST_F(GraphWindow, TargetOptionsArePicturesPressedWhileChosen) {
+  frmFunc& w = Forms::show<frmFunc>();
+  EXPECT_EQ(w.optAlign[0]->toolTip(), " Enter Y ");
+  EXPECT_EQ(w.optAlign[1]->toolTip(), " Enter X  ");
+  EXPECT_TRUE(w.optAlign[0]->text().isEmpty()) << "no caption beside a picture";
+  const QImage chosenY = w.optAlign[0]->grab().toImage(), freeX = w.optAlign[1]->grab().toImage();
+  QTest::mouseClick(w.optAlign[1], Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_TRUE(w.optAlign[1]->isChecked());
+  EXPECT_FALSE(w.optAlign[0]->isChecked());
+  EXPECT_EQ(w.lblxy->text(), "X");
+  EXPECT_NE(w.optAlign[0]->grab().toImage(), chosenY);
+  EXPECT_NE(w.optAlign[1]->grab().toImage(), freeX);
+  w.digniga();
+  EXPECT_EQ(w.optAlign[0]->grab().toImage(), chosenY);
+  EXPECT_EQ(w.optAlign[1]->grab().toImage(), freeX);
 }
 
 TEST_F(GraphWindow, WritesFromOtherWindowsRunTheChangeSteps) {
@@ -315,17 +346,19 @@ class GraphLimits : public GraphWindow {
     w.finishDraw();
     return w.picture();
   }
-  void expectRefused(const QString& y) {
+  // A refusal with the evaluator's message, or with the message naming its
+  // length, of a Y formula (or of an X formula beside the Y formula "K").
+  void expectRefused(const QString& formula, const QString& message, bool x = false) {
     frmFunc& w = g();
     boxes_.clear();
     const QString caption = w.windowTitle();
     const QImage before = w.picture();
-    w.txtY->setText(y);
+    w.txtY->setText(x ? QStringLiteral("K") : formula);
+    w.txtX->setText(x ? formula : QStringLiteral("K"));
     w.cmdDraw_Click();
     EXPECT_FALSE(w.DrawBusy());
     ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_TRUE(boxes_.last().prompt.startsWith("Can't evaluate."));
-    EXPECT_EQ(boxes_.last().title, "Error");
+    EXPECT_TRUE(boxes_.last().prompt.startsWith(message)) << boxes_.last().prompt.toStdString();
     EXPECT_EQ(w.windowTitle(), caption);
     EXPECT_EQ(w.picture(), before);
     EXPECT_FALSE(QFile::exists(dir_.filePath("GraphLog.txt")));
@@ -347,10 +380,11 @@ TEST_F(GraphLimits, AFormulaWithinTheLimitsDrawsWhole) {
 }
 
 TEST_F(GraphLimits, AFormulaBeyondTheLimitsIsToldAndRecordedNowhere) {
-  expectRefused(QString(256, '(') + "K" + QString(256, ')'));
+  expectRefused(QString(256, '(') + "K" + QString(256, ')'), "Can't evaluate.");
   QString million = "K";
   while (million.size() < 1000000) million += "+K";
-  expectRefused(million);
+  expectRefused(million, formula::TooLongMessage(million.size(), 32767));
+  expectRefused(million, formula::TooLongMessage(million.size(), 32767), true);
   const auto recent = modRecent::itemsOf(Forms::get<frmZoom>(), "mnuRecent", "mnuSeparator2");
   EXPECT_EQ(modRecent::entry(recent.items[0]), "");
   EXPECT_FALSE(g().GraphDrawn());
@@ -364,7 +398,7 @@ TEST_F(GraphLimits, ARecentEntryBeyondTheLimitsIsToldAndNotPushedAgain) {
   const auto recent = modRecent::itemsOf(Forms::get<frmZoom>(), "mnuRecent", "mnuSeparator2");
   g().mnuRecent_Click(1);
   ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_TRUE(boxes_.last().prompt.startsWith("Can't evaluate."));
+  EXPECT_EQ(boxes_.last().prompt, formula::TooLongMessage(million.size(), 32767));
   EXPECT_EQ(modRecent::entry(recent.items[0]), million);
   EXPECT_EQ(modRecent::entry(recent.items[1]), "") << "not pushed again";
   EXPECT_EQ(g().windowTitle(), "Graph Mode ");

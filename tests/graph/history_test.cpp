@@ -4,12 +4,19 @@
 #include "graph/frmfunc.h"
 #include "graph/historyview.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "support/filesizelimit.h"
+#include "support/notwritten.h"
 #include "testsupport.h"
 
 namespace {
@@ -95,7 +102,7 @@ TEST_F(HistoryBox, AFailedAppendKeepsFileAndBox) {
     draw("SinK");
   }
   ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_EQ(boxes_.last().prompt, "The file could not be written:\n" + logPath());
+  EXPECT_EQ(boxes_.last().prompt, NotWrittenMessage(logPath(), EFBIG));
   EXPECT_EQ(logBytes(), QByteArray(600, 'h'));
   EXPECT_EQ(g.rtb->toPlainText(), QString(600, QLatin1Char('h')));
   EXPECT_EQ(g.windowTitle(), "Graph Mode  Y = SinK for X = K");
@@ -134,6 +141,104 @@ TEST_F(HistoryBox, KeepsTheFilesEncoding) {
   }
 }
 
+// The box is a read-only text box: the keys select, Ctrl+A selects all,
+// Ctrl+C and the context menu's Copy copy; typing changes nothing.
+TEST_F(HistoryBox, SelectsWithTheKeysAndCopies) {
+  putLog("\r\n Y = SinK\r\n X = K\r\n __________________\r\n");
+  frmFunc& g = Forms::show<frmFunc>();
+  HistoryView& box = *g.rtb;
+  const QString text = box.toPlainText();
+  box.setFocus();
+  QTest::keyClick(&box, Qt::Key_A);
+  EXPECT_EQ(box.toPlainText(), text) << "read-only";
+  // From the end: Shift+Up twice and Shift+Home select the last lines.
+  QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(&box, Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(&box, Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(&box, Qt::Key_Home, Qt::ShiftModifier);
+  EXPECT_EQ(box.selectedText(), " X = K\n __________________\n");
+  QTest::keyClick(&box, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(box.selectedText(), "SinK\n X = K\n __________________\n");
+  QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(desktop::clipboardText(), "SinK\n X = K\n __________________\n");
+  // Left without Shift goes to the selection's start; Shift+Right takes a character.
+  QTest::keyClick(&box, Qt::Key_Left);
+  QTest::keyClick(&box, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(box.selectedText(), "S");
+
+  QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(box.selectedText(), text);
+  desktop::setClipboardText(QString());
+  QContextMenuEvent menuAt(QContextMenuEvent::Mouse, QPoint(10, 10),
+                           box.mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(box.viewport(), &menuAt);
+  auto* menu = box.findChild<QMenu*>(QStringLiteral("historyMenu"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  QAction* copy = menu->actions().value(0);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->text(), "&Copy");
+  EXPECT_TRUE(copy->isEnabled());
+  copy->trigger();
+  EXPECT_EQ(desktop::clipboardText(), text);
+  menu->hide();
+  // Nothing selected: the menu's Copy is disabled.
+  box.setCursorPosition(0);
+  QApplication::sendEvent(box.viewport(), &menuAt);
+  EXPECT_FALSE(copy->isEnabled());
+  menu->hide();
+}
+
+// Assistive technology reads the box as a read-only multi-line text named by
+// its label, with its caret, selection, rows and the places of its characters.
+TEST_F(HistoryBox, HasTheTextInterfaceOfATextBox) {
+  putLog("\r\n Y = K*0.301169+Sin(K)*1E-05/2.5+Cbr(K)-0.000123456*K^3.5\r\n X = K\r\n");
+  frmFunc& g = Forms::show<frmFunc>();
+  HistoryView& box = *g.rtb;
+  const QString text = box.toPlainText();
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&box);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->role(), QAccessible::EditableText);
+  EXPECT_TRUE(a->state().readOnly);
+  EXPECT_TRUE(a->state().multiLine);
+  EXPECT_EQ(a->text(QAccessible::Name), "Drawn Functions");
+  EXPECT_EQ(a->text(QAccessible::Value), text);
+  QAccessibleTextInterface* t = a->textInterface();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->characterCount(), text.size());
+  EXPECT_EQ(t->text(1, 4), " Y ");
+
+  // Rows as the box wraps them, lines with their ends, words.
+  const int number = int(text.indexOf(QStringLiteral("0.301169")));
+  int s = 0, e = 0;
+  const QString row = t->textAtOffset(number + 2, QAccessible::LineBoundary, &s, &e);
+  EXPECT_EQ(row, text.mid(s, e - s));
+  EXPECT_TRUE(row.contains(QStringLiteral("0.301169"))) << row.toStdString();
+  EXPECT_LT(row.size(), box.rowsOfLine(1).join(QString()).size()) << "a row, not the line";
+  EXPECT_EQ(t->textAtOffset(number, QAccessible::ParagraphBoundary, &s, &e),
+            box.rowsOfLine(1).join(QString()) + "\n");
+  EXPECT_EQ(t->textAfterOffset(number, QAccessible::ParagraphBoundary, &s, &e), " X = K\n");
+  EXPECT_EQ(t->textBeforeOffset(number, QAccessible::ParagraphBoundary, &s, &e), "\n");
+  EXPECT_EQ(t->textAtOffset(int(text.indexOf(QStringLiteral("Sin"))) + 1, QAccessible::WordBoundary,
+                            &s, &e),
+            "Sin");
+
+  // The selection and the caret, both ways.
+  t->setSelection(0, number, number + 8);
+  EXPECT_EQ(box.selectedText(), "0.301169");
+  t->selection(0, &s, &e);
+  EXPECT_EQ(std::make_pair(s, e), std::make_pair(number, number + 8));
+  box.setCursorPosition(5);
+  EXPECT_EQ(t->selectionCount(), 0);
+  EXPECT_EQ(t->cursorPosition(), 5);
+
+  // A character's place on the screen, and the character at a place.
+  const QRect r = t->characterRect(number);
+  ASSERT_FALSE(r.isEmpty());
+  EXPECT_EQ(r.topLeft(), box.viewport()->mapToGlobal(box.characterRect(number).topLeft()));
+  EXPECT_EQ(t->offsetAtPoint(QPoint(r.left(), r.center().y())), number);
+}
+
 // A history of ten megabytes, made here: the box holds it all and a draw adds
 // to its end, writing the history once and the settings once.
 TEST_F(HistoryBox, HoldsALongHistory) {
@@ -150,7 +255,11 @@ TEST_F(HistoryBox, HoldsALongHistory) {
   EXPECT_EQ(writes, 2) << "the history and the settings, once each";
   EXPECT_TRUE(g.rtb->toPlainText().endsWith(entry("SinK")));
   EXPECT_EQ(g.rtb->toPlainText().size(), logText().size());
-  EXPECT_EQ(g.rtb->rowText(g.rtb->rowCount() - 2), " __________________");
+  // The box shows the end: the lines of the draw, and the empty line after them.
+  const QStringList sight = g.rtb->rowsInSight();
+  ASSERT_GE(sight.size(), 4);
+  EXPECT_EQ(sight.mid(sight.size() - 4),
+            QStringList({" Y = SinK", " X = K", " __________________", ""}));
 }
 
 // A line of a million characters (left by an older version) is shown whole,
@@ -160,17 +269,17 @@ TEST_F(HistoryBox, ShowsAVeryLongLine) {
   putLog("\r\n" + line + "\r\n X = K\r\n __________________\r\n");
   frmFunc& g = Forms::show<frmFunc>();
   HistoryView& box = *g.rtb;
-  const int cols = box.columns();
-  ASSERT_GT(cols, 10);
-  EXPECT_EQ(box.rowCount(), 1 + (line.size() + cols - 1) / cols + 3);
-  EXPECT_EQ(box.rowText(1), QString::fromLatin1(line.left(cols)));
-  QString joined;
-  for (qsizetype r = 1; r <= (line.size() + cols - 1) / cols; ++r) joined += box.rowText(r);
-  EXPECT_EQ(joined, QString::fromLatin1(line));
+  const QStringList rows = box.rowsOfLine(1);
+  ASSERT_GT(rows.size(), 1000);
+  EXPECT_EQ(rows.join(QString()), QString::fromLatin1(line));
+  for (const QString& row : rows)
+    ASSERT_LE(box.fontMetrics().horizontalAdvance(row), box.viewport()->width());
   draw("SinK");
   EXPECT_FALSE(g.grab().isNull());
   EXPECT_FALSE(g.plotCopy().isNull());
-  EXPECT_EQ(box.rowText(box.rowCount() - 4), " Y = SinK");
+  const QStringList sight = box.rowsInSight();
+  EXPECT_EQ(sight.mid(sight.size() - 4),
+            QStringList({" Y = SinK", " X = K", " __________________", ""}));
 }
 
 }  // namespace

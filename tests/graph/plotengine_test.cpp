@@ -330,7 +330,8 @@ TEST(PlotZoom, ZoomScalesTheCurve) {
 
 // ---- the evaluator's formulas -------------------------------------------------------------------
 
-// The Part's worked curves through the program's Evaluator.
+// Curves through the program's Evaluator, each checked at points worked out by
+// hand: a constant, the diagonal, a parabola, a half-defined root, a circle.
 TEST(PlotFormulas, EvaluatedCurves) {
   Evaluator ev;
   {

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "common/runtime.h"
+#include "formula/formulalength.h"
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "platform/desktop.h"
@@ -311,6 +312,42 @@ TEST_F(IntegralWindow, FormulaBoxesNeverCutAFormula) {
   };
   EXPECT_TRUE(sentWhole("Intg("));
   EXPECT_TRUE(sentWhole("diff("));
+}
+
+// A function longer than the window takes is refused at once with its length
+// and the limit, by the integral, the average and the derivative alike:
+// nothing reaches the control or a result box. One at the limit is computed whole.
+TEST_F(IntegralWindow, AFunctionBeyondTheLimitIsRefusedWithItsLength) {
+  const qsizetype limit = formula::kIntegralLength;
+  frmIntegral& w = window();
+  w.txtmax->setText("0");
+  w.txtmin->setText("1");
+  w.Text8->setText("1");
+  Paste(w.Text4, LongFormula(limit + 1));
+  Paste(w.Text7, LongFormula(limit + 1));
+  for (void (frmIntegral::*command)() :
+       {&frmIntegral::cmdIntegral_Click, &frmIntegral::cmdsrednja_Click,
+        &frmIntegral::Command3_Click}) {
+    boxes_.clear();
+    (w.*command)();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.last().prompt, formula::TooLongMessage(limit + 1, limit));
+  }
+  EXPECT_TRUE(fake().sent.empty());
+  EXPECT_EQ(w.Text13->text(), "") << "not rewritten";
+  EXPECT_EQ(w.Text10->text(), "");
+  EXPECT_EQ(w.Text11->text(), "");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  boxes_.clear();
+  const QString whole = LongFormula(limit);
+  Paste(w.Text4, whole);
+  fake().answer("Intg(", 0.5);
+  w.cmdIntegral_Click();
+  EXPECT_TRUE(boxes_.shown().empty());
+  EXPECT_EQ(w.Text10->text(), "0.5");
+  ASSERT_GE(fake().sent.size(), 4u);
+  EXPECT_EQ(QString::fromStdString(fake().sent[3]).count(QLatin1Char('x')), whole.count('K'));
 }
 
 TEST_F(IntegralWindow, CopyMenu) {

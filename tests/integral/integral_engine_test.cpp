@@ -100,6 +100,18 @@ TEST_F(EngineResults, Derivatives) {
       {"1/K", "0", "Point not defined"},
       {"Sqr(K)", "0", "Point not defined"},
       {"Ln(K)", "-1", "Point not defined"},
+      // A derivative is a number only where both sides meet: a step is a
+      // jump at any size of x, slopes are compared relative to their size,
+      // a division by zero on the way leaves the point undefined, and so
+      // does a side without values.
+      {"Int(K)", "1e8", "Point not defined"},
+      {"Int(K)", "1e8+0.5", "0"},
+      {"0.0000001*Abs(K)", "0", "Point not defined"},
+      {"1/(1/K)", "0", "Point not defined"},
+      {"Exp(-1/K^2)", "0", "Point not defined"},
+      {"K^1.5", "0", "Point not defined"},
+      {"Abs(K)^1.5", "0", "0"},
+      {"K*Sqr(Abs(K))", "0", "0"},
   };
   for (const auto& r : rows) {
     const integral::Answer a = integral::Derivative(*c, integral::Rewrite(r.f), r.point);

@@ -1,15 +1,18 @@
 // The notepad as a document editor: files, questions, captions, the modified
 // flag, recent files, window settings and the hand-off from other windows.
 #include "mathpadtest.h"
+#include "support/notwritten.h"
 
 #include "notepad/mathpadsettings.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/rtf.h"
 #include "platform/settings.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -221,6 +224,32 @@ TEST_F(MathPadTest, AFailedSaveIsToldAndKeepsEverything) {
   ASSERT_EQ(boxes_.shown().size(), 1u);
   EXPECT_TRUE(boxes_.last().prompt.contains(path));
   EXPECT_EQ(rt1()->toPlainText(), QStringLiteral("one two"));
+  EXPECT_EQ(pad().Tag(), QStringLiteral("change"));
+  EXPECT_EQ(pad().windowTitle(), kCaption + path);
+}
+
+// Save over a read-only file in a folder the user may write: refused and
+// told why; the file keeps its text and mode, the document stays modified.
+// (The user's permission is the test's answer: the tests run as root.)
+TEST_F(MathPadTest, SaveOverAReadOnlyFileIsRefused) {
+  const QString path = file(QStringLiteral("read-only.txt"));
+  writeFile(path, "kept");
+  const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+  files::setWriteCheckForTesting(
+      [](const QString& f) { return QFileInfo(f).permissions() & QFile::WriteOwner ? 0 : EACCES; });
+  answerFile(path);
+  pad().cmdOpen_Click();
+  rt1()->moveCursor(QTextCursor::End);
+  type(QStringLiteral(" and more"));
+  boxes_.clear();
+  EXPECT_FALSE(pad().mnuSave_Click());
+  files::setWriteCheckForTesting(nullptr);
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.last().prompt, NotWrittenMessage(path, EACCES));
+  EXPECT_EQ(contents(path), "kept");
+  EXPECT_EQ(QFile::permissions(path) & 0x7077, readOnly);
+  EXPECT_EQ(rt1()->toPlainText(), QStringLiteral("kept and more"));
   EXPECT_EQ(pad().Tag(), QStringLiteral("change"));
   EXPECT_EQ(pad().windowTitle(), kCaption + path);
 }

@@ -2,9 +2,12 @@
 #include "notepad/frmpagesetup.h"
 #include "notepad/printmargine.h"
 #include "notepadfixture.h"
+#include "platform/files.h"
 #include "platform/printer.h"
+#include "support/notwritten.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -224,6 +227,30 @@ TEST_F(PrintTest, CancelledDialogPrintsNothing) {
   EXPECT_EQ(dialogs_.size(), 1u);
   EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_FALSE(QFile::exists(pdf_));
+}
+
+// Printing to a file writes it as every file the program writes: the old
+// file stays when the user may not write it, and the refusal is told.
+// (The user's permission is the test's answer: the tests run as root.)
+TEST_F(PrintTest, PrintingToAFileTheUserMayNotWriteKeepsIt) {
+  setLines(3);
+  notepad_extras::print(pad());
+  ASSERT_EQ(readPdf(pdf_).pages, 1);
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList{});
+  {
+    QFile old(pdf_);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old pages");
+  }
+  files::setWriteCheckForTesting([this](const QString& f) { return f == pdf_ ? EACCES : 0; });
+  notepad_extras::print(pad());
+  files::setWriteCheckForTesting(nullptr);
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.last().prompt, NotWrittenMessage(pdf_, EACCES));
+  QFile kept(pdf_);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "old pages");
+  EXPECT_EQ(printer::Printer().outputFileName(), pdf_) << "the printer still prints to the file";
 }
 
 TEST_F(PrintTest, TextStaysInsideExactMargins) {

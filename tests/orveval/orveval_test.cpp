@@ -306,7 +306,7 @@ TEST(OrvEvalDiff, CuspsJumpsAndDomainEdgesGiveNonFiniteDerivatives) {
 TEST(OrvEvalDiff, KinksAreDecidedByTheOneSidedDerivatives) {
   const std::pair<const char*, double> defined[] = {
       {"cbr(x^3)", 1},      {"x*abs(x)", 0},      {"x^2*sgn(x)", 0},  {"abs(x)^3", 0},
-      {"1/(1/x)", 1},       {"nil(x)^3", 0},      {"(x^3)^(1/3)", 1}, {"sqr(x^4)", 0},
+      {"abs(x)^1.5", 0},    {"nil(x)^3", 0},      {"(x^3)^(1/3)", 1}, {"sqr(x^4)", 0},
       {"sin(abs(x))^2", 0}, {"abs(x)*abs(x)", 0},
   };
   auto c = orveval::makeControl();
@@ -318,7 +318,7 @@ TEST(OrvEvalDiff, KinksAreDecidedByTheOneSidedDerivatives) {
     EXPECT_EQ(strict(f), 0) << f;
     EXPECT_NEAR(c->value(), want, 1e-9) << f;
   }
-  const char* none[] = {"sqr(x^2)", "abs(x)", "sgn(x)", "cbr(x)", "nil(x)", "int(x)+x"};
+  const char* none[] = {"sqr(x^2)", "abs(x)", "sgn(x)", "cbr(x)", "nil(x)", "int(x)+x", "x^1.5"};
   for (const char* f : none) EXPECT_EQ(strict(f), 6) << f;
   // Exact derivatives stay exact: nothing is approximated where the rules hold.
   EXPECT_EQ(diffAt(*c, "x*abs(x)", 2), 4);
@@ -550,6 +550,14 @@ TEST(OrvEvalCache, RepeatedAndCollidingTextsKeepTheirOwnMeaning) {
     EXPECT_DOUBLE_EQ(diffAt(*c, "x^3", i * 0.1), 3 * (i * 0.1) * (i * 0.1));
   // Case and blanks make no difference to the answer.
   EXPECT_EQ(run(*c, {"SIN ( 2 )"}), run(*c, {"sin(2)"}));
+  // Long texts, the same one again and others between: each its own meaning.
+  std::string sum = "x", other = "1";
+  for (int i = 0; i < 400; ++i) sum += "+x", other += "+2";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(diffAt(*c, sum, 0.5), 401);
+    EXPECT_EQ(run(*c, {other}), 801);
+    EXPECT_EQ(codeOf(*c, other + "+"), 5);
+  }
 }
 
 }  // namespace

@@ -1,46 +1,19 @@
-// The file service: whole writes that fail without harm and are told, appends,
-// and plain text read in the encodings the program meets.
-#include "platform/files.h"
-#include "platform/msgbox.h"
-
+// The file service: whole writes that fail without harm and are told with
+// their reason, files the user may not write kept, the service's dead
+// temporaries removed, appends, and plain text read in the encodings the
+// program meets.
 #include "filesizelimit.h"
-#include "msgboxanswerer.h"
+#include "filestest.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QRegularExpression>
 
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-namespace {
-
-class FilesTest : public ::testing::Test {
- protected:
-  QString file(const QString& name) const { return dir_.filePath(name); }
-  static void put(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-  }
-  static QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-  }
-  void expectToldNotWritten(const QString& path) {
-    ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_EQ(boxes_.last().prompt, "The file could not be written:\n" + path);
-    EXPECT_EQ(boxes_.last().icon(), vbExclamation);
-    boxes_.clear();
-  }
-
-  QTemporaryDir dir_;
-  MsgBoxAnswerer boxes_;
-};
-
-}  // namespace
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <set>
 
 TEST_F(FilesTest, WriteAllReplacesTheFileWhole) {
   const QString path = file("notes.txt");
@@ -57,9 +30,9 @@ TEST_F(FilesTest, AFailedWriteIsToldAndKeepsTheOldFile) {
   put(file("blocker"), "x");
   const QString inside = file("blocker/notes.txt");
   EXPECT_FALSE(files::WriteAll(inside, "text"));
-  expectToldNotWritten(inside);
+  expectToldNotWritten(inside, ENOTDIR);
   EXPECT_FALSE(files::Append(inside, "text"));
-  expectToldNotWritten(inside);
+  expectToldNotWritten(inside, ENOTDIR);
 
   // A write that fails midway (a full disk) leaves the old content, early or
   // late in a long file.
@@ -72,7 +45,7 @@ TEST_F(FilesTest, AFailedWriteIsToldAndKeepsTheOldFile) {
       written = files::WriteAll(path, QByteArray(1 << 20, 'n'));
     }
     EXPECT_FALSE(written) << room;
-    expectToldNotWritten(path);
+    expectToldNotWritten(path, EFBIG);
     EXPECT_EQ(contents(path), "old content") << room;
   }
   {
@@ -80,8 +53,9 @@ TEST_F(FilesTest, AFailedWriteIsToldAndKeepsTheOldFile) {
     written = files::Append(path, QByteArray(4096, 'n'));
   }
   EXPECT_FALSE(written);
-  expectToldNotWritten(path);
+  expectToldNotWritten(path, EFBIG);
   EXPECT_EQ(contents(path), "old content");
+  EXPECT_EQ(names(), (QStringList{"blocker", "notes.txt"})) << "no temporary is left";
 }
 
 TEST_F(FilesTest, AppendAddsToTheOldContentOrStartsTheFile) {
@@ -142,62 +116,178 @@ TEST_F(FilesTest, AppendAddsInPlaceWithoutRewritingTheOldContent) {
   EXPECT_NE(inode(path), first);
 }
 
-TEST_F(FilesTest, AWholeWriteKeepsPermissionsAndLinks) {
+TEST_F(FilesTest, AWholeWriteKeepsPermissionsOwnerAndLinks) {
   const QString target = file("real.txt");
   put(target, "old");
   QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+  // Someone else's file (only root may give a file away; others keep their own).
+  const bool given = ::chown(QFile::encodeName(target).constData(), 65534, 65534) == 0;
+  const struct stat old = statOf(target);
   const QString link = file("link.txt");
   ASSERT_TRUE(QFile::link(target, link));
   EXPECT_TRUE(files::WriteAll(link, "new"));
   EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link still points at the file";
   EXPECT_EQ(contents(target), "new");
-  EXPECT_EQ(QFile::permissions(target) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+  const struct stat now = statOf(target);
+  EXPECT_NE(now.st_ino, old.st_ino) << "replaced";
+  EXPECT_EQ(now.st_mode, old.st_mode);
+  EXPECT_EQ(now.st_uid, old.st_uid) << given;
+  EXPECT_EQ(now.st_gid, old.st_gid) << given;
   EXPECT_TRUE(files::Append(link, "er"));
   EXPECT_EQ(contents(target), "newer");
 }
 
-// A write stopped between making its temporary file and putting it in place
-// leaves the temporary behind; the next write of that file removes it, and
-// only what the service itself names so.
-TEST_F(FilesTest, StaleTemporariesOfTheServiceAreRemoved) {
-  const QString path = file("GraphLog.txt");
-  const QStringList ours = {"GraphLog.txt.orvalis-aB3dE9.tmp", "GraphLog.txt.orvalis-ZZZZZZ.tmp"};
-  const QStringList others = {"GraphLog.txt.backup",
-                              "GraphLog.txt.orvalis-abc.tmp",
-                              "GraphLog.txt.orvalis-abcdef.txt",
-                              "Other.txt.orvalis-abcdef.tmp",
-                              "GraphLog.txt.orvalis-ab+def.tmp",
-                              "GraphLog.txt.aBcDeF"};
-  auto plant = [&] {
-    for (const QString& n : ours + others) put(file(n), QByteArray(4096, 't'));
+// A file the user may not write is neither replaced nor added to: the
+// refusal is told with the system's reason, and the file keeps its content,
+// its mode, its owner and its place, whichever name it is written by. (The
+// tests run as root, whom the system lets write anything: the answer to "may
+// the user write it" is the test's here; files_process_test asks the system
+// as another user.)
+TEST_F(FilesTest, AFileTheUserMayNotWriteIsKept) {
+  const QString path = file("notes.txt");
+  put(path, "keep");
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  const QString link = file("link.txt");
+  ASSERT_TRUE(QFile::link(path, link));
+  QStringList asked;
+  files::setWriteCheckForTesting([&](const QString& f) {
+    asked << QFileInfo(f).fileName();
+    return QFileInfo(f).fileName() == "notes.txt" ? EACCES : 0;
+  });
+  const struct stat before = statOf(path);
+  const struct {
+    const char* name;
+    bool (*write)(const QString&, const QByteArray&);
+    QString path;
+  } writers[] = {
+      {"replace", files::WriteAll, path},
+      {"append", files::Append, path},
+      {"replace by a link", files::WriteAll, link},
+      {"append by a link", files::Append, link},
   };
-  auto left = [&] {
-    QStringList names = QDir(dir_.path()).entryList(QDir::Files);
-    names.removeOne("GraphLog.txt");
-    names.sort();
-    return names;
-  };
-  QStringList kept = others;
-  kept.sort();
-  plant();
-  EXPECT_TRUE(files::WriteAll(path, "a"));
-  EXPECT_EQ(left(), kept);
-  plant();
-  EXPECT_TRUE(files::Append(path, "b"));
-  EXPECT_EQ(left(), kept);
-  EXPECT_EQ(contents(path), "ab");
+  for (const auto& w : writers) {
+    asked.clear();
+    EXPECT_FALSE(w.write(w.path, "lost")) << w.name;
+    EXPECT_EQ(asked, QStringList{"notes.txt"}) << w.name << ": the file itself is asked about";
+    expectToldNotWritten(w.path, EACCES);
+    const struct stat after = statOf(path);
+    EXPECT_EQ(contents(path), "keep") << w.name;
+    EXPECT_EQ(after.st_ino, before.st_ino) << w.name;
+    EXPECT_EQ(after.st_mode, before.st_mode) << w.name;
+    EXPECT_EQ(after.st_uid, before.st_uid) << w.name;
+    EXPECT_EQ(names(), (QStringList{"link.txt", "notes.txt"})) << w.name << ": nothing left";
+  }
+  // The system's answer is asked only about files that are there.
+  asked.clear();
+  EXPECT_TRUE(files::WriteAll(file("new.txt"), "made"));
+  EXPECT_TRUE(asked.isEmpty());
 }
 
-TEST_F(FilesTest, EveryWriteIsSyncedOnce) {
-  QStringList seen;
-  files::setWriteObserverForTesting([&](const QString& p) { seen << QFileInfo(p).fileName(); });
-  files::WriteAll(file("a.txt"), "1");
-  files::Append(file("b.txt"), "2");
-  files::Append(file("b.txt"), "3");
-  files::WriteAll(file("missing/c.txt"), "4");  // fails: nothing written
+// A write stopped between making its temporary file and putting it in place
+// (the program was killed) leaves the temporary behind. The next write into
+// that folder, whatever its file, removes every such temporary whose writer
+// is gone, and only names that the service itself gives: a file's name,
+// ".orvalis-", six letters or digits, ".tmp". Names one character away from
+// that, made at random from a seed, stay; so do a folder and a link that
+// bear such a name.
+TEST_F(FilesTest, DeadTemporariesOfTheServiceGoAtTheNextWriteIntoTheirFolder) {
+  const QRegularExpression ours(QStringLiteral(R"(^.+\.orvalis-[A-Za-z0-9]{6}\.tmp$)"));
+  std::mt19937 random(20240531);
+  const auto pick = [&](const char* from) {
+    const std::size_t n = std::strlen(from);
+    return from[std::uniform_int_distribution<std::size_t>(0, n - 1)(random)];
+  };
+  static const char kAlnum[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static const char kAny[] = "aZ09.-_+ ~#tmpTMPorvalis";
+  std::set<QString> planted;
+  for (int i = 0; i < 400; ++i) {
+    QString name;
+    const int head = std::uniform_int_distribution<int>(1, 12)(random);
+    for (int k = 0; k < head; ++k) name += QLatin1Char(pick("abcXYZ019._-"));
+    name += QStringLiteral(".orvalis-");
+    for (int k = 0; k < 6; ++k) name += QLatin1Char(pick(kAlnum));
+    name += QStringLiteral(".tmp");
+    // One character changed, added or taken away; a quarter stay as made.
+    const qsizetype at = std::uniform_int_distribution<qsizetype>(0, name.size() - 1)(random);
+    switch (i % 4) {
+      case 0: name[at] = QLatin1Char(pick(kAny)); break;
+      case 1: name.insert(at, QLatin1Char(pick(kAny))); break;
+      case 2: name.remove(at, 1); break;
+      default: break;
+    }
+    if (name != QStringLiteral("written.txt")) planted.insert(name);
+  }
+  QStringList expected{QStringLiteral("written.txt")};
+  for (const QString& name : planted) {
+    put(file(name), QByteArray(100, 't'));
+    if (!ours.match(name).hasMatch()) expected << name;
+  }
+  ASSERT_GT(expected.size(), 150);
+  ASSERT_LT(expected.size(), 300);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.orvalis-abcdef.tmp"));
+  ASSERT_TRUE(QFile::link(file("written.txt"), file("link.orvalis-abcdef.tmp")));
+  expected << "folder.orvalis-abcdef.tmp"
+           << "link.orvalis-abcdef.tmp";
+  expected.sort();
+
+  EXPECT_TRUE(files::WriteAll(file("written.txt"), "a"));
+  EXPECT_EQ(names(), expected);
+  // An append into the folder cleans it the same way.
+  put(file("GraphLog.txt.orvalis-aB3dE9.tmp"), QByteArray(8 << 20, 't'));
+  EXPECT_TRUE(files::Append(file("written.txt"), "b"));
+  EXPECT_EQ(names(), expected);
+  EXPECT_EQ(contents(file("written.txt")), "ab");
+}
+
+// Every write is synced: the file's data before it takes the old one's place,
+// then the folder, once the new name is in it.
+TEST_F(FilesTest, EveryWriteSyncsTheDataThenTheFolder) {
+  QStringList seen, written;
+  files::setWriteObserverForTesting([&](const QString& p) { written << QFileInfo(p).fileName(); });
+  files::setStepHookForTesting([&](files::Step step, const QString& p) {
+    if (step == files::Step::Synced) {
+      seen << "synced " + QFileInfo(p).fileName().replace(QRegularExpression("-\\w{6}\\."), "-*.");
+    } else {
+      seen << "folder synced" + QString(p == dir_.path() ? "" : " (another)") + ", a.txt holds " +
+                  contents(file("a.txt"));
+    }
+  });
+  put(file("a.txt"), "0");
+  EXPECT_TRUE(files::WriteAll(file("a.txt"), "1"));
+  EXPECT_EQ(seen, (QStringList{"synced a.txt.orvalis-*.tmp", "folder synced, a.txt holds 1"}));
+  seen.clear();
+  EXPECT_TRUE(files::Append(file("b.txt"), "2"));
+  EXPECT_EQ(seen, (QStringList{"synced b.txt", "folder synced, a.txt holds 1"})) << "a new name";
+  seen.clear();
+  EXPECT_TRUE(files::Append(file("b.txt"), "3"));
+  EXPECT_EQ(seen, QStringList{"synced b.txt"}) << "no new name: the folder is as it was";
+  EXPECT_FALSE(files::WriteAll(file("missing/c.txt"), "4"));
   boxes_.clear();
-  files::setWriteObserverForTesting(nullptr);
-  EXPECT_EQ(seen, (QStringList{"a.txt", "b.txt", "b.txt"}));
+  EXPECT_EQ(written, (QStringList{"a.txt", "b.txt", "b.txt"})) << "once per write, not on failure";
+}
+
+namespace {
+// Closes this process's descriptor of a file, so that the writer's own close
+// of it fails afterwards.
+void closeDescriptorOf(const QString& path) {
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+    if (QFile::symLinkTarget(fds.filePath(fd)) == path) ::close(fd.toInt());
+}
+}  // namespace
+
+// Once the data is synced, a close that fails loses nothing: the write is not
+// told as failed.
+TEST_F(FilesTest, ACloseThatFailsAfterTheSyncLosesNothing) {
+  files::setStepHookForTesting([](files::Step step, const QString& p) {
+    if (step == files::Step::Synced) closeDescriptorOf(p);
+  });
+  put(file("a.txt"), "old");
+  EXPECT_TRUE(files::WriteAll(file("a.txt"), "new"));
+  EXPECT_TRUE(files::Append(file("a.txt"), "er"));
+  EXPECT_TRUE(boxes_.shown().empty());
+  EXPECT_EQ(contents(file("a.txt")), "newer");
+  EXPECT_EQ(names(), QStringList{"a.txt"});
 }
 
 TEST_F(FilesTest, TextIsEncodedAsTheFileItJoins) {

@@ -1,9 +1,13 @@
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 
 #include "msgboxanswerer.h"
+#include "notwritten.h"
+#include "programfolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 // A temporary program folder, settings file and instance lock; message boxes
@@ -30,6 +35,7 @@ class PlatformTest : public ::testing::Test {
     App::clearEndGuards();
     App::setInstanceLockPathForTesting(QString());
     App::setPathForTesting(QString());
+    App::setExeDirForTesting(QString());
     settings::setFileForTesting(QString());
   }
   int endCount() const { return ends_; }
@@ -150,4 +156,38 @@ TEST_F(PlatformTest, ProgramFolderIsWritable) {
   App::setPathForTesting(QString());
   const QFileInfo fi(App::path());
   EXPECT_TRUE(fi.isDir() && fi.isWritable());
+}
+
+// The program's folder is chosen once per run: the executable's folder while
+// it can be written, else the per-user data folder, made when chosen. A
+// folder that disappears later stays the program's: writes there fail and
+// are told with the reason, and nothing goes anywhere else.
+TEST_F(PlatformTest, TheProgramsFolderIsChosenOncePerRun) {
+  const QString exe = dir_.filePath(QStringLiteral("bin"));
+  ASSERT_TRUE(QDir().mkdir(exe));
+  const ChosenProgramFolder chosen(exe);
+  EXPECT_EQ(App::path(), exe);
+  EXPECT_TRUE(files::WriteAll(App::path() + QStringLiteral("/GraphLog.txt"), "one"));
+  ASSERT_TRUE(QDir(exe).removeRecursively());
+  EXPECT_EQ(App::path(), exe);
+  for (const char* name : {"GraphLog.txt", "FuncAnal.txt"}) {
+    const QString path = App::path() + QLatin1Char('/') + QLatin1String(name);
+    EXPECT_FALSE(files::WriteAll(path, "two"));
+    EXPECT_FALSE(files::Append(path, "two"));
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    for (const MsgBoxRequest& told : boxes_.shown())
+      EXPECT_EQ(told.prompt, NotWrittenMessage(path, ENOENT));
+    boxes_.clear();
+  }
+  EXPECT_TRUE(chosen.perUserUntouched());
+
+  // An executable's folder that cannot be written (here not a folder at all).
+  const QString file = dir_.filePath(QStringLiteral("file"));
+  ASSERT_TRUE(files::WriteAll(file, "x"));
+  App::setExeDirForTesting(file);
+  EXPECT_EQ(App::path(), chosen.perUser());
+  EXPECT_TRUE(QFileInfo(chosen.perUser()).isDir());
+  ASSERT_TRUE(QDir(chosen.perUser()).removeRecursively());
+  EXPECT_EQ(App::path(), chosen.perUser());
+  EXPECT_FALSE(QFileInfo::exists(chosen.perUser())) << "not made again";
 }

@@ -7,6 +7,7 @@
 
 #include "filesizelimit.h"
 #include "msgboxanswerer.h"
+#include "notwritten.h"
 
 #include <QFile>
 #include <QRect>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -186,7 +189,7 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheFile) {
     settings::RegSaveSetting("Boje", "Grafik", "65280");
   }
   ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_EQ(boxes_.last().prompt, "The file could not be written:\n" + path_);
+  EXPECT_EQ(boxes_.last().prompt, NotWrittenMessage(path_, EFBIG));
   EXPECT_EQ(contents(path_), before);
   EXPECT_EQ(settings::RegGetSetting("Boje", "Grafik"), "65280");
 }

@@ -2,7 +2,8 @@
 // no visible caption of a label, check box, option button, button or frame is
 // wider than its control, no two visible captions run into each other, and no
 // indicator of a check box or option button is cut. The windows that open
-// centred do, and the Functions lists take only picked names.
+// centred do, the Functions lists take only picked names, Graph Mode's history
+// box wraps and copies as a text box does, and bold text shows bold.
 #include "analysis/frmanaliza.h"
 #include "calculators/form1.h"
 #include "calculators/frmcomplex.h"
@@ -10,11 +11,13 @@
 #include "graph/frmfunc.h"
 #include "graph/frmtext.h"
 #include "graph/frmunesit.h"
+#include "graph/historyview.h"
 #include "integral/frmintegral.h"
 #include "notepad/frmansi.h"
 #include "notepad/frmfind.h"
 #include "notepad/frmpagesetup.h"
 #include "notepad/mathpad.h"
+#include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "shell/frmabout.h"
 #include "support/testsupport.h"
@@ -22,12 +25,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
+#include <QGraphicsEffect>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
@@ -265,11 +272,72 @@ INSTANTIATE_TEST_SUITE_P(BothLists, TypedNames, ::testing::ValuesIn(kLists),
                            return std::string(info.param.name);
                          });
 
-TEST(WindowFonts, TahomaAndMsSansSerifComeFromTheWineFonts) {
-  // fonts-wine is one of the packages the program is set up with.
+// Graph Mode's history box as the user sees it: in the window's own face,
+// each line wrapped into rows that neither start nor end inside a number, and
+// a selection dragged with the mouse copies just the characters it covers.
+class HistoryBoxInItsWindow : public WindowTest {};
+
+TEST_F(HistoryBoxInItsWindow, WrapsWithoutCuttingNumbersAndCopiesASelection) {
+  QByteArray log;
+  for (int i = 0; i < 6; ++i)
+    log += "\r\n Y = K*0.301169+Sin(K)*1E-05/2.5+Cbr(K)-0.000123456*K^3.5+" +
+           QByteArray::number(1000000 + i) + "\r\n X = K\r\n __________________\r\n";
+  QFile file(dir_.filePath(QStringLiteral("GraphLog.txt")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(log);
+  file.close();
+  frmFunc& g = Forms::show<frmFunc>();
+  HistoryView& box = *g.rtb;
+  const QString text = box.toPlainText();
+  ASSERT_EQ(text, QString::fromLatin1(log).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  EXPECT_EQ(QFontInfo(box.font()).family(), QFontInfo(g.font()).family());
+
+  const QRegularExpression number(QStringLiteral(R"((\d+\.?\d*|\.\d+)([Ee][-+]?\d+)?)"));
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  ASSERT_EQ(box.lineCount(), lines.size());
+  int wrapped = 0;
+  for (qsizetype l = 0; l < box.lineCount(); ++l) {
+    const QStringList rows = box.rowsOfLine(l);
+    EXPECT_EQ(rows.join(QString()), lines[l]);
+    wrapped += rows.size() > 1;
+    qsizetype at = 0;
+    for (const QString& row : rows.mid(0, rows.size() - 1)) {
+      at += row.size();
+      for (auto m = number.globalMatch(lines[l]); m.hasNext();) {
+        const QRegularExpressionMatch n = m.next();
+        EXPECT_FALSE(at > n.capturedStart() && at < n.capturedEnd())
+            << "\"" << n.captured().toStdString() << "\" cut after \"" << row.toStdString() << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(wrapped, 6) << "each Y line is longer than a row";
+
+  // From "0.301169" in the last Y line to the "K" of the X line under it:
+  // across rows and the line's end.
+  const qsizetype from = text.lastIndexOf(QStringLiteral("0.301169"));
+  const qsizetype to = text.lastIndexOf(QStringLiteral(" X = K")) + 5;
+  const QRect a = box.characterRect(from), b = box.characterRect(to);
+  ASSERT_FALSE(a.isEmpty());
+  ASSERT_FALSE(b.isEmpty());
+  QWidget* surface = box.viewport();
+  QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(a.left(), a.center().y()));
+  QTest::mouseMove(surface, QPoint(b.left(), b.center().y()));
+  QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(b.left(), b.center().y()));
+  EXPECT_EQ(box.selectedText(), text.mid(from, to - from));
+  desktop::setClipboardText(QString());
+  QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(desktop::clipboardText(), text.mid(from, to - from));
+}
+
+TEST(WindowFonts, TahomaAndMsSansSerifComeFromTheWineFontsTimesFromLiberation) {
+  // fonts-wine and fonts-liberation are among the packages the program is set up with.
   const QStringList families = fonts::installWindowFonts();
   EXPECT_TRUE(families.contains(QStringLiteral("Tahoma")));
   EXPECT_TRUE(families.contains(QStringLiteral("MS Sans Serif")));
+  EXPECT_TRUE(families.contains(QStringLiteral("Times New Roman")));
+  const QFontInfo times(fonts::design(QStringLiteral("Times New Roman"), 8.25, true));
+  EXPECT_EQ(times.family(), "Liberation Serif");
+  EXPECT_TRUE(times.bold());
   EXPECT_EQ(QFontInfo(fonts::design(QStringLiteral("Tahoma"), 8.25)).family(), "Tahoma");
   EXPECT_EQ(QFontInfo(fonts::controlFont()).family(), "MS Sans Serif");
   // 8.25 points: the 13-pixel cell of MS Sans Serif, 11 pixels of Tahoma.
@@ -280,7 +348,90 @@ TEST(WindowFonts, TahomaAndMsSansSerifComeFromTheWineFonts) {
 }
 
 TEST(WindowFonts, AFolderWithoutThemGivesNone) {
-  EXPECT_TRUE(fonts::installWindowFonts(QStringLiteral("/nonexistent")).isEmpty());
+  const QString none = QStringLiteral("/nonexistent");
+  EXPECT_TRUE(fonts::installWindowFonts(none, none).isEmpty());
 }
+
+QWidget* named(const char* name, QWidget* window) {
+  return window->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+// The controls whose design asks for bold, with a text of the size they hold.
+struct BoldCase {
+  const char* name;
+  std::function<QWidget*()> control;
+  const char* sample;
+};
+
+const BoldCase kBold[] = {
+    {"frmTast_lbrezultat", [] { return Forms::show<frmTast>().lbrezultat; }, "0.301169"},
+    {"frmTast_Text1", [] { return Forms::show<frmTast>().Text1; }, "Sin(K)+1"},
+    {"frmTast_Text2", [] { return Forms::show<frmTast>().Text2; }, "0.5"},
+    {"frmFunc_txtY", [] { return Forms::show<frmFunc>().txtY; }, "SinK+1"},
+    {"frmFunc_txtX", [] { return Forms::show<frmFunc>().txtX; }, "K"},
+    {"frmFunc_cmdSymbol_8", [] { return named("cmdSymbol_8", &Forms::show<frmFunc>()); }, "8"},
+    {"frmFunc_cmdSymbol_11", [] { return named("cmdSymbol_11", &Forms::show<frmFunc>()); }, "+"},
+    {"Form1_Label4", [] { return named("Label4", &Forms::show<Form1>()); }, "123.45"},
+    {"Form1_Label2", [] { return named("Label2", &Forms::show<Form1>()); }, "M"},
+    {"frmComplex_Label4", [] { return Forms::show<frmComplex>().Label4; }, "M"},
+};
+
+void setCaption(QWidget* w, const QString& text) {
+  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+}
+
+// A control's picture as it shows over white where it is transparent.
+QImage overWhite(const QImage& picture) {
+  QImage out(picture.size(), QImage::Format_RGB32);
+  out.fill(Qt::white);
+  QPainter(&out).drawImage(0, 0, picture);
+  return out;
+}
+
+// How much two pictures of a control differ: the ink of what one has more.
+double inkBetween(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+             std::abs(p.blue() - q.blue());
+    }
+  return sum;
+}
+
+class BoldText : public WindowTest, public ::testing::WithParamInterface<BoldCase> {};
+
+// Bold shows: the text's ink as drawn in the control is clearly more than in
+// the regular weight of its face.
+TEST_P(BoldText, IsVisiblyHeavierThanRegular) {
+  QWidget* w = GetParam().control();
+  ASSERT_NE(w, nullptr);
+  w->show();
+  ASSERT_TRUE(w->font().bold());
+  const QString sample = QString::fromLatin1(GetParam().sample);
+  // The text's ink: the control with it over the control without it.
+  auto ink = [w, &sample] {
+    setCaption(w, QString());
+    const QImage empty = overWhite(w->grab().toImage());
+    setCaption(w, sample);
+    return inkBetween(overWhite(w->grab().toImage()), empty);
+  };
+  const double bold = ink();
+  QFont regular = w->font();
+  regular.setBold(false);
+  regular.setStyleName(QString());
+  w->setFont(regular);
+  if (w->graphicsEffect()) w->graphicsEffect()->setEnabled(false);
+  const double gain = bold / ink();
+  EXPECT_GE(gain, 1.25) << QFontInfo(regular).family().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBoldControl, BoldText, ::testing::ValuesIn(kBold),
+                         [](const ::testing::TestParamInfo<BoldCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTest>
 
 void WindowTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
@@ -41,6 +42,7 @@ void WindowTest::TearDown() {
   App::clearEndGuards();
   App::setInstanceLockPathForTesting(QString());
   App::setPathForTesting(QString());
+  App::setExeDirForTesting(QString());
   settings::setFileForTesting(QString());
 }
 
@@ -50,8 +52,15 @@ QString LongSum(const QString& variable) {
   return f;
 }
 
+QString LongFormula(qsizetype n, const QString& variable) {
+  QString f = n % 2 ? variable : QLatin1Char('-') + variable;
+  f.reserve(n);
+  while (f.size() < n) f += QLatin1Char('+') + variable;
+  return f;
+}
+
 void Paste(QLineEdit* box, const QString& text) {
   QGuiApplication::clipboard()->setText(text);
-  box->clear();
-  box->paste();
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }

@@ -36,5 +36,8 @@ class WindowTest : public ::testing::Test {
 // 20,001 variables joined by "+": 40,001 characters, more than a line edit
 // keeps unless told otherwise.
 QString LongSum(const QString& variable = QStringLiteral("K"));
-// Pastes text into a box through the clipboard, as the user would.
+// A formula of exactly n characters: the variable added up, after a minus
+// when n is even ("-K+K+...+K").
+QString LongFormula(qsizetype n, const QString& variable = QStringLiteral("K"));
+// Pastes text over a box's text through the clipboard, as the user would.
 void Paste(QLineEdit* box, const QString& text);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <array>
 #include <cmath>
@@ -16,8 +17,10 @@
 
 #include "common/runtime.h"
 #include "evaluator/frmtast.h"
+#include "formula/formulalength.h"
 #include "notepad/mathpad.h"
 #include "platform/desktop.h"
+#include "platform/textblocks.h"
 #include "shell/help.h"
 #include "support/fakeengine.h"
 #include "support/testsupport.h"
@@ -349,6 +352,37 @@ TEST_F(ValueTableWindow, AFormulaIsNeverCutByItsBox) {
   EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_TRUE(t.tableText().endsWith("\n[ 1; 20001 ]"));
   EXPECT_EQ(t.Text4->text().count(QStringLiteral("(x)")), 20001) << "the work boxes keep it too";
+}
+
+// A formula longer than the window takes is refused at once with its length
+// and the limit: nothing is computed, rewritten or written into the table.
+// One at the limit is tabulated, and the table holds it whole on its first
+// line, never laid out as one block.
+TEST_F(ValueTableWindow, AFormulaBeyondTheLimitIsRefusedWithItsLength) {
+  const qsizetype limit = formula::kValueTableLength;
+  frmTabela& t = filled("", "0", "2*1");
+  Paste(t.Text1, LongFormula(limit + 1));
+  click(t.Image7);
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.last().prompt, formula::TooLongMessage(limit + 1, limit));
+  EXPECT_FALSE(t.calculating());
+  EXPECT_TRUE(fake().sent.empty());
+  EXPECT_EQ(t.tableText(), "");
+  EXPECT_EQ(t.Text3->text(), "");
+  EXPECT_EQ(t.Text4->text(), "");
+  EXPECT_EQ(t.txtgore->text(), "2*1") << "no bound rewritten either";
+
+  boxes_.clear();
+  const QString whole = LongFormula(limit);
+  Paste(t.Text1, whole);
+  calculate(t);
+  EXPECT_TRUE(boxes_.shown().empty());
+  EXPECT_TRUE(t.tableText().startsWith("Function: Y = " + whole + "\nRange: Xmin = 0  Xmax = 2\n"));
+  EXPECT_TRUE(t.tableText().endsWith("\n[ 2; 4 ]"));
+  for (QTextBlock b = t.Text2->document()->begin(); b.isValid(); b = b.next())
+    ASSERT_LE(b.length() - 1, textblocks::MaxBlockLength);
+  click(t.Image9);  // Copy to Clipboard
+  EXPECT_EQ(QApplication::clipboard()->text(), t.tableText());
 }
 
 }  // namespace

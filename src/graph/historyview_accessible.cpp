@@ -1,0 +1,191 @@
+// The history box as assistive technology reads it: a read-only, multi-line
+// text with its caret and selection, the places of its characters on the
+// screen, and its text by characters, words, sentences, rows and lines. The
+// text may be many megabytes long: every piece asked for is found within its
+// line, never by going through the whole text.
+#include <QAccessibleWidget>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+#include "graph/historyview.h"
+
+class HistoryAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit HistoryAccessible(HistoryView* view)
+      : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = true;
+    s.multiLine = true;
+    s.selectableText = true;
+    return s;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return view()->toPlainText();
+    return QAccessibleWidget::text(t);
+  }
+
+  // ---- the caret and the selection ----
+
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0 || !view()->hasSelectedText()) return;
+    *start = int(view()->selectionStart());
+    *end = int(view()->selectionEnd());
+  }
+  int selectionCount() const override { return view()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int start, int end) override { view()->setSelection(start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) view()->setCursorPosition(view()->cursorPosition());
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index == 0) view()->setSelection(start, end);
+  }
+  int cursorPosition() const override { return int(view()->cursorPosition()); }
+  void setCursorPosition(int position) override { view()->setCursorPosition(position); }
+
+  // ---- the text ----
+
+  QString text(int start, int end) const override {
+    const int n = characterCount();
+    start = std::clamp(start, 0, n);
+    end = std::clamp(end, start, n);
+    return view()->toPlainText().mid(start, end - start);
+  }
+  int characterCount() const override { return int(view()->toPlainText().size()); }
+
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                       int* end) const override {
+    const auto [s, e] = piece(offset, type);
+    return answer(s, e, start, end);
+  }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                           int* end) const override {
+    const int at = piece(offset, type).first;
+    if (at <= 0) return answer(-1, -1, start, end);
+    const auto [s, e] = piece(at - 1, type);
+    return answer(s, e, start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                          int* end) const override {
+    const int after = piece(offset, type).second;
+    if (after >= characterCount()) return answer(-1, -1, start, end);
+    const auto [s, e] = piece(after, type);
+    return answer(s, e, start, end);
+  }
+
+  // ---- places on the screen ----
+
+  QRect characterRect(int offset) const override {
+    const QRect r = view()->characterRect(offset);
+    if (r.isEmpty()) return QRect();
+    return QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    const QPoint at = view()->viewport()->mapFromGlobal(point);
+    if (!view()->viewport()->rect().contains(at)) return -1;
+    return int(view()->offsetAt(at));
+  }
+  void scrollToSubstring(int start, int end) override {
+    view()->ensureVisible(end);
+    view()->ensureVisible(start);
+  }
+  // The whole text is in one face, without attributes of its own.
+  QString attributes(int offset, int* start, int* end) const override {
+    const bool inside = offset >= 0 && offset <= characterCount();
+    *start = inside ? 0 : -1;
+    *end = inside ? characterCount() : -1;
+    return QString();
+  }
+
+ private:
+  HistoryView* view() const { return static_cast<HistoryView*>(widget()); }
+
+  QString answer(int s, int e, int* start, int* end) const {
+    *start = s;
+    *end = e;
+    return s < 0 ? QString() : text(s, e);
+  }
+
+  // The piece of the text of a kind that holds the offset, [start, end).
+  std::pair<int, int> piece(int offset, QAccessible::TextBoundaryType type) const {
+    const HistoryView& v = *view();
+    const QString& all = v.toPlainText();
+    const int n = int(all.size());
+    if (type == QAccessible::NoBoundary) return {0, n};
+    offset = std::clamp(offset, 0, n);
+    if (type == QAccessible::CharBoundary) {
+      if (offset >= n) return {n, n};
+      const bool pair = all[offset].isHighSurrogate() && offset + 1 < n;
+      return {offset, offset + (pair ? 2 : 1)};
+    }
+    if (offset == n && n > 0 && all[n - 1] == QLatin1Char('\n')) return {n, n};
+    if (offset == n && n > 0) --offset;
+    // A row or a line takes its line's end with it.
+    auto withEnd = [&](qsizetype e) {
+      return int(e < n && all[e] == QLatin1Char('\n') ? e + 1 : e);
+    };
+    if (type == QAccessible::LineBoundary) {
+      const auto [b, e] = v.rowAround(offset);
+      return {int(b), withEnd(e)};
+    }
+    const qsizetype line = v.lineOf(offset), start = v.lineStart(line), length = v.lineLength(line);
+    if (type == QAccessible::ParagraphBoundary || offset - start >= length)
+      return {int(start), withEnd(start + length)};
+    QTextBoundaryFinder finder(type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                                 : QTextBoundaryFinder::Sentence,
+                               QStringView(all).mid(start, length));
+    finder.setPosition(offset - start);
+    const qsizetype from = finder.isAtBoundary() ? offset - start : finder.toPreviousBoundary();
+    finder.setPosition(offset - start);
+    const qsizetype to = finder.toNextBoundary();
+    return {int(start + std::max<qsizetype>(0, from)), int(start + (to < 0 ? length : to))};
+  }
+};
+
+void HistoryView::installAccessible() {
+  static const bool installed = [] {
+    QAccessible::installFactory([](const QString& key, QObject* object) -> QAccessibleInterface* {
+      if (key == QLatin1String("HistoryView") && object && object->isWidgetType())
+        return new HistoryAccessible(static_cast<HistoryView*>(object));
+      return nullptr;
+    });
+    return true;
+  }();
+  (void)installed;
+}
+
+void HistoryView::notifyAccessible(Change change, qsizetype position, const QString& text) {
+  if (!QAccessible::isActive()) return;
+  switch (change) {
+    case Change::Caret: {
+      QAccessibleTextCursorEvent event(this, int(position));
+      QAccessible::updateAccessibility(&event);
+      break;
+    }
+    case Change::Selection: {
+      QAccessibleTextSelectionEvent event(this, int(selectionStart()), int(selectionEnd()));
+      event.setCursorPosition(int(cursor_));
+      QAccessible::updateAccessibility(&event);
+      break;
+    }
+    case Change::Inserted: {
+      QAccessibleTextInsertEvent event(this, int(position), text);
+      QAccessible::updateAccessibility(&event);
+      break;
+    }
+    case Change::Replaced: {
+      QAccessibleTextUpdateEvent event(this, 0, text, text_);
+      QAccessible::updateAccessibility(&event);
+      break;
+    }
+  }
+}

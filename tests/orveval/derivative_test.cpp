@@ -1,0 +1,109 @@
+// A derivative is a number only where both sides of the point meet: seeded
+// random families with answers in closed form, each instance asked as the
+// Integral window asks, and the cases the families are drawn around.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "orveval/derivativecases.h"
+#include "orveval/formulacontrol.h"
+
+namespace {
+
+using orveval::askDerivative;
+using orveval::DerivativeAnswer;
+using orveval::DerivativeCase;
+using orveval::kNoDerivative;
+
+std::string shown(const DerivativeAnswer& a) {
+  if (a.kind == DerivativeAnswer::NotDefined) return "Point not defined";
+  if (a.kind == DerivativeAnswer::Failed) return "Invalid input.";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", a.value);
+  return buf;
+}
+
+std::string wanted(double slope) {
+  if (std::isnan(slope)) return "Point not defined";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", slope);
+  return buf;
+}
+
+// Every instance of every family right, as the window shows it.
+TEST(OrvEvalDerivativeFamilies, EveryInstanceIsRightOrNotDefinedAsItShouldBe) {
+  auto c = orveval::makeControl();
+  for (const auto& family : orveval::derivativeFamilies(20240530, 300)) {
+    int wrong = 0;
+    for (const DerivativeCase& k : family.cases) {
+      const DerivativeAnswer a = askDerivative(*c, k);
+      if (orveval::rightAnswer(a, k.slope)) continue;
+      // A few of the wrong ones tell the fault; all of them only repeat it.
+      if (++wrong <= 5)
+        ADD_FAILURE() << family.name << ": diff(" << k.f << ") at " << k.x << " gave " << shown(a)
+                      << ", not " << wanted(k.slope);
+    }
+    EXPECT_EQ(wrong, 0) << family.name << " of " << family.cases.size();
+  }
+}
+
+// The cases the rule was written for.
+TEST(OrvEvalDerivativeFamilies, BothSidesMustMeetAtThePoint) {
+  const DerivativeCase cases[] = {
+      // A step of Int is a jump whatever the size of x: the quotients are
+      // followed down to the doubles beside it.
+      {"int(x)", "1e8", kNoDerivative},
+      {"int(x)", "1e15", kNoDerivative},
+      {"fix(x)", "-999999999999999", kNoDerivative},
+      {"int(x)", "1e15+0.125", 0},
+      {"fix(x)", "0", 0},
+      // Slopes compared relative to their size.
+      {"1e-7*abs(x)", "0", kNoDerivative},
+      {"abs(1e-12*(x-3))", "3", kNoDerivative},
+      {"abs(x)+1e-7*x", "0", kNoDerivative},
+      // Computing f divides by zero, though a continuous extension exists.
+      {"1/(1/x)", "0", kNoDerivative},
+      {"exp(-1/x^2)", "0", kNoDerivative},
+      // One side without values.
+      {"x^1.5", "0", kNoDerivative},
+      {"x^(2*0.75)", "0", kNoDerivative},
+      {"(-2)^x", "2", kNoDerivative},
+      {"n!(x)", "-0.5", kNoDerivative},
+      // Both sides meet where the rules cannot tell.
+      {"abs(x)^1.5", "0", 0},
+      {"x*sqr(abs(x))", "0", 0},
+      {"cbr(x^3)", "0", 1},
+      {"(x-x)^1.5", "0", 0},
+      {"sqr(x^4)", "0", 0},
+  };
+  auto c = orveval::makeControl();
+  for (const DerivativeCase& k : cases) {
+    const DerivativeAnswer a = askDerivative(*c, k);
+    EXPECT_TRUE(orveval::rightAnswer(a, k.slope))
+        << "diff(" << k.f << ") at " << k.x << " gave " << shown(a) << ", not " << wanted(k.slope);
+  }
+}
+
+// The window tells a division by zero (11) from any other undefined point
+// (6); both show "Point not defined".
+TEST(OrvEvalDerivativeFamilies, ADivisionByZeroOnTheWayIsErrorEleven) {
+  auto c = orveval::makeControl();
+  auto code = [&](const char* f, const char* x) {
+    c->setFormula("PopAll()");
+    try {
+      c->setFormula("Push(2000)");
+      c->setFormula(std::string("Push(") + x + ")");
+      c->setFormula(std::string("diff(") + f + ")");
+      return 0;
+    } catch (const orveval::ControlError& e) { return e.code(); }
+  };
+  EXPECT_EQ(code("1/(1/x)", "0"), 11);
+  EXPECT_EQ(code("exp(-1/x^2)", "0"), 11);
+  EXPECT_EQ(code("atn(1/(x-2))", "2"), 11);
+  EXPECT_EQ(code("1/(e^(x)*0+e^(800))", "1"), 6) << "an overflow on the way";
+  EXPECT_EQ(code("x^1.5", "0"), 6);
+  EXPECT_EQ(code("int(x)", "1e15"), 6);
+}
+
+}  // namespace
