@@ -10,8 +10,10 @@
 // - Integrals: each integral of the test table through the Integral window's
 //   four texts, and through the quadrature alone after the preview's points
 //   (which the window draws in any case and the quadrature takes as its first
-//   look), beside QUADPACK's QAGS (GSL, linked into this benchmark only)
-//   integrating the same compiled formula to the same target; the counters
+//   look; it samples the formula at many points at once where it can, as the
+//   control has it do), beside QUADPACK's QAGS (GSL, linked into this
+//   benchmark only) integrating the same compiled formula to the same target,
+//   one point a call through its function pointer; the counters
 //   are the times, the ratio of quadrature to QAGS and whether each result is
 //   right to 1e-10.
 //   BM_IntegralTable counts right, wrong and refused results over the whole
@@ -215,7 +217,14 @@ struct IntegralRun {
   // The quadrature alone, after the preview's points are taken: the value,
   // or NaN when refused.
   double quadrature() {
-    auto f = [this](double x) { return orveval::evaluate(program, x, ctx); };
+    // At one point or at many at once, as the control samples it.
+    struct {
+      IntegralRun* run;
+      double operator()(double x) const { return orveval::evaluate(run->program, x, run->ctx); }
+      void operator()(const double* x, double* y, int n) const {
+        orveval::evaluate(run->program, x, y, n, run->ctx);
+      }
+    } f{this};
     const orveval::QuadratureResult r = orveval::integrate(
         orveval::Integrand(f), from, to, orveval::pointBudget(program.code.size()),
         orveval::Samples{lookX.data(), lookY.data(), static_cast<int>(lookX.size())});

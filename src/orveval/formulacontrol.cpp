@@ -98,6 +98,14 @@ class FormulaCache {
   Slot long_;
 };
 
+// A formula as an integral samples it: at one point, or at many at once.
+struct Sampled {
+  const Program& p;
+  EvalContext& ctx;
+  double operator()(double x) const { return evaluate(p, x, ctx); }
+  void operator()(const double* x, double* y, int n) const { evaluate(p, x, y, n, ctx); }
+};
+
 class Control final : public FormulaControl {
  public:
   void setFormula(std::string_view text) override {
@@ -192,18 +200,19 @@ class Control final : public FormulaControl {
     }
     const Program& p = formula(inner);
     if (average && from == to) throw ControlError(6, "The range has no length.");
-    auto f = [&](double x) { return evaluate(p, x, ctx_); };
+    const Sampled f{p, ctx_};
     // The preview's points are the integral's first look at the function.
     previewX_.resize(points);
     previewY_.resize(points);
-    for (int i = 0; i < points; ++i) {
-      const double x = from + (to - from) * ((i + 0.5) / points);
-      const double y = f(x);
-      if (preview_ && std::isfinite(y)) preview_(x, y);
-      // Ascending, whichever way the range runs.
-      const int k = from <= to ? i : points - 1 - i;
-      previewX_[k] = x;
-      previewY_[k] = y;
+    for (int i = 0; i < points; ++i) previewX_[i] = from + (to - from) * ((i + 0.5) / points);
+    f(previewX_.data(), previewY_.data(), points);
+    if (preview_)
+      for (int i = 0; i < points; ++i)
+        if (std::isfinite(previewY_[i])) preview_(previewX_[i], previewY_[i]);
+    // Ascending, whichever way the range runs.
+    if (from > to) {
+      std::reverse(previewX_.begin(), previewX_.end());
+      std::reverse(previewY_.begin(), previewY_.end());
     }
     const QuadratureResult r = integrate(Integrand(f), from, to, pointBudget(p.code.size()),
                                          Samples{previewX_.data(), previewY_.data(), points});

@@ -257,11 +257,10 @@ bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad) {
   double x[kNodes];
   double* y = p.y;
   placeNodes(a, b, x);
+  f.values(x, y, kNodes);
   int firstBad = -1;
-  for (int i = 0; i < kNodes; ++i) {
-    y[i] = f.value(x[i]);
-    if (!std::isfinite(y[i]) && firstBad < 0) firstBad = i;
-  }
+  for (int i = kNodes - 1; i >= 0; --i)
+    if (!std::isfinite(y[i])) firstBad = i;
   // A node without a value: no panel is made, and the values of the others
   // are kept among those seen, for the panels made instead.
   if (firstBad >= 0) {

@@ -21,17 +21,31 @@
 
 namespace orveval {
 
-// A callable by reference, without allocation.
+// A callable by reference, without allocation: f(x) for one point, and, where
+// f has it, f(x, y, n) for the n points x[0..n) at once, into y[0..n), each
+// value the same as f(x[i]) would give. The integration asks for many points
+// at once wherever it knows them in advance (a panel's nodes, the looks at
+// the ends); for an f without the call for many, one point at a time.
 class Integrand {
  public:
   template <class F>
   explicit Integrand(const F& f)
-      : obj_(&f), call_([](const void* o, double x) { return (*static_cast<const F*>(o))(x); }) {}
+      : obj_(&f), call_([](const void* o, double x) { return (*static_cast<const F*>(o))(x); }) {
+    if constexpr (requires(const F& g, const double* x, double* y, int n) { g(x, y, n); })
+      many_ = [](const void* o, const double* x, double* y, int n) {
+        (*static_cast<const F*>(o))(x, y, n);
+      };
+  }
   double operator()(double x) const { return call_(obj_, x); }
+  void operator()(const double* x, double* y, int n) const {
+    if (many_) return many_(obj_, x, y, n);
+    for (int i = 0; i < n; ++i) y[i] = call_(obj_, x[i]);
+  }
 
  private:
   const void* obj_;
   double (*call_)(const void*, double);
+  void (*many_)(const void*, const double*, double*, int) = nullptr;
 };
 
 struct QuadratureResult {

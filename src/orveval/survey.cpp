@@ -384,41 +384,66 @@ namespace {
 void lookAcross(Sampler& f, double a, double b, Samples given, std::vector<double>& xs,
                 std::vector<double>& ys, int* nA, int* nB) {
   const double length = b - a;
-  thread_local std::vector<double> acrossX, acrossY;
-  acrossX.clear(), acrossY.clear();
+  // The points across: those given, inside the range and ascending, unless
+  // they are too few for an even spread.
+  int across = 0;
+  double last = a;
   for (int i = 0; i < given.count; ++i) {
     const double x = given.x[i];
-    if (x > a && x < b && (acrossX.empty() || x > acrossX.back()))
-      acrossX.push_back(x), acrossY.push_back(given.y[i]);
+    if (x > last && x < b) ++across, last = x;
   }
-  if (static_cast<int>(acrossX.size()) < kEvenPoints) {
-    acrossX.clear(), acrossY.clear();
+  const bool own = across < kEvenPoints;
+  if (own) {
+    across = 0, last = a;
     for (int i = 0; i < kEvenPoints; ++i) {
       const double x = a + length * ((2.0 * i + 1) / (2 * kEvenPoints));
-      if (x > a && x < b && (acrossX.empty() || x > acrossX.back()))
-        acrossX.push_back(x), acrossY.push_back(f.value(x));
+      if (x > last && x < b) ++across, last = x;
     }
   }
-  const double first = acrossX.empty() ? b : acrossX.front();
-  const double last = acrossX.empty() ? a : acrossX.back();
+  xs.resize(kMaxEndLooks + across + kMaxEndLooks);
+  ys.resize(xs.size());
+  // Across first, after room for the looks towards a; in the order taken.
+  double* acrossX = xs.data() + kMaxEndLooks;
+  double* acrossY = ys.data() + kMaxEndLooks;
+  int k = 0;
+  last = a;
+  for (int i = 0; i < (own ? kEvenPoints : given.count); ++i) {
+    const double x = own ? a + length * ((2.0 * i + 1) / (2 * kEvenPoints)) : given.x[i];
+    if (!(x > last && x < b)) continue;
+    acrossX[k] = x;
+    if (!own) acrossY[k] = given.y[i];
+    ++k, last = x;
+  }
+  if (own) f.values(acrossX, acrossY, across);
+  const double first = across > 0 ? acrossX[0] : b;
   double towardsA[kMaxEndLooks], towardsB[kMaxEndLooks];
   const int endsA = endDistances(a, length, first - a, towardsA);
   const int endsB = endDistances(b, length, b - last, towardsB);
-  xs.clear(), ys.clear();
+  // The looks towards a, ascending, just before the points across.
+  double lookA[kMaxEndLooks];
+  int countA = 0;
   for (int j = endsA - 1; j >= 0; --j) {
     const double x = a + towardsA[j];
-    if (x > a && x < first && (xs.empty() || x > xs.back()))
-      xs.push_back(x), ys.push_back(f.value(x));
+    if (x > a && x < first && (countA == 0 || x > lookA[countA - 1])) lookA[countA++] = x;
   }
-  *nA = static_cast<int>(xs.size());
-  xs.insert(xs.end(), acrossX.begin(), acrossX.end());
-  ys.insert(ys.end(), acrossY.begin(), acrossY.end());
-  const std::size_t before = xs.size();
+  const int from = kMaxEndLooks - countA;
+  std::copy(lookA, lookA + countA, xs.data() + from);
+  f.values(xs.data() + from, ys.data() + from, countA);
+  // The looks towards b, ascending, after them.
+  const int to = kMaxEndLooks + across;
+  int countB = 0;
+  double beyond = to > from ? xs[to - 1] : a;
   for (int j = 0; j < endsB; ++j) {
     const double x = b - towardsB[j];
-    if (x < b && x > last && x > xs.back()) xs.push_back(x), ys.push_back(f.value(x));
+    if (x < b && x > last && x > beyond) xs[to + countB++] = x, beyond = x;
   }
-  *nB = static_cast<int>(xs.size() - before);
+  f.values(xs.data() + to, ys.data() + to, countB);
+  xs.erase(xs.begin() + to + countB, xs.end());
+  ys.erase(ys.begin() + to + countB, ys.end());
+  xs.erase(xs.begin(), xs.begin() + from);
+  ys.erase(ys.begin(), ys.begin() + from);
+  *nA = countA;
+  *nB = countB;
 }
 
 }  // namespace

@@ -33,6 +33,11 @@ class Sampler {
     ++count_;
     return f_(x);
   }
+  // The same at the n points x[0..n) at once, into y.
+  void values(const double* x, double* y, int n) {
+    count_ += n;
+    f_(x, y, n);
+  }
   // Counted and kept, finite or not.
   double operator()(double x) {
     const double y = value(x);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "orveval/formulacontrol.h"
 #include "orveval/integralcases.h"
 #include "orveval/integralfamilies.h"
+#include "orveval/program.h"
 
 namespace {
 
@@ -204,6 +207,80 @@ TEST(OrvEvalFormula, ValueReadsTheSameTwice) {
   c->setFormula("sin((2))");
   EXPECT_EQ(c->value(), c->value());
   EXPECT_EQ(c->value(), std::sin(2.0));
+}
+
+// A formula of random shape: every function, power and root of the control,
+// sums, products, quotients and powers, with numbers that reach outside the
+// functions' domains.
+std::string randomFormula(std::mt19937_64& rng, int depth) {
+  static const char* const kFunctions[] = {
+      "sin",       "cos",     "tan",  "cot",     "atn",     "exp",     "log",
+      "ln",        "fix",     "int",  "sgn",     "abs",     "sqr",     "cub",
+      "bin",       "qvd",     "pnt",  "zarn",    "arcsin",  "arccos",  "arcsec",
+      "arccosec",  "arccot",  "sec",  "cosec",   "hsin",    "hcos",    "htan",
+      "hsec",      "hcosec",  "hcot", "harcsin", "harccos", "harctan", "harcsec",
+      "harccosec", "harccot", "n!",   "cbr",     "nil",     "jmd",     "tmd"};
+  static const char* const kLeaves[] = {"x", "x", "2", "0.5", "pi", "e", "3e-5", "1e200", "-7"};
+  static const char* const kExponents[] = {"2", "-1", "0.5", "(1/3)", "(-2/5)", "1.5", "(2/3)"};
+  auto pick = [&](const auto& list) { return std::string(list[rng() % std::size(list)]); };
+  if (depth == 0) return pick(kLeaves);
+  const std::string a = randomFormula(rng, depth - 1);
+  switch (rng() % 6) {
+    case 0: return pick(kLeaves);
+    case 1: return pick(kFunctions) + "(" + a + ")";
+    case 2: return "(" + a + ")" + "+-*/^"[rng() % 5] + "(" + randomFormula(rng, depth - 1) + ")";
+    case 3: return "(" + a + ")^" + pick(kExponents);
+    case 4: return "e^(" + a + ")";
+    default: return "-(" + a + ")";
+  }
+}
+
+// The same value: the same bits, or no number either way.
+bool sameValue(double u, double v) {
+  return std::memcmp(&u, &v, sizeof u) == 0 || (std::isnan(u) && std::isnan(v));
+}
+
+// Many points at once give each point the value it has alone, bit for bit:
+// seeded random formulas at points inside and outside their domains, in lists
+// of every length around the blocks the points go through together, and a
+// formula deep enough that fewer points fit a block; a formula of the random
+// generator keeps its sequence.
+TEST(OrvEvalFormula, ManyPointsAtOnceGiveEachPointItsOwnValue) {
+  std::mt19937_64 rng(20261215);
+  std::vector<std::string> formulas;
+  for (int i = 0; i < 400; ++i) formulas.push_back(randomFormula(rng, 1 + i % 5));
+  std::string deep = "x";
+  for (int i = 0; i < 60; ++i) deep = "x*0.5+(" + deep + ")";
+  formulas.push_back(deep);
+  const double special[] = {0,   -0.0, 1,     -1,    0.5,      2.5,       1e-300, -1e-300,
+                            700, 1e10, -1e10, 1e308, INFINITY, -INFINITY, NAN};
+  std::vector<double> x, want, got;
+  for (const std::string& text : formulas) {
+    orveval::Program p;
+    ASSERT_TRUE(orveval::compile(text, p)) << text;
+    orveval::EvalContext ctx;
+    const int n = static_cast<int>(rng() % 200);
+    x.clear();
+    for (int i = 0; i < n; ++i)
+      x.push_back(i % 7 == 0 ? special[rng() % std::size(special)]
+                             : std::ldexp(static_cast<double>(rng() % 2001) - 1000, -6));
+    want.clear();
+    for (double xi : x) want.push_back(orveval::evaluate(p, xi, ctx));
+    got.assign(x.size(), 0.0);
+    orveval::evaluate(p, x.data(), got.data(), n, ctx);
+    for (int i = 0; i < n; ++i)
+      ASSERT_TRUE(sameValue(got[i], want[i]))
+          << text << " at " << x[i] << ": " << got[i] << " " << want[i];
+  }
+  orveval::Program random;
+  ASSERT_TRUE(orveval::compile("rnd(x)+x", random));
+  orveval::EvalContext one, many;
+  x.assign(100, 1.0);
+  want.clear();
+  for (double xi : x) want.push_back(orveval::evaluate(random, xi, one));
+  got.assign(x.size(), 0.0);
+  orveval::evaluate(random, x.data(), got.data(), 100, many);
+  EXPECT_EQ(got, want);
 }
 
 // ---- derivatives ----------------------------------------------------------------
