@@ -43,6 +43,10 @@ constexpr double kWithinRounding = 16;
 // A value stands off only where it does so this many times more than the
 // middle one of the values the panel holds.
 constexpr double kAmongOthers = 32;
+// Within this distance of an end (on [-1, 1]) the bend of the polynomial,
+// at most 2e5 times the sum of its coefficients, leaves less than 2^-130 of
+// the least tolerance beside its tangent.
+constexpr double kNoBend = 0x1p-100;
 // Rounding in a value and in the polynomial's, in units of DBL_EPSILON times
 // their size: a formula's value carries a few, the sum over the nodes a few
 // more.
@@ -412,39 +416,22 @@ double Interpolant::tolerance(double y) const {
   return agreement_ * (tail_ + kRoundingUnits * kEps * (size_ + std::fabs(y)));
 }
 
-void Interpolant::misses(const Seen* held, int n, std::vector<int>& off) const {
-  off.clear();
-  thread_local std::vector<double> apart, at, sorted;
-  thread_local std::vector<int> pending;
-  apart.resize(n), at.resize(n);
-  pending.clear();
-  // The tolerance, linear in the size of the value.
-  const double base = agreement_ * (tail_ + kRoundingUnits * kEps * size_);
-  const double perSize = agreement_ * kRoundingUnits * kEps;
+template <class Each>
+void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
   // Close enough to an end that the tangent there is the polynomial to a
   // quarter of the least tolerance, the second derivative being at most
   // bend_; every value is first measured against the tangent at its nearer
   // end, and those the tangent does not settle against the polynomial.
+  const double base = agreement_ * (tail_ + kRoundingUnits * kEps * size_);
+  const double perSize = agreement_ * kRoundingUnits * kEps;
   const double nearEnd = std::sqrt(0.5 * base / std::max(bend_, DBL_MIN));
-  for (int i = 0; i < n; ++i) {
-    const double x = held[i].x, y = held[i].y;
-    const double fromA = (x - a_) * perHalf_, fromB = (b_ - x) * perHalf_;
-    const bool nearA = fromA <= fromB;
-    const double fromEnd = nearA ? fromA : fromB;
-    at[i] = nearA ? fromA - 1 : 1 - fromB;
-    const double tangent =
-        nearA ? atEnd_[0] + slopeAtEnd_[0] * fromA : atEnd_[1] - slopeAtEnd_[1] * fromB;
-    apart[i] = std::fabs(y - tangent);
-    const bool settled = fromEnd <= nearEnd && apart[i] <= base + perSize * std::fabs(y) -
-                                                               0.5 * bend_ * fromEnd * fromEnd;
-    if (!settled) pending.push_back(i);
-  }
-  // The rest sixteen at a time, so that their sums do not wait on each other.
-  constexpr int kBlock = 16;
-  for (std::size_t start = 0; start < pending.size(); start += kBlock) {
-    const int count = static_cast<int>(std::min<std::size_t>(kBlock, pending.size() - start));
-    double b1[kBlock] = {}, b2[kBlock] = {}, twice[kBlock] = {};
-    for (int j = 0; j < count; ++j) twice[j] = 2 * at[pending[start + j]];
+  // Those the tangent does not settle eight at a time, so that their sums do
+  // not wait on each other.
+  constexpr int kBlock = 8;
+  int pending[kBlock], count = 0;
+  double twice[kBlock] = {};
+  auto sums = [&] {
+    double b1[kBlock] = {}, b2[kBlock] = {};
     for (int k = degree_; k >= 1; --k) {
       const double c = c_[k];
       for (int j = 0; j < kBlock; ++j) {
@@ -454,16 +441,49 @@ void Interpolant::misses(const Seen* held, int n, std::vector<int>& off) const {
       }
     }
     for (int j = 0; j < count; ++j) {
-      const int i = pending[start + j];
-      apart[i] = std::fabs(held[i].y - (c_[0] + 0.5 * twice[j] * b1[j] - b2[j]));
+      const int i = pending[j];
+      each(i, std::fabs(held[i].y - (c_[0] + 0.5 * twice[j] * b1[j] - b2[j])));
     }
+    count = 0;
+  };
+  for (int i = 0; i < n; ++i) {
+    const double x = held[i].x, y = held[i].y;
+    const double fromA = (x - a_) * perHalf_, fromB = (b_ - x) * perHalf_;
+    const bool nearA = fromA <= fromB;
+    const double fromEnd = nearA ? fromA : fromB;
+    const double tangent =
+        nearA ? atEnd_[0] + slopeAtEnd_[0] * fromA : atEnd_[1] - slopeAtEnd_[1] * fromB;
+    const double apart = std::fabs(y - tangent);
+    // What the bend leaves beside the tangent; nothing against the
+    // tolerance at the tiny distances where its square would underflow
+    // (which costs the machine more than the rest of the test).
+    const double bent = fromEnd > kNoBend ? 0.5 * bend_ * fromEnd * fromEnd : 0.0;
+    if (fromEnd <= nearEnd && apart <= base + perSize * std::fabs(y) - bent) {
+      each(i, apart);
+      continue;
+    }
+    pending[count] = i;
+    twice[count] = 2 * (nearA ? fromA - 1 : 1 - fromB);
+    if (++count == kBlock) sums();
   }
+  if (count > 0) sums();
+}
+
+void Interpolant::misses(const Seen* held, int n, std::vector<int>& off) const {
+  off.clear();
+  const double base = agreement_ * (tail_ + kRoundingUnits * kEps * size_);
+  const double perSize = agreement_ * kRoundingUnits * kEps;
+  standOff(held, n, [&](int i, double apart) {
+    if (!(apart <= base + perSize * std::fabs(held[i].y))) off.push_back(i);
+  });
+  if (off.empty()) return;
   // A value stands off when it does so beyond the tolerance and far beyond
   // the others: where all stand off a little, that is the function's own
   // rounding (an argument rounded at a large x, times a high frequency).
-  for (int i = 0; i < n; ++i)
-    if (!(apart[i] <= base + perSize * std::fabs(held[i].y))) off.push_back(i);
-  if (off.empty()) return;
+  std::sort(off.begin(), off.end());
+  thread_local std::vector<double> apart, sorted;
+  apart.resize(n);
+  standOff(held, n, [&](int i, double by) { apart[i] = by; });
   sorted.assign(apart.begin(), apart.end());
   std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
   const double typical = kAmongOthers * sorted[n / 2];
@@ -544,15 +564,21 @@ void SeenValues::takeNew(std::vector<Panel>& panels, const std::vector<int>& ord
   std::inplace_merge(extra_.begin(), extra_.begin() + before, extra_.end(), byX);
 }
 
-const std::vector<Seen>& SeenValues::heldBy(const Panel& p, const std::vector<Panel>& panels) {
-  held_.clear();
+std::span<const Seen> SeenValues::heldBy(const Panel& p, const std::vector<Panel>& panels) {
   auto within = [&](const std::vector<Seen>& sorted) {
     auto lo = std::lower_bound(sorted.begin(), sorted.end(), p.a,
                                [](const Seen& s, double x) { return s.x < x; });
-    for (; lo != sorted.end() && lo->x <= p.b; ++lo) held_.push_back(*lo);
+    auto hi =
+        std::upper_bound(lo, sorted.end(), p.b, [](double x, const Seen& s) { return x < s.x; });
+    return std::span<const Seen>(lo, hi);
   };
-  within(look_);
-  within(extra_);
+  const std::span<const Seen> look = within(look_), extra = within(extra_);
+  // A panel of the first look's holds no nodes of others: where the values
+  // come from one list alone, they are that list's.
+  if (p.parent < 0 && extra.empty()) return look;
+  if (p.parent < 0 && look.empty()) return extra;
+  held_.assign(look.begin(), look.end());
+  held_.insert(held_.end(), extra.begin(), extra.end());
   for (int q = p.parent; q >= 0; q = panels[q].parent) {
     const Panel& above = panels[q];
     double x[kNodes];

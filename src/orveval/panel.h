@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "orveval/survey.h"
@@ -79,6 +80,10 @@ class Interpolant {
   // Where x lies on [-1, 1], measured from the nearer end so that a point
   // close to an end keeps its digits; *fromEnd its distance from that end.
   double place(double x, double* fromEnd) const;
+  // How far each of the values held stands from the polynomial: each(i, by)
+  // for every i, in no particular order.
+  template <class Each>
+  void standOff(const Seen* held, int n, Each&& each) const;
   double sum(double t) const;
 
   double a_, b_, perHalf_;  // the ends, and 1 over half the width
@@ -126,8 +131,8 @@ class SeenValues {
   // are to be checked again, as every value stays with its panel.
   void takeNew(std::vector<Panel>& panels, const std::vector<int>& order);
   // The values inside the panel p and at its ends, among panels (where its
-  // forebears are).
-  const std::vector<Seen>& heldBy(const Panel& p, const std::vector<Panel>& panels);
+  // forebears are); good until the next call.
+  std::span<const Seen> heldBy(const Panel& p, const std::vector<Panel>& panels);
 
  private:
   const std::vector<Seen>& look_;

@@ -487,7 +487,7 @@ class Integration {
       Panel* before = k > 0 && panels_[order[k - 1]].b == p.a ? &panels_[order[k - 1]] : nullptr;
       Panel* after =
           k + 1 < order.size() && panels_[order[k + 1]].a == p.b ? &panels_[order[k + 1]] : nullptr;
-      const std::vector<Seen>& held = seen_.heldBy(p, panels_);
+      const std::span<const Seen> held = seen_.heldBy(p, panels_);
       const bool beside = nearSingular(p);
       const Agreement agreement = compare(
           p, held.data(), static_cast<int>(held.size()),

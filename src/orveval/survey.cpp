@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -83,6 +84,43 @@ double ulp(double x) {
   return std::nextafter(x, kInf) - x;
 }
 
+// Two doubles at a time, in the vector registers where the machine has them:
+// each lane computes what the same scalar code computes.
+using Pair = double __attribute__((vector_size(16)));
+using Lanes = long long __attribute__((vector_size(16)));
+
+Pair load(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+Pair both(double v) { return Pair{v, v}; }
+Pair magnitude(Pair v) {
+  constexpr long long kNoSign = std::numeric_limits<long long>::max();
+  return reinterpret_cast<Pair>(reinterpret_cast<Lanes>(v) & Lanes{kNoSign, kNoSign});
+}
+bool any(Lanes m) { return (m[0] | m[1]) != 0; }
+
+// jumpBetween at samples i and i + 1 at once, for 1 <= i and i + 4 <= n.
+Lanes jumpsAt(const double* x, const double* y, int i) {
+  const Pair xm = load(x + i - 1), x0 = load(x + i), x1 = load(x + i + 1), x2 = load(x + i + 2);
+  const Pair ym = load(y + i - 1), y0 = load(y + i), y1 = load(y + i + 1), y2 = load(y + i + 2);
+  const Pair change = magnitude(y1 - y0), gap = x1 - x0;
+  const Pair s0 = magnitude(y0), s1 = magnitude(y1);
+  const Pair scale = s0 < s1 ? s1 : s0;
+  return (change * (x0 - xm) > 8 * magnitude(y0 - ym) * gap) &
+         (change * (x2 - x1) > 8 * magnitude(y2 - y1) * gap) & (change > 1e-10 * scale);
+}
+
+// Whether the function turns at samples i and i + 1 (1 <= i, i + 3 <= n):
+// the sample is above (or below) the one before it and not below (above)
+// the one after.
+Lanes turnsAt(const double* y, int i) {
+  const Pair before = load(y + i) - load(y + i - 1), after = load(y + i + 1) - load(y + i);
+  const Pair zero = both(0);
+  return ((before > zero) & (after <= zero)) | ((before < zero) & (after >= zero));
+}
+
 // Whether a panel from p to q can place its nodes.
 bool roomBetween(double p, double q) {
   return std::fabs(q - p) > kRoomUlps * ulp(std::max(std::fabs(p), std::fabs(q)));
@@ -112,9 +150,21 @@ int endDistances(double end, double length, double gap, double* out) {
   const double precision = end == 0 ? DBL_MIN : kEndUlps * ulp(end);
   int n = 0;
   const double step = std::ldexp(1.0, -kEndStep);
-  for (double d = std::ldexp(length, -kFirstEndPower); d >= precision && n < kMaxEndLooks;
-       d *= step)
-    if (d < gap) out[n++] = d;
+  double d = std::ldexp(length, -kFirstEndPower);
+  // The first below gap; every one after it is.
+  while (d >= precision && !(d < gap)) d *= step;
+  // Among normal doubles each step is exact, so four chains of steps side by
+  // side give the same distances.
+  if (precision >= DBL_MIN) {
+    const double step2 = step * step, step3 = step2 * step, step4 = step2 * step2;
+    for (; n + 4 <= kMaxEndLooks && d * step3 >= precision; n += 4, d *= step4) {
+      out[n] = d;
+      out[n + 1] = d * step;
+      out[n + 2] = d * step2;
+      out[n + 3] = d * step3;
+    }
+  }
+  for (; d >= precision && n < kMaxEndLooks; d *= step) out[n++] = d;
   return n;
 }
 
@@ -125,15 +175,21 @@ bool settlesAtEnd(const double* y, int n, double scale) {
 }
 
 int findRises(const double* x, const double* y, int n, double scale, Rise* out, int max) {
-  thread_local std::vector<double> rises;
-  rises.assign(n, 0.0);
-  double* r = rises.data();
-  for (int i = 1; i + 1 < n; ++i)
-    r[i] = y[i] - (y[i - 1] + (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]) * (y[i + 1] - y[i - 1]));
+  std::vector<int> turns;
+  for (int i = 1; i + 1 < n; ++i) {
+    const double before = y[i] - y[i - 1], after = y[i + 1] - y[i];
+    if ((before > 0 && after <= 0) || (before < 0 && after >= 0)) turns.push_back(i);
+  }
+  return risesAt(x, y, n, turns.data(), static_cast<int>(turns.size()), scale, out, max);
+}
+
+int risesAt(const double* x, const double* y, int n, const int* turns, int turnCount, double scale,
+            Rise* out, int max) {
+  // How far sample i stands above the line through its neighbours; none at
+  // the first and last samples. Only asked for where the function turns.
+  auto rise = [&](int i) { return i >= 1 && i + 1 < n ? riseAt(x, y, i) : 0.0; };
   // The curvature around: the rises two samples away (none beyond the ends).
-  auto around = [&](int i, int j) {
-    return std::max(i >= 0 ? std::fabs(r[i]) : 0.0, j < n ? std::fabs(r[j]) : 0.0);
-  };
+  auto around = [&](int i, int j) { return std::max(std::fabs(rise(i)), std::fabs(rise(j))); };
   const double least = kPeakRise * scale;
   int count = 0;
   auto add = [&](int lo, int hi, int sign, double height) {
@@ -146,14 +202,12 @@ int findRises(const double* x, const double* y, int n, double scale, Rise* out, 
         out, out + count, [](const Rise& p, const Rise& q) { return p.height < q.height; });
     if (height > lowest->height) *lowest = {lo, hi, sign, height};
   };
-  for (int i = 1; i + 1 < n; ++i) {
-    // Only where the function turns: a sample above (or below) the one
-    // before it and not below (above) the one after.
+  for (int t = 0; t < turnCount; ++t) {
+    const int i = turns[t];
     const double before = y[i] - y[i - 1], after = y[i + 1] - y[i];
-    if (!(before * after <= 0) || before == 0) continue;
     const int sign = before > 0 ? 1 : -1;
     // One sample above (or below) both neighbours, by more than the curvature around.
-    const double h = sign * r[i];
+    const double h = sign * rise(i);
     if (after != 0 && h > least && h > kStandOut * around(i - 2, i + 2)) {
       add(i - 1, i + 1, sign, h);
       continue;
@@ -375,46 +429,117 @@ void massBounds(const double* x, const double* size, int n, double a, double b, 
 
 namespace {
 
+// What one pass over the look's samples finds: the largest size, the
+// integral of |f| the samples show (each standing for half the gaps beside
+// it), whether every sample has a value; and, in order, the samples where
+// the function may jump (jumpBetween) and where it turns (turnsAt).
+struct Pass {
+  double top = 0, mass = 0;
+  bool allDefined = true;
+};
+
+// The pass over the n samples (x ascending inside (a, b), y = f(x)): their
+// sizes (|y|, -1 where f has no value) into size, the samples as seen values
+// into seen; two samples at a time where their neighbours are there for every
+// test, one at a time at the ends.
+Pass scan(const double* x, const double* y, int n, double a, double b, double* size, Seen* seen,
+          std::vector<int>& jumps, std::vector<int>& turns) {
+  Pass pass;
+  jumps.clear();
+  turns.clear();
+  double mass = 0;
+  // One sample alone, as the pairs treat each of theirs.
+  auto single = [&](int i) {
+    const bool finite = std::isfinite(y[i]);
+    size[i] = finite ? std::fabs(y[i]) : -1;
+    seen[i] = {x[i], y[i]};
+    pass.allDefined &= finite;
+    pass.top = std::max(pass.top, size[i]);
+    const double lo = i > 0 ? x[i - 1] : a, hi = i + 1 < n ? x[i + 1] : b;
+    mass += std::max(size[i], 0.0) * (hi - lo);
+    if (jumpBetween(x, y, n, i)) jumps.push_back(i);
+    if (i >= 1 && i + 1 < n) {
+      const double before = y[i] - y[i - 1], after = y[i + 1] - y[i];
+      if ((before > 0 && after <= 0) || (before < 0 && after >= 0)) turns.push_back(i);
+    }
+  };
+  if (n > 0) single(0);
+  Pair tops = both(0), sums = both(0);
+  Lanes defined = {-1, -1};
+  int i = 1;
+  for (; i + 4 <= n; i += 2) {
+    const Pair xs = load(x + i), ys = load(y + i);
+    const Pair m = magnitude(ys);
+    const Lanes finite = m <= both(DBL_MAX);
+    const Pair sz = finite ? m : both(-1);
+    std::memcpy(size + i, &sz, sizeof sz);
+    seen[i] = {xs[0], ys[0]};
+    seen[i + 1] = {xs[1], ys[1]};
+    defined &= finite;
+    tops = tops < sz ? sz : tops;
+    sums += (finite ? m : both(0)) * (load(x + i + 1) - load(x + i - 1));
+    const Lanes jump = jumpsAt(x, y, i), turn = turnsAt(y, i);
+    if (any(jump | turn)) [[unlikely]] {
+      for (int k = 0; k < 2; ++k) {
+        if (jump[k]) jumps.push_back(i + k);
+        if (turn[k]) turns.push_back(i + k);
+      }
+    }
+  }
+  for (; i < n; ++i) single(i);
+  pass.allDefined &= defined[0] && defined[1];
+  pass.top = std::max({pass.top, tops[0], tops[1]});
+  pass.mass = 0.5 * (mass + (sums[0] + sums[1]));
+  return pass;
+}
+
 // The samples across the range and towards its ends, ascending in x into
 // xs and ys (y = f(x), not finite where f has no value): those given that
 // lie inside the range in ascending order, or when they are too few points
 // of its own spread evenly; then towards each end the points of
-// endDistances, below the first sample across. The number of points towards
-// a into *nA and towards b into *nB.
-void lookAcross(Sampler& f, double a, double b, Samples given, std::vector<double>& xs,
-                std::vector<double>& ys, int* nA, int* nB) {
+// endDistances, below the first sample across. The samples start at the
+// index returned; the number of points towards a goes into *nA, towards b
+// into *nB.
+int lookAcross(Sampler& f, double a, double b, Samples given, std::vector<double>& xs,
+               std::vector<double>& ys, int* nA, int* nB) {
   const double length = b - a;
-  // The points across: those given, inside the range and ascending, unless
-  // they are too few for an even spread.
-  int across = 0;
-  double last = a;
-  for (int i = 0; i < given.count; ++i) {
-    const double x = given.x[i];
-    if (x > last && x < b) ++across, last = x;
-  }
-  const bool own = across < kEvenPoints;
-  if (own) {
-    across = 0, last = a;
-    for (int i = 0; i < kEvenPoints; ++i) {
-      const double x = a + length * ((2.0 * i + 1) / (2 * kEvenPoints));
-      if (x > last && x < b) ++across, last = x;
+  auto even = [&](int i) { return a + length * ((2.0 * i + 1) / (2 * kEvenPoints)); };
+  // The points among count (x(i)) inside the range, each beyond the one
+  // before: their number, and with out given the points and their indices.
+  auto inside = [&](int count, auto x, double* out, int* index) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+      if (!(x(i) > (kept > 0 ? out[kept - 1] : a) && x(i) < b)) continue;
+      out[kept] = x(i);
+      index[kept++] = i;
     }
-  }
-  xs.resize(kMaxEndLooks + across + kMaxEndLooks);
+    return kept;
+  };
+  // The points across: those given, inside the range and ascending (nearly
+  // always all of them, in order), unless they are too few for an even
+  // spread of its own. They go after room for the looks towards a.
+  bool clean = given.count > 0 && given.x[0] > a && given.x[given.count - 1] < b;
+  for (int i = 1; i < given.count; ++i) clean &= given.x[i] > given.x[i - 1];
+  xs.resize(kMaxEndLooks + std::max(given.count, kEvenPoints) + kMaxEndLooks);
   ys.resize(xs.size());
-  // Across first, after room for the looks towards a; in the order taken.
   double* acrossX = xs.data() + kMaxEndLooks;
   double* acrossY = ys.data() + kMaxEndLooks;
-  int k = 0;
-  last = a;
-  for (int i = 0; i < (own ? kEvenPoints : given.count); ++i) {
-    const double x = own ? a + length * ((2.0 * i + 1) / (2 * kEvenPoints)) : given.x[i];
-    if (!(x > last && x < b)) continue;
-    acrossX[k] = x;
-    if (!own) acrossY[k] = given.y[i];
-    ++k, last = x;
+  thread_local std::vector<int> index;
+  index.resize(std::max(given.count, kEvenPoints));
+  int across = given.count;
+  if (clean) {
+    std::copy(given.x, given.x + across, acrossX);
+    std::copy(given.y, given.y + across, acrossY);
+  } else {
+    across = inside(
+        given.count, [&](int i) { return given.x[i]; }, acrossX, index.data());
+    for (int k = 0; k < across; ++k) acrossY[k] = given.y[index[k]];
   }
-  if (own) f.values(acrossX, acrossY, across);
+  if (across < kEvenPoints) {
+    across = inside(kEvenPoints, even, acrossX, index.data());
+    f.values(acrossX, acrossY, across);
+  }
+  const double last = across > 0 ? acrossX[across - 1] : a;
   const double first = across > 0 ? acrossX[0] : b;
   double towardsA[kMaxEndLooks], towardsB[kMaxEndLooks];
   const int endsA = endDistances(a, length, first - a, towardsA);
@@ -422,9 +547,20 @@ void lookAcross(Sampler& f, double a, double b, Samples given, std::vector<doubl
   // The looks towards a, ascending, just before the points across.
   double lookA[kMaxEndLooks];
   int countA = 0;
+  // Nearly always inside and ascending as they come.
+  bool ascending = true;
   for (int j = endsA - 1; j >= 0; --j) {
     const double x = a + towardsA[j];
-    if (x > a && x < first && (countA == 0 || x > lookA[countA - 1])) lookA[countA++] = x;
+    lookA[countA] = x;
+    ascending &= x > (countA > 0 ? lookA[countA - 1] : a);
+    ++countA;
+  }
+  if (!(ascending && (countA == 0 || lookA[countA - 1] < first))) {
+    countA = 0;
+    for (int j = endsA - 1; j >= 0; --j) {
+      const double x = a + towardsA[j];
+      if (x > a && x < first && (countA == 0 || x > lookA[countA - 1])) lookA[countA++] = x;
+    }
   }
   const int from = kMaxEndLooks - countA;
   std::copy(lookA, lookA + countA, xs.data() + from);
@@ -438,12 +574,11 @@ void lookAcross(Sampler& f, double a, double b, Samples given, std::vector<doubl
     if (x < b && x > last && x > beyond) xs[to + countB++] = x, beyond = x;
   }
   f.values(xs.data() + to, ys.data() + to, countB);
-  xs.erase(xs.begin() + to + countB, xs.end());
-  ys.erase(ys.begin() + to + countB, ys.end());
-  xs.erase(xs.begin(), xs.begin() + from);
-  ys.erase(ys.begin(), ys.begin() + from);
+  xs.resize(to + countB);
+  ys.resize(to + countB);
   *nA = countA;
   *nB = countB;
+  return from;
 }
 
 }  // namespace
@@ -459,28 +594,18 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
 
   thread_local std::vector<double> xs, ys, size;
   int nA, nB;
-  lookAcross(f, a, b, given, xs, ys, &nA, &nB);
-  const int n = static_cast<int>(xs.size());
-  const double* x = xs.data();
-  const double* y = ys.data();
-  // The sizes of the values (-1 where f has none), the largest, and the
-  // integral of |f| as the samples show it, each standing for half the gaps
-  // beside it.
+  const int start = lookAcross(f, a, b, given, xs, ys, &nA, &nB);
+  const int n = static_cast<int>(xs.size()) - start;
+  const double* x = xs.data() + start;
+  const double* y = ys.data() + start;
+  thread_local std::vector<Seen> searched, all;
+  thread_local std::vector<int> steep, turning;
   size.resize(n);
-  double* sz = size.data();
-  double top = 0, mass = 0;
-  bool allDefined = true;
-  for (int i = 0; i < n; ++i) {
-    const bool defined = std::isfinite(y[i]);
-    sz[i] = defined ? std::fabs(y[i]) : -1;
-    allDefined &= defined;
-    top = std::max(top, sz[i]);
-  }
-  for (int i = 0; i < n; ++i) {
-    const double lo = i > 0 ? x[i - 1] : a, hi = i + 1 < n ? x[i + 1] : b;
-    mass += std::max(sz[i], 0.0) * (hi - lo);
-  }
-  mass *= 0.5;
+  all.resize(n);
+  const Pass pass = scan(x, y, n, a, b, size.data(), all.data(), steep, turning);
+  const double* sz = size.data();
+  const double top = pass.top, mass = pass.mass;
+  const bool allDefined = pass.allDefined;
 
   // Whether f settles towards each end, judged by the looks nearest it.
   {
@@ -494,9 +619,8 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   }
 
   // Jumps between samples, located and split at.
-  for (int i = 0, jumps = 0; i + 1 < n && jumps < kMaxJumps; ++i) {
-    if (!jumpBetween(x, y, n, i)) continue;
-    ++jumps;
+  for (int k = 0; k < static_cast<int>(steep.size()) && k < kMaxJumps; ++k) {
+    const int i = steep[k];
     double step;
     const double p = locateJump(f, x[i], y[i], x[i + 1], y[i + 1], &step);
     if (std::isfinite(p)) points.push_back(p);
@@ -509,7 +633,8 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   // already see its shape; a singular point (where f still grows at the last
   // digit) is left to the refinement towards it.
   Rise rises[kMaxPeaks];
-  const int riseCount = findRises(x, y, n, mass / length, rises, kMaxPeaks);
+  const int riseCount = risesAt(x, y, n, turning.data(), static_cast<int>(turning.size()),
+                                mass / length, rises, kMaxPeaks);
   double found[kMaxPeaks];
   int foundCount = 0;
   for (int k = 0; k < riseCount; ++k) {
@@ -575,13 +700,10 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
 
   // Every value seen, in order; each point without a value must be a single
   // singular point, where the range is split.
-  thread_local std::vector<Seen> searched, all;
   searched.assign(f.kept().begin(), f.kept().end());
   f.kept().clear();
   auto byX = [](const Seen& s, const Seen& t) { return s.x < t.x; };
   std::sort(searched.begin(), searched.end(), byX);
-  all.resize(n);
-  for (int i = 0; i < n; ++i) all[i] = {x[i], y[i]};
   if (!searched.empty()) {
     all.insert(all.end(), searched.begin(), searched.end());
     std::inplace_merge(all.begin(), all.begin() + n, all.end(), byX);

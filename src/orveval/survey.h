@@ -115,6 +115,11 @@ struct Rise {
 // curvature of their surroundings, into out; the tallest first, at most max.
 // Non-finite samples are never part of a rise.
 int findRises(const double* x, const double* y, int n, double scale, Rise* out, int max);
+// The same, where the samples at which the function turns (a sample above
+// or below the one before it and not below or above the one after) are known
+// already: turns, ascending.
+int risesAt(const double* x, const double* y, int n, const int* turns, int turnCount, double scale,
+            Rise* out, int max);
 
 // The top of a rise of f above the line from (l, yl) to (r, yr): the point
 // where sign * (f - line) is largest, by golden-section search, to the last

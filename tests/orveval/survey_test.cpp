@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "orveval/survey.h"
@@ -178,6 +179,30 @@ TEST(OrvEvalSurvey, JumpsAreLocatedToTheLastDigit) {
     EXPECT_NEAR(j, k.at, std::isnan(k.step) ? 1e-4 : 1e-15);
     if (std::isnan(k.step)) EXPECT_TRUE(std::isnan(step));
     else EXPECT_DOUBLE_EQ(step, k.step);
+  }
+}
+
+// Wherever a jump or a narrow peak falls among the samples given, the look
+// splits the range there: seeded random places, among counts of samples of
+// either parity, so that the feature falls at every place of the look's
+// passes, which take two samples at a time.
+TEST(OrvEvalSurvey, TheLookSplitsAtJumpsAndPeaksWhereverTheyFallAmongTheSamples) {
+  std::mt19937_64 rng(1215);
+  auto uniform = [&] { return static_cast<double>(rng() >> 11) * 0x1p-53; };
+  for (int trial = 0; trial < 200; ++trial) {
+    const int count = 64 + static_cast<int>(rng() % 200);
+    const double c = 0.05 + 0.9 * uniform(), width = 0.2 / count;
+    const bool jump = trial % 2 == 0;
+    Sampled s([&](double x) {
+      return jump ? (x < c ? 1.0 : 3.0) : 1 + std::exp(-std::pow((x - c) / width, 2));
+    });
+    const Spread given(s.g, 0, 1, count);
+    orveval::SurveyResult out;
+    orveval::survey(s.f, 0, 1, {given.x.data(), given.y.data(), count}, out);
+    const auto near = [&](double p) { return std::fabs(p - c) < (jump ? 1e-15 : 4 * width); };
+    EXPECT_TRUE(std::any_of(out.breakpoints.begin(), out.breakpoints.end(), near))
+        << (jump ? "jump" : "peak") << " at " << c << " among " << count;
+    if (jump) ASSERT_EQ(out.jumps.size(), 1u) << c;
   }
 }
 
