@@ -5,8 +5,11 @@
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
+
+#include "orveval/lanes.h"
 
 namespace orveval {
 
@@ -69,6 +72,8 @@ struct Rule {
   double om[11], wk[11], wg[11];
   double evenRest[kEvenRest][11], oddRest[kOddRest][11];
   double evenCheb[11][11], oddCheb[10][10];
+  // The nodes' places, ascending, in half widths from the panel's lower end.
+  double place[kNodes];
   Rule() {
     using GKL = boost::math::quadrature::gauss_kronrod<long double, 21>;
     using GK = boost::math::quadrature::gauss_kronrod<double, 21>;
@@ -123,6 +128,7 @@ struct Rule {
       for (int j = 0; j < 10; ++j) odd[k - 1][j] = std::cos((2 * j + 1) * std::acos(t[k]));
     invert(&even[0][0], 11, &evenCheb[0][0]);
     invert(&odd[0][0], 10, &oddCheb[0][0]);
+    for (int k = 0; k <= 10; ++k) place[10 - k] = om[k], place[10 + k] = 2 - om[k];
   }
 
   // The inverse of the n by n matrix m (rows of n) into out, by Gauss-Jordan
@@ -226,6 +232,39 @@ void placeNodes(double a, double b, double* x) {
     }
   }
 }
+
+namespace {
+
+// The places of the nodes in buckets of this share of a half width: the first
+// place at or beyond the start of each bucket.
+constexpr int kBuckets = 128;
+struct Buckets {
+  unsigned char first[2 * kBuckets + 1];
+  Buckets() {
+    for (int j = 0; j <= 2 * kBuckets; ++j) {
+      first[j] = 0;
+      while (first[j] < kNodes && kRule.place[first[j]] < static_cast<double>(j) / kBuckets)
+        ++first[j];
+    }
+  }
+};
+const Buckets kBucketed;
+
+// Whether a node of the panel [a, b] may lie between lo and hi, both inside
+// it: false only where none can, with room for the rounding of the nodes'
+// places and of lo and hi. Most often none comes near, as for a panel far
+// down from the one whose nodes these are.
+bool mayHoldNodes(double a, double b, double lo, double hi) {
+  const double per = 2 / (b - a);
+  const double room = 16 * kEps * ((std::fabs(a) + std::fabs(b)) * per + 2);
+  const double from = (lo - a) * per - room, to = (hi - a) * per + room;
+  if (!(from > 0 && to < 2)) return true;
+  int k = kBucketed.first[static_cast<int>(from * kBuckets)];
+  while (k < kNodes && kRule.place[k] < from) ++k;
+  return k < kNodes && kRule.place[k] <= to;
+}
+
+}  // namespace
 
 int nodesWithin(double a, double b, double lo, double hi, int* first, double* x) {
   const Rule& R = kRule;
@@ -416,6 +455,92 @@ double Interpolant::tolerance(double y) const {
   return agreement_ * (tail_ + kRoundingUnits * kEps * (size_ + std::fabs(y)));
 }
 
+namespace {
+
+// The series c[0] + c[1] T_1 + ... + c[degree] T_degree at 2 kPairs points t
+// (twice: 2 t each) into at, by Clenshaw's recurrence: two steps at a time,
+// the two sums taking turns, so that none is copied.
+template <int kPairs>
+[[gnu::always_inline]] inline void seriesAt(const double* c, int degree, const double* twice,
+                                            double* at) {
+  Pair t2[kPairs], b1[kPairs], b2[kPairs];
+  for (int j = 0; j < kPairs; ++j) t2[j] = load(twice + 2 * j), b1[j] = b2[j] = both(0);
+  int k = degree;
+  for (; k >= 2; k -= 2) {
+    const Pair c0 = both(c[k]), c1 = both(c[k - 1]);
+    for (int j = 0; j < kPairs; ++j) b2[j] = c0 + t2[j] * b1[j] - b2[j];
+    for (int j = 0; j < kPairs; ++j) b1[j] = c1 + t2[j] * b2[j] - b1[j];
+  }
+  if (k == 1)
+    for (int j = 0; j < kPairs; ++j) {
+      const Pair b0 = both(c[1]) + t2[j] * b1[j] - b2[j];
+      b2[j] = b1[j];
+      b1[j] = b0;
+    }
+  for (int j = 0; j < kPairs; ++j)
+    store(at + 2 * j, both(c[0]) + both(0.5) * t2[j] * b1[j] - b2[j]);
+}
+
+#if defined(__x86_64__)
+// The same four doubles a step, where the machine has the instructions for
+// it: the same operations on each value, so the same sums.
+using Quad = double __attribute__((vector_size(32)));
+
+template <int kQuads>
+[[gnu::target("avx")]] void seriesAtWide(const double* c, int degree, const double* twice,
+                                         double* at) {
+  Quad t2[kQuads], b1[kQuads], b2[kQuads];
+  for (int j = 0; j < kQuads; ++j) {
+    std::memcpy(&t2[j], twice + 4 * j, sizeof(Quad));
+    b1[j] = b2[j] = Quad{0, 0, 0, 0};
+  }
+  int k = degree;
+  for (; k >= 2; k -= 2) {
+    const double c0 = c[k], c1 = c[k - 1];
+    for (int j = 0; j < kQuads; ++j) b2[j] = c0 + t2[j] * b1[j] - b2[j];
+    for (int j = 0; j < kQuads; ++j) b1[j] = c1 + t2[j] * b2[j] - b1[j];
+  }
+  if (k == 1)
+    for (int j = 0; j < kQuads; ++j) {
+      const Quad b0 = c[1] + t2[j] * b1[j] - b2[j];
+      b2[j] = b1[j];
+      b1[j] = b0;
+    }
+  for (int j = 0; j < kQuads; ++j) {
+    const Quad sum = c[0] + 0.5 * t2[j] * b1[j] - b2[j];
+    std::memcpy(at + 4 * j, &sum, sizeof sum);
+  }
+}
+
+bool wide() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+  }();
+  return has;
+}
+#endif
+
+// The series at sixteen points (twice: 2 t each) into at, or at the first
+// count of them rounded up to four. Each step of the recurrence waits on the
+// last: the more points side by side, the less that wait costs.
+void seriesAt16(const double* c, int degree, const double* twice, double* at, int count) {
+#if defined(__x86_64__)
+  if (wide()) {
+    if (count <= 4) seriesAtWide<1>(c, degree, twice, at);
+    else if (count <= 8) seriesAtWide<2>(c, degree, twice, at);
+    else seriesAtWide<4>(c, degree, twice, at);
+    return;
+  }
+#endif
+  for (int from = 0; from < count; from += 8) {
+    if (count - from <= 4) seriesAt<2>(c, degree, twice + from, at + from);
+    else seriesAt<4>(c, degree, twice + from, at + from);
+  }
+}
+
+}  // namespace
+
 template <class Each>
 void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
   // Close enough to an end that the tangent there is the polynomial to a
@@ -425,25 +550,15 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
   const double base = agreement_ * (tail_ + kRoundingUnits * kEps * size_);
   const double perSize = agreement_ * kRoundingUnits * kEps;
   const double nearEnd = std::sqrt(0.5 * base / std::max(bend_, DBL_MIN));
-  // Those the tangent does not settle eight at a time, so that their sums do
-  // not wait on each other.
-  constexpr int kBlock = 8;
+  // Those the tangent does not settle sixteen at a time, so that their sums
+  // do not wait on each other.
+  constexpr int kBlock = 16;
   int pending[kBlock], count = 0;
   double twice[kBlock] = {};
   auto sums = [&] {
-    double b1[kBlock] = {}, b2[kBlock] = {};
-    for (int k = degree_; k >= 1; --k) {
-      const double c = c_[k];
-      for (int j = 0; j < kBlock; ++j) {
-        const double b0 = c + twice[j] * b1[j] - b2[j];
-        b2[j] = b1[j];
-        b1[j] = b0;
-      }
-    }
-    for (int j = 0; j < count; ++j) {
-      const int i = pending[j];
-      each(i, std::fabs(held[i].y - (c_[0] + 0.5 * twice[j] * b1[j] - b2[j])));
-    }
+    double at[kBlock];
+    seriesAt16(c_, degree_, twice, at, count);
+    for (int j = 0; j < count; ++j) each(pending[j], std::fabs(held[pending[j]].y - at[j]));
     count = 0;
   };
   for (int i = 0; i < n; ++i) {
@@ -451,16 +566,18 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
     const double fromA = (x - a_) * perHalf_, fromB = (b_ - x) * perHalf_;
     const bool nearA = fromA <= fromB;
     const double fromEnd = nearA ? fromA : fromB;
-    const double tangent =
-        nearA ? atEnd_[0] + slopeAtEnd_[0] * fromA : atEnd_[1] - slopeAtEnd_[1] * fromB;
-    const double apart = std::fabs(y - tangent);
-    // What the bend leaves beside the tangent; nothing against the
-    // tolerance at the tiny distances where its square would underflow
-    // (which costs the machine more than the rest of the test).
-    const double bent = fromEnd > kNoBend ? 0.5 * bend_ * fromEnd * fromEnd : 0.0;
-    if (fromEnd <= nearEnd && apart <= base + perSize * std::fabs(y) - bent) {
-      each(i, apart);
-      continue;
+    if (fromEnd <= nearEnd) {
+      const double tangent =
+          nearA ? atEnd_[0] + slopeAtEnd_[0] * fromA : atEnd_[1] - slopeAtEnd_[1] * fromB;
+      const double apart = std::fabs(y - tangent);
+      // What the bend leaves beside the tangent; nothing against the
+      // tolerance at the tiny distances where its square would underflow
+      // (which costs the machine more than the rest of the test).
+      const double bent = fromEnd > kNoBend ? 0.5 * bend_ * fromEnd * fromEnd : 0.0;
+      if (apart <= base + perSize * std::fabs(y) - bent) {
+        each(i, apart);
+        continue;
+      }
     }
     pending[count] = i;
     twice[count] = 2 * (nearA ? fromA - 1 : 1 - fromB);
@@ -473,17 +590,17 @@ void Interpolant::misses(const Seen* held, int n, std::vector<int>& off) const {
   off.clear();
   const double base = agreement_ * (tail_ + kRoundingUnits * kEps * size_);
   const double perSize = agreement_ * kRoundingUnits * kEps;
-  standOff(held, n, [&](int i, double apart) {
-    if (!(apart <= base + perSize * std::fabs(held[i].y))) off.push_back(i);
+  thread_local std::vector<double> apart, sorted;
+  apart.resize(n);
+  standOff(held, n, [&](int i, double by) {
+    apart[i] = by;
+    if (!(by <= base + perSize * std::fabs(held[i].y))) off.push_back(i);
   });
   if (off.empty()) return;
   // A value stands off when it does so beyond the tolerance and far beyond
   // the others: where all stand off a little, that is the function's own
   // rounding (an argument rounded at a large x, times a high frequency).
   std::sort(off.begin(), off.end());
-  thread_local std::vector<double> apart, sorted;
-  apart.resize(n);
-  standOff(held, n, [&](int i, double by) { apart[i] = by; });
   sorted.assign(apart.begin(), apart.end());
   std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
   const double typical = kAmongOthers * sorted[n / 2];
@@ -547,7 +664,40 @@ Agreement compare(const Panel& p, const Seen* held, int n,
   return result;
 }
 
-void SeenValues::takeNew(std::vector<Panel>& panels, const std::vector<int>& order) {
+void Panels::clear(std::size_t keep) {
+  if (panels_.capacity() > keep) {
+    std::vector<Panel>().swap(panels_);
+    std::vector<double>().swap(errors_);
+    std::vector<Span>().swap(spans_);
+  }
+  panels_.clear(), errors_.clear(), spans_.clear();
+  head_ = -1;
+}
+
+void Panels::reserve(std::size_t n) { panels_.reserve(n), errors_.reserve(n), spans_.reserve(n); }
+
+int Panels::add(const Panel& p) {
+  panels_.push_back(p);
+  errors_.push_back(p.error);
+  spans_.push_back({p.a, p.b, p.parent});
+  return size() - 1;
+}
+
+void Panels::takePlace(int i, int first) {
+  const int last = size() - 1;
+  const int before = i >= 0 ? panels_[i].prev : -1, after = i >= 0 ? panels_[i].next : -1;
+  for (int k = first; k <= last; ++k)
+    panels_[k].prev = k > first ? k - 1 : before, panels_[k].next = k < last ? k + 1 : after;
+  (before >= 0 ? panels_[before].next : head_) = first;
+  if (after >= 0) panels_[after].prev = last;
+}
+
+void Panels::along(std::vector<int>& order) const {
+  order.clear();
+  for (int i = head_; i >= 0; i = panels_[i].next) order.push_back(i);
+}
+
+void SeenValues::takeNew(Panels& panels, const std::vector<int>& order) {
   const std::size_t before = extra_.size();
   for (std::size_t k = taken_; k < kept_.size(); ++k)
     if (std::isfinite(kept_[k].y)) extra_.push_back(kept_[k]);
@@ -564,7 +714,7 @@ void SeenValues::takeNew(std::vector<Panel>& panels, const std::vector<int>& ord
   std::inplace_merge(extra_.begin(), extra_.begin() + before, extra_.end(), byX);
 }
 
-std::span<const Seen> SeenValues::heldBy(const Panel& p, const std::vector<Panel>& panels) {
+std::span<const Seen> SeenValues::heldBy(const Panel& p, const Panels& panels) {
   auto within = [&](const std::vector<Seen>& sorted) {
     auto lo = std::lower_bound(sorted.begin(), sorted.end(), p.a,
                                [](const Seen& s, double x) { return s.x < x; });
@@ -579,7 +729,8 @@ std::span<const Seen> SeenValues::heldBy(const Panel& p, const std::vector<Panel
   if (p.parent < 0 && look.empty()) return extra;
   held_.assign(look.begin(), look.end());
   held_.insert(held_.end(), extra.begin(), extra.end());
-  for (int q = p.parent; q >= 0; q = panels[q].parent) {
+  for (int q = p.parent; q >= 0; q = panels.span(q).parent) {
+    if (!mayHoldNodes(panels.span(q).a, panels.span(q).b, p.a, p.b)) continue;
     const Panel& above = panels[q];
     double x[kNodes];
     int first;

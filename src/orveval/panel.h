@@ -36,13 +36,22 @@ struct Panel {
   // The step of f at b where the panel ends there at a jump located to the
   // last digit, else NaN (the panel beyond b starts at that jump).
   double stepB;
-  int parent;            // the panel it was split from, -1 for one of the first
-  int level;             // halvings since the panel the run started with
-  bool frozen = false;   // too small to halve: its error stays
-  bool alive = true;     // not split
-  bool checked = false;  // the seen values inside it were compared with it
+  int parent;                // the panel it was split from, -1 for one of the first
+  int prev = -1, next = -1;  // while it is not split, those beside it along the range
+  int level;                 // halvings since the panel the run started with
+  bool frozen = false;       // too small to halve: its error stays
+  bool alive = true;         // not split
+  bool checked = false;      // the seen values inside it were compared with it
   bool searchedA = false, searchedB = false;  // for a jump right at that end
   bool surprised = false;                     // they showed an error its rule did not
+};
+
+// Where a panel lies and the panel it was split from (-1 for one of the
+// first): what a walk up through a panel's forebears reads, kept in a dense
+// list of its own beside the panels.
+struct Span {
+  double a, b;
+  int parent;
 };
 
 // The nodes of the rule over [a, b], ascending; never a or b, also where the
@@ -95,6 +104,39 @@ class Interpolant {
   double atEnd_[2], slopeAtEnd_[2], bend_;
 };
 
+// Every panel of a run, the split ones too, and kept dense beside them what
+// the walks over many panels read: each one's error (the heaps of the
+// refinement compare them), where each lies and the panel it came from (a
+// walk up through a panel's forebears), and the order along the range of
+// those not split.
+class Panels {
+ public:
+  // None; the memory of at most keep panels stays for the next run.
+  void clear(std::size_t keep);
+  void reserve(std::size_t n);
+  // Appends p; its index.
+  int add(const Panel& p);
+  // The panels from first on, made in order along the range, take the place
+  // of panel i along it (-1: the first panels of a run, in place of none).
+  void takePlace(int i, int first);
+  void setError(int i, double error) { panels_[i].error = errors_[i] = error; }
+  Panel& operator[](int i) { return panels_[i]; }
+  const Panel& operator[](int i) const { return panels_[i]; }
+  int size() const { return static_cast<int>(panels_.size()); }
+  std::vector<Panel>::const_iterator begin() const { return panels_.begin(); }
+  std::vector<Panel>::const_iterator end() const { return panels_.end(); }
+  const double* errors() const { return errors_.data(); }
+  const Span& span(int i) const { return spans_[i]; }
+  // Those not split, in order along the range, into order.
+  void along(std::vector<int>& order) const;
+
+ private:
+  std::vector<Panel> panels_;
+  std::vector<double> errors_;
+  std::vector<Span> spans_;
+  int head_ = -1;  // the first along the range
+};
+
 // What the values a panel holds say about it: the part of the integral they
 // show the panel misses, from the values in its half towards a and in its
 // half towards b; and where to split it.
@@ -129,10 +171,10 @@ class SeenValues {
   // The values kept since the last call join the others; the panels they
   // fall in (inside or at an end; order: the panels alive, along the range)
   // are to be checked again, as every value stays with its panel.
-  void takeNew(std::vector<Panel>& panels, const std::vector<int>& order);
+  void takeNew(Panels& panels, const std::vector<int>& order);
   // The values inside the panel p and at its ends, among panels (where its
   // forebears are); good until the next call.
-  std::span<const Seen> heldBy(const Panel& p, const std::vector<Panel>& panels);
+  std::span<const Seen> heldBy(const Panel& p, const Panels& panels);
 
  private:
   const std::vector<Seen>& look_;

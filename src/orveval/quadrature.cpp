@@ -96,7 +96,7 @@ struct Storage {
   SurveyResult look;
   std::vector<Seen> kept;   // the values the sampler keeps
   std::vector<Seen> extra;  // the finite ones seen while refining, ascending
-  std::vector<Panel> panels;
+  Panels panels;
   std::vector<int> large, small;
   // Scratch: the panels in order along the range, the splits at jumps between
   // them, the values of the sum, the values one panel holds.
@@ -115,8 +115,7 @@ struct Storage {
       v.clear();
     };
     reset(kept), reset(extra), reset(large), reset(small);
-    if (panels.capacity() > kMostPanelsKept) std::vector<Panel>().swap(panels);
-    panels.clear();
+    panels.clear(kMostPanelsKept);
     reset(order), reset(splits), reset(values), reset(levels), reset(held), reset(singular);
   }
 };
@@ -148,6 +147,7 @@ class Integration {
       from = p;
     }
     if (!addRange(from, b, {0, -1, kNaN})) return result(Outcome::Undefined);
+    panels_.takePlace(-1, 0);
     return refine();
   }
 
@@ -169,16 +169,17 @@ class Integration {
 
   bool isLarge(const Panel& p) const { return p.level < smallLevel_ || p.surprised; }
 
-  // Orders the heaps: the panel with the largest error on top.
+  // Orders the heaps: the panel with the largest error on top. The errors
+  // are read from a list of their own, dense, which the heaps walk far
+  // faster than the panels.
   struct LessError {
-    const std::vector<Panel>* panels;
-    bool operator()(int i, int j) const { return (*panels)[i].error < (*panels)[j].error; }
+    const double* errors;
+    bool operator()(int i, int j) const { return errors[i] < errors[j]; }
   };
-  LessError lessError() const { return LessError{&panels_}; }
+  LessError lessError() const { return LessError{panels_.errors()}; }
 
   void push(const Panel& p) {
-    const int i = static_cast<int>(panels_.size());
-    panels_.push_back(p);
+    const int i = panels_.add(p);
     area_ += p.value;
     err_ += p.error;
     l1_ += p.l1;
@@ -300,9 +301,11 @@ class Integration {
       return true;
     }
     const double area0 = area_, err0 = err_;
+    const int first = panels_.size();
     if (!addRange(w.a, at.x, {w.level + 1, i, at.step}) ||
         !addRange(at.x, w.b, {w.level + 1, i, w.stepB}))
       return false;
+    panels_.takePlace(i, first);
     // Halves that agree closely with the whole, whose errors add up to no
     // less: the panel's error is rounding, which refinement cannot remove.
     const double value = area_ - area0, error = err_ - err0;
@@ -383,7 +386,7 @@ class Integration {
   void rebuildHeaps() {
     large_.clear();
     small_.clear();
-    for (int i = 0; i < static_cast<int>(panels_.size()); ++i) {
+    for (int i = 0; i < panels_.size(); ++i) {
       const Panel& p = panels_[i];
       if (p.alive && !p.frozen) (isLarge(p) ? large_ : small_).push_back(i);
     }
@@ -403,13 +406,8 @@ class Integration {
 
   // The panels alive, in order along the range.
   const std::vector<int>& alongTheRange() {
-    std::vector<int>& order = store_.order;
-    order.clear();
-    for (int i = 0; i < static_cast<int>(panels_.size()); ++i)
-      if (panels_[i].alive) order.push_back(i);
-    std::sort(order.begin(), order.end(),
-              [this](int i, int j) { return panels_[i].a < panels_[j].a; });
-    return order;
+    panels_.along(store_.order);
+    return store_.order;
   }
 
   // A jump can hide between a panel's end and its outermost node, where no
@@ -461,10 +459,12 @@ class Integration {
     for (const auto& [i, j, step] : splits) {
       panels_[i].alive = false;
       const Panel w = panels_[i];
+      const int first = panels_.size();
       if (!addRange(w.a, j, {w.level, i, step}) || !addRange(j, w.b, {w.level, i, w.stepB})) {
         *undefined = true;
         return false;
       }
+      panels_.takePlace(i, first);
     }
     restartLevels();
     return true;
@@ -498,7 +498,7 @@ class Integration {
       if (!agreement.found) continue;
       changed = true;
       const double seen = agreement.errorA + agreement.errorB;
-      p.error = p.ruleError + seen + agreement.errorAtPoints;
+      panels_.setError(order[k], p.ruleError + seen + agreement.errorAtPoints);
       // A value it does not reproduce is a surprise, except beside a singular
       // point, where its rule knew much of it; or too little to matter
       // against the target. A panel too small to split keeps what the values
@@ -546,7 +546,7 @@ class Integration {
   // Splits every panel that missed what it holds. False when f has no value
   // on a stretch.
   bool splitSurprised() {
-    for (int i = 0; i < static_cast<int>(panels_.size()); ++i)
+    for (int i = 0; i < panels_.size(); ++i)
       if (panels_[i].alive && panels_[i].surprised && !panels_[i].frozen && !splitPanel(i))
         return false;
     rebuildHeaps();
@@ -646,10 +646,10 @@ class Integration {
   double closedIn(const Panel& p) const {
     bool a = true, b = true;
     int q = p.parent;
-    for (int k = 0; k < kClosingIn && (a || b); ++k, q = panels_[q].parent) {
+    for (int k = 0; k < kClosingIn && (a || b); ++k, q = panels_.span(q).parent) {
       if (q < 0) return kNaN;
-      a &= panels_[q].a == p.a;
-      b &= panels_[q].b == p.b;
+      a &= panels_.span(q).a == p.a;
+      b &= panels_.span(q).b == p.b;
     }
     return a ? p.a : b ? p.b : kNaN;
   }
@@ -746,8 +746,8 @@ class Integration {
   const int budget_;
   double a_ = 0, b_ = 0;  // the range
   Storage& store_;
-  std::vector<Panel>& panels_ = store_.panels;  // every panel, split ones too
-  std::vector<int>& large_ = store_.large;      // max-heaps by error
+  Panels& panels_ = store_.panels;          // every panel, split ones too
+  std::vector<int>& large_ = store_.large;  // max-heaps by error
   std::vector<int>& small_ = store_.small;
   int smallLevel_ = 1;  // panels of this level or deeper are small
   double area_ = 0, err_ = 0, l1_ = 0, erlarg_ = 0;

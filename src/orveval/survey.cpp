@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "orveval/lanes.h"
+
 namespace orveval {
 
 namespace {
@@ -83,23 +85,6 @@ double ulp(double x) {
   x = std::fabs(x);
   return std::nextafter(x, kInf) - x;
 }
-
-// Two doubles at a time, in the vector registers where the machine has them:
-// each lane computes what the same scalar code computes.
-using Pair = double __attribute__((vector_size(16)));
-using Lanes = long long __attribute__((vector_size(16)));
-
-Pair load(const double* p) {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-Pair both(double v) { return Pair{v, v}; }
-Pair magnitude(Pair v) {
-  constexpr long long kNoSign = std::numeric_limits<long long>::max();
-  return reinterpret_cast<Pair>(reinterpret_cast<Lanes>(v) & Lanes{kNoSign, kNoSign});
-}
-bool any(Lanes m) { return (m[0] | m[1]) != 0; }
 
 // jumpBetween at samples i and i + 1 at once, for 1 <= i and i + 4 <= n.
 Lanes jumpsAt(const double* x, const double* y, int i) {
@@ -472,7 +457,7 @@ Pass scan(const double* x, const double* y, int n, double a, double b, double* s
     const Pair m = magnitude(ys);
     const Lanes finite = m <= both(DBL_MAX);
     const Pair sz = finite ? m : both(-1);
-    std::memcpy(size + i, &sz, sizeof sz);
+    store(size + i, sz);
     seen[i] = {xs[0], ys[0]};
     seen[i + 1] = {xs[1], ys[1]};
     defined &= finite;
