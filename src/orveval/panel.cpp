@@ -622,28 +622,39 @@ Agreement compare(const Panel& p, const Seen* held, int n,
             off.end());
   if (off.empty()) return result;
   // The width each stands for: to the nearest other point seen in the panel.
+  // A few are measured against every point; many against the points sorted.
   thread_local std::vector<double> points;
   double nodes[kNodes];
   placeNodes(p.a, p.b, nodes);
   points.assign(nodes, nodes + kNodes);
   points.push_back(p.a), points.push_back(p.b);
   for (int i = 0; i < n; ++i) points.push_back(held[i].x);
-  std::sort(points.begin(), points.end());
+  constexpr std::size_t kFewApart = 8;
+  const bool few = off.size() <= kFewApart;
+  if (!few) std::sort(points.begin(), points.end());
   double worst = -1;
   for (int i : off) {
     const double x = held[i].x;
-    const auto at = std::lower_bound(points.begin(), points.end(), x);
-    double width = std::numeric_limits<double>::infinity();
-    for (auto q = at; q != points.begin();)
-      if (*--q < x) {
-        width = x - *q;
-        break;
+    double below = -kInf, above = kInf;  // the nearest points on either side
+    if (few) {
+      for (double q : points) {
+        if (q < x) below = std::max(below, q);
+        if (q > x) above = std::min(above, q);
       }
-    for (auto q = at; q != points.end(); ++q)
-      if (*q > x) {
-        width = std::min(width, *q - x);
-        break;
-      }
+    } else {
+      const auto at = std::lower_bound(points.begin(), points.end(), x);
+      for (auto q = at; q != points.begin();)
+        if (*--q < x) {
+          below = *q;
+          break;
+        }
+      for (auto q = at; q != points.end(); ++q)
+        if (*q > x) {
+          above = *q;
+          break;
+        }
+    }
+    const double width = std::min(x - below, above - x);
     if (!std::isfinite(width)) continue;
     const double e = std::fabs(held[i].y - poly.at(x)) * width;
     if (width <= kWithinRounding * (std::nextafter(std::fabs(x), kInf) - std::fabs(x))) {

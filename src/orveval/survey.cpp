@@ -86,15 +86,24 @@ double ulp(double x) {
   return std::nextafter(x, kInf) - x;
 }
 
-// jumpBetween at samples i and i + 1 at once, for 1 <= i and i + 4 <= n.
-Lanes jumpsAt(const double* x, const double* y, int i) {
+// Whether jumpBetween may hold at samples i and i + 1 (1 <= i, i + 4 <= n):
+// its slopes compared with the gaps scaled by the power of two that brings
+// the middle one to [1, 2). Where the products do not underflow or overflow
+// the comparisons are the same; where they would, these are the truer ones,
+// and jumpBetween decides. Tiny gaps and changes beside an end where the
+// function vanishes so cost no underflow.
+Lanes mayJump(const double* x, const double* y, int i) {
   const Pair xm = load(x + i - 1), x0 = load(x + i), x1 = load(x + i + 1), x2 = load(x + i + 2);
   const Pair ym = load(y + i - 1), y0 = load(y + i), y1 = load(y + i + 1), y2 = load(y + i + 2);
-  const Pair change = magnitude(y1 - y0), gap = x1 - x0;
-  const Pair s0 = magnitude(y0), s1 = magnitude(y1);
-  const Pair scale = s0 < s1 ? s1 : s0;
-  return (change * (x0 - xm) > 8 * magnitude(y0 - ym) * gap) &
-         (change * (x2 - x1) > 8 * magnitude(y2 - y1) * gap) & (change > 1e-10 * scale);
+  const Pair gap = x1 - x0;
+  constexpr long long kExponent = 0x7ff0000000000000, kTwice = 0x7fe0000000000000;
+  const Pair scale = reinterpret_cast<Pair>(
+      Lanes{kTwice, kTwice} - (reinterpret_cast<Lanes>(gap) & Lanes{kExponent, kExponent}));
+  const Pair change = magnitude(y1 - y0), unit = gap * scale;
+  const Pair before = change * ((x0 - xm) * scale), after = change * ((x2 - x1) * scale);
+  const Pair huge = both(std::numeric_limits<double>::infinity());
+  return ((before > 8 * magnitude(y0 - ym) * unit) | (before == huge)) &
+         ((after > 8 * magnitude(y2 - y1) * unit) | (after == huge));
 }
 
 // Whether the function turns at samples i and i + 1 (1 <= i, i + 3 <= n):
@@ -414,6 +423,12 @@ void massBounds(const double* x, const double* size, int n, double a, double b, 
 
 namespace {
 
+// A sample smaller than this over a width smaller than this weighs less than
+// the least normal double: it is left out of the mass, where its product
+// would only underflow (which costs the machine more than the rest of the
+// pass).
+constexpr double kTiny = 0x1p-511;
+
 // What one pass over the look's samples finds: the largest size, the
 // integral of |f| the samples show (each standing for half the gaps beside
 // it), whether every sample has a value; and, in order, the samples where
@@ -441,7 +456,7 @@ Pass scan(const double* x, const double* y, int n, double a, double b, double* s
     pass.allDefined &= finite;
     pass.top = std::max(pass.top, size[i]);
     const double lo = i > 0 ? x[i - 1] : a, hi = i + 1 < n ? x[i + 1] : b;
-    mass += std::max(size[i], 0.0) * (hi - lo);
+    if (!(size[i] < kTiny && hi - lo < kTiny)) mass += std::max(size[i], 0.0) * (hi - lo);
     if (jumpBetween(x, y, n, i)) jumps.push_back(i);
     if (i >= 1 && i + 1 < n) {
       const double before = y[i] - y[i - 1], after = y[i + 1] - y[i];
@@ -462,11 +477,12 @@ Pass scan(const double* x, const double* y, int n, double a, double b, double* s
     seen[i + 1] = {xs[1], ys[1]};
     defined &= finite;
     tops = tops < sz ? sz : tops;
-    sums += (finite ? m : both(0)) * (load(x + i + 1) - load(x + i - 1));
-    const Lanes jump = jumpsAt(x, y, i), turn = turnsAt(y, i);
+    const Pair width = load(x + i + 1) - load(x + i - 1);
+    sums += (finite & ~((m < both(kTiny)) & (width < both(kTiny))) ? m : both(0)) * width;
+    const Lanes jump = mayJump(x, y, i), turn = turnsAt(y, i);
     if (any(jump | turn)) [[unlikely]] {
       for (int k = 0; k < 2; ++k) {
-        if (jump[k]) jumps.push_back(i + k);
+        if (jump[k] && jumpBetween(x, y, n, i + k)) jumps.push_back(i + k);
         if (turn[k]) turns.push_back(i + k);
       }
     }
