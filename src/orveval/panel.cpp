@@ -72,6 +72,8 @@ struct Rule {
   double om[11], wk[11], wg[11];
   double evenRest[kEvenRest][11], oddRest[kOddRest][11];
   double evenCheb[11][11], oddCheb[10][10];
+  // The same by columns: the coefficients from one value each at a time.
+  double evenColumns[11][11], oddColumns[10][10];
   // The nodes' places, ascending, in half widths from the panel's lower end.
   double place[kNodes];
   Rule() {
@@ -128,6 +130,10 @@ struct Rule {
       for (int j = 0; j < 10; ++j) odd[k - 1][j] = std::cos((2 * j + 1) * std::acos(t[k]));
     invert(&even[0][0], 11, &evenCheb[0][0]);
     invert(&odd[0][0], 10, &oddCheb[0][0]);
+    for (int j = 0; j < 11; ++j)
+      for (int k = 0; k < 11; ++k) evenColumns[k][j] = evenCheb[j][k];
+    for (int j = 0; j < 10; ++j)
+      for (int k = 0; k < 10; ++k) oddColumns[k][j] = oddCheb[j][k];
     for (int k = 0; k <= 10; ++k) place[10 - k] = om[k], place[10 + k] = 2 - om[k];
   }
 
@@ -393,16 +399,15 @@ Interpolant::Interpolant(const Panel& p, bool nearSingular)
   double even[11], odd[10];
   for (int k = 0; k <= 10; ++k) even[k] = 0.5 * y[10 + k] + 0.5 * y[10 - k];
   for (int k = 1; k <= 10; ++k) odd[k - 1] = 0.5 * y[10 + k] - 0.5 * y[10 - k];
-  for (int j = 0; j < 11; ++j) {
-    double sum = 0;
-    for (int k = 0; k < 11; ++k) sum += R.evenCheb[j][k] * even[k];
-    c_[2 * j] = sum;
-  }
-  for (int j = 0; j < 10; ++j) {
-    double sum = 0;
-    for (int k = 0; k < 10; ++k) sum += R.oddCheb[j][k] * odd[k];
-    c_[2 * j + 1] = sum;
-  }
+  // Each coefficient summed over the values in order, all of them side by
+  // side.
+  double evenSums[11] = {}, oddSums[10] = {};
+  for (int k = 0; k < 11; ++k)
+    for (int j = 0; j < 11; ++j) evenSums[j] += R.evenColumns[k][j] * even[k];
+  for (int k = 0; k < 10; ++k)
+    for (int j = 0; j < 10; ++j) oddSums[j] += R.oddColumns[k][j] * odd[k];
+  for (int j = 0; j < 11; ++j) c_[2 * j] = evenSums[j];
+  for (int j = 0; j < 10; ++j) c_[2 * j + 1] = oddSums[j];
   size_ = 0;
   for (double c : c_) size_ += std::fabs(c);
   tail_ = 0;
@@ -561,7 +566,7 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
     for (int j = 0; j < count; ++j) each(pending[j], std::fabs(held[pending[j]].y - at[j]));
     count = 0;
   };
-  for (int i = 0; i < n; ++i) {
+  auto one = [&](int i) {
     const double x = held[i].x, y = held[i].y;
     const double fromA = (x - a_) * perHalf_, fromB = (b_ - x) * perHalf_;
     const bool nearA = fromA <= fromB;
@@ -574,14 +579,33 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
       // tolerance at the tiny distances where its square would underflow
       // (which costs the machine more than the rest of the test).
       const double bent = fromEnd > kNoBend ? 0.5 * bend_ * fromEnd * fromEnd : 0.0;
-      if (apart <= base + perSize * std::fabs(y) - bent) {
-        each(i, apart);
-        continue;
-      }
+      if (apart <= base + perSize * std::fabs(y) - bent) return each(i, apart);
     }
     pending[count] = i;
     twice[count] = 2 * (nearA ? fromA - 1 : 1 - fromB);
     if (++count == kBlock) sums();
+  };
+  // Most blocks of sixteen values hold none near an end: their places two at
+  // a time, straight into sums of their own; the others one value at a time.
+  const Pair a = both(a_), b = both(b_), per = both(perHalf_), near = both(nearEnd);
+  for (int i = 0; i < n; i += kBlock) {
+    if (i + kBlock <= n) {
+      double places[kBlock], at[kBlock];
+      Lanes anyNear = {0, 0};
+      for (int j = 0; j < kBlock; j += 2) {
+        const Pair x = {held[i + j].x, held[i + j + 1].x};
+        const Pair fromA = (x - a) * per, fromB = (b - x) * per;
+        const Lanes nearA = fromA <= fromB;
+        anyNear |= (nearA ? fromA : fromB) <= near;
+        store(places + j, 2 * (nearA ? fromA - 1 : 1 - fromB));
+      }
+      if (!any(anyNear)) {
+        seriesAt16(c_, degree_, places, at, kBlock);
+        for (int j = 0; j < kBlock; ++j) each(i + j, std::fabs(held[i + j].y - at[j]));
+        continue;
+      }
+    }
+    for (int j = i; j < std::min(n, i + kBlock); ++j) one(j);
   }
   if (count > 0) sums();
 }
