@@ -566,10 +566,12 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
     for (int j = 0; j < count; ++j) each(pending[j], std::fabs(held[pending[j]].y - at[j]));
     count = 0;
   };
+  // Each measured from its nearer end, as at() measures it, so that the
+  // sums are those at() gives.
   auto one = [&](int i) {
     const double x = held[i].x, y = held[i].y;
     const double fromA = (x - a_) * perHalf_, fromB = (b_ - x) * perHalf_;
-    const bool nearA = fromA <= fromB;
+    const bool nearA = x - a_ <= b_ - x;
     const double fromEnd = nearA ? fromA : fromB;
     if (fromEnd <= nearEnd) {
       const double tangent =
@@ -595,7 +597,7 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
       for (int j = 0; j < kBlock; j += 2) {
         const Pair x = {held[i + j].x, held[i + j + 1].x};
         const Pair fromA = (x - a) * per, fromB = (b - x) * per;
-        const Lanes nearA = fromA <= fromB;
+        const Lanes nearA = x - a <= b - x;
         anyNear |= (nearA ? fromA : fromB) <= near;
         store(places + j, 2 * (nearA ? fromA - 1 : 1 - fromB));
       }
@@ -610,11 +612,12 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
   if (count > 0) sums();
 }
 
-void Interpolant::misses(const Seen* held, int n, std::vector<int>& off) const {
+void Interpolant::misses(const Seen* held, int n, std::vector<int>& off,
+                         std::vector<double>& apart) const {
   off.clear();
   const double base = agreement_ * (tail_ + kRoundingUnits * kEps * size_);
   const double perSize = agreement_ * kRoundingUnits * kEps;
-  thread_local std::vector<double> apart, sorted;
+  thread_local std::vector<double> sorted;
   apart.resize(n);
   standOff(held, n, [&](int i, double by) {
     apart[i] = by;
@@ -637,7 +640,8 @@ Agreement compare(const Panel& p, const Seen* held, int n,
   Agreement result;
   const Interpolant poly(p, nearSingular);
   thread_local std::vector<int> off;  // the values the polynomial misses
-  poly.misses(held, n, off);
+  thread_local std::vector<double> apart;
+  poly.misses(held, n, off, apart);
   off.erase(std::remove_if(off.begin(), off.end(),
                            [&](int i) {
                              const double x = held[i].x;
@@ -680,7 +684,7 @@ Agreement compare(const Panel& p, const Seen* held, int n,
     }
     const double width = std::min(x - below, above - x);
     if (!std::isfinite(width)) continue;
-    const double e = std::fabs(held[i].y - poly.at(x)) * width;
+    const double e = apart[i] * width;
     if (width <= kWithinRounding * (std::nextafter(std::fabs(x), kInf) - std::fabs(x))) {
       result.errorAtPoints += e;
       continue;

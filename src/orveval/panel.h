@@ -82,8 +82,10 @@ class Interpolant {
   // The values among held that the polynomial does not reproduce, their
   // indices into off (in order): those beyond the tolerance and far beyond
   // the middle one of the others, so that a function's own rounding, which
-  // moves them all a little, is not taken for something missed.
-  void misses(const Seen* held, int n, std::vector<int>& off) const;
+  // moves them all a little, is not taken for something missed. How far each
+  // value stands from the polynomial into apart (for those it misses,
+  // |y - at(x)|).
+  void misses(const Seen* held, int n, std::vector<int>& off, std::vector<double>& apart) const;
 
  private:
   // Where x lies on [-1, 1], measured from the nearer end so that a point
