@@ -526,15 +526,16 @@ bool wide() {
 }
 #endif
 
-// The series at sixteen points (twice: 2 t each) into at, or at the first
-// count of them rounded up to four. Each step of the recurrence waits on the
-// last: the more points side by side, the less that wait costs.
-void seriesAt16(const double* c, int degree, const double* twice, double* at, int count) {
+// The series at twenty-four points (twice: 2 t each) into at, or at the
+// first count of them rounded up to four. Each step of the recurrence waits
+// on the last: the more points side by side, the less that wait costs.
+void seriesAt24(const double* c, int degree, const double* twice, double* at, int count) {
 #if defined(__x86_64__)
   if (wide()) {
     if (count <= 4) seriesAtWide<1>(c, degree, twice, at);
     else if (count <= 8) seriesAtWide<2>(c, degree, twice, at);
-    else seriesAtWide<4>(c, degree, twice, at);
+    else if (count <= 16) seriesAtWide<4>(c, degree, twice, at);
+    else seriesAtWide<6>(c, degree, twice, at);
     return;
   }
 #endif
@@ -555,14 +556,14 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
   const double base = agreement_ * (tail_ + kRoundingUnits * kEps * size_);
   const double perSize = agreement_ * kRoundingUnits * kEps;
   const double nearEnd = std::sqrt(0.5 * base / std::max(bend_, DBL_MIN));
-  // Those the tangent does not settle sixteen at a time, so that their sums
-  // do not wait on each other.
-  constexpr int kBlock = 16;
+  // Those the tangent does not settle twenty-four at a time, so that their
+  // sums do not wait on each other.
+  constexpr int kBlock = 24;
   int pending[kBlock], count = 0;
   double twice[kBlock] = {};
   auto sums = [&] {
     double at[kBlock];
-    seriesAt16(c_, degree_, twice, at, count);
+    seriesAt24(c_, degree_, twice, at, count);
     for (int j = 0; j < count; ++j) each(pending[j], std::fabs(held[pending[j]].y - at[j]));
     count = 0;
   };
@@ -587,8 +588,9 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
     twice[count] = 2 * (nearA ? fromA - 1 : 1 - fromB);
     if (++count == kBlock) sums();
   };
-  // Most blocks of sixteen values hold none near an end: their places two at
-  // a time, straight into sums of their own; the others one value at a time.
+  // Most blocks of twenty-four values hold none near an end: their places two
+  // at a time, straight into sums of their own; the others one value at a
+  // time.
   const Pair a = both(a_), b = both(b_), per = both(perHalf_), near = both(nearEnd);
   for (int i = 0; i < n; i += kBlock) {
     if (i + kBlock <= n) {
@@ -602,7 +604,7 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
         store(places + j, 2 * (nearA ? fromA - 1 : 1 - fromB));
       }
       if (!any(anyNear)) {
-        seriesAt16(c_, degree_, places, at, kBlock);
+        seriesAt24(c_, degree_, places, at, kBlock);
         for (int j = 0; j < kBlock; ++j) each(i + j, std::fabs(held[i + j].y - at[j]));
         continue;
       }

@@ -499,10 +499,10 @@ Pass scan(const double* x, const double* y, int n, double a, double b, double* s
 // lie inside the range in ascending order, or when they are too few points
 // of its own spread evenly; then towards each end the points of
 // endDistances, below the first sample across. The samples start at the
-// index returned; the number of points towards a goes into *nA, towards b
-// into *nB.
+// index returned, their number into *count; the number of points towards a
+// goes into *nA, towards b into *nB.
 int lookAcross(Sampler& f, double a, double b, Samples given, std::vector<double>& xs,
-               std::vector<double>& ys, int* nA, int* nB) {
+               std::vector<double>& ys, int* nA, int* nB, int* count) {
   const double length = b - a;
   auto even = [&](int i) { return a + length * ((2.0 * i + 1) / (2 * kEvenPoints)); };
   // The points among count (x(i)) inside the range, each beyond the one
@@ -521,8 +521,9 @@ int lookAcross(Sampler& f, double a, double b, Samples given, std::vector<double
   // spread of its own. They go after room for the looks towards a.
   bool clean = given.count > 0 && given.x[0] > a && given.x[given.count - 1] < b;
   for (int i = 1; i < given.count; ++i) clean &= given.x[i] > given.x[i - 1];
-  xs.resize(kMaxEndLooks + std::max(given.count, kEvenPoints) + kMaxEndLooks);
-  ys.resize(xs.size());
+  // Room for them all; what was there is overwritten.
+  const std::size_t room = kMaxEndLooks + std::max(given.count, kEvenPoints) + kMaxEndLooks;
+  if (xs.size() < room) xs.resize(room), ys.resize(room);
   double* acrossX = xs.data() + kMaxEndLooks;
   double* acrossY = ys.data() + kMaxEndLooks;
   thread_local std::vector<int> index;
@@ -575,10 +576,9 @@ int lookAcross(Sampler& f, double a, double b, Samples given, std::vector<double
     if (x < b && x > last && x > beyond) xs[to + countB++] = x, beyond = x;
   }
   f.values(xs.data() + to, ys.data() + to, countB);
-  xs.resize(to + countB);
-  ys.resize(to + countB);
   *nA = countA;
   *nB = countB;
+  *count = to + countB - from;
   return from;
 }
 
@@ -589,21 +589,23 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   points.clear();
   out.jumps.clear();
   out.singular.clear();
-  out.seen.clear();
   out.undefined = false;
   const double length = b - a;
 
   thread_local std::vector<double> xs, ys, size;
   int nA, nB;
-  const int start = lookAcross(f, a, b, given, xs, ys, &nA, &nB);
-  const int n = static_cast<int>(xs.size()) - start;
+  int n;
+  const int start = lookAcross(f, a, b, given, xs, ys, &nA, &nB, &n);
   const double* x = xs.data() + start;
   const double* y = ys.data() + start;
   thread_local std::vector<Seen> searched, all;
   thread_local std::vector<int> steep, turning;
+  // The values seen go straight into out.seen, which keeps its room (and what
+  // it held, overwritten) from the last look.
+  std::vector<Seen>& seen = out.seen;
   size.resize(n);
-  all.resize(n);
-  const Pass pass = scan(x, y, n, a, b, size.data(), all.data(), steep, turning);
+  seen.resize(n);
+  const Pass pass = scan(x, y, n, a, b, size.data(), seen.data(), steep, turning);
   const double* sz = size.data();
   const double top = pass.top, mass = pass.mass;
   const bool allDefined = pass.allDefined;
@@ -706,34 +708,33 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   auto byX = [](const Seen& s, const Seen& t) { return s.x < t.x; };
   std::sort(searched.begin(), searched.end(), byX);
   if (!searched.empty()) {
-    all.insert(all.end(), searched.begin(), searched.end());
-    std::inplace_merge(all.begin(), all.begin() + n, all.end(), byX);
-    all.erase(std::unique(all.begin(), all.end(),
-                          [](const Seen& s, const Seen& t) { return s.x == t.x; }),
-              all.end());
+    seen.insert(seen.end(), searched.begin(), searched.end());
+    std::inplace_merge(seen.begin(), seen.begin() + n, seen.end(), byX);
+    seen.erase(std::unique(seen.begin(), seen.end(),
+                           [](const Seen& s, const Seen& t) { return s.x == t.x; }),
+               seen.end());
   }
   const bool undefinedSeen =
       !allDefined || std::any_of(searched.begin(), searched.end(),
                                  [](const Seen& s) { return !std::isfinite(s.y); });
   if (undefinedSeen) {
     const std::size_t before = out.singular.size();
-    if (!singularPoints(f, all.data(), static_cast<int>(all.size()), a, b, out.singular)) {
+    if (!singularPoints(f, seen.data(), static_cast<int>(seen.size()), a, b, out.singular)) {
       out.undefined = true;
       return;
     }
     points.insert(points.end(), out.singular.begin() + before, out.singular.end());
     std::sort(out.singular.begin(), out.singular.end());
-    all.erase(
-        std::remove_if(all.begin(), all.end(), [](const Seen& s) { return !std::isfinite(s.y); }),
-        all.end());
+    seen.erase(
+        std::remove_if(seen.begin(), seen.end(), [](const Seen& s) { return !std::isfinite(s.y); }),
+        seen.end());
   }
   // The values beside the points without one, taken while they were judged.
   std::vector<Seen>& probes = f.kept();
-  if (probes.empty()) {
-    out.seen.swap(all);
-  } else {
+  if (!probes.empty()) {
     std::sort(probes.begin(), probes.end(), byX);
-    merge(all, probes, out.seen);
+    all.swap(seen);
+    merge(all, probes, seen);
     probes.clear();
   }
 
