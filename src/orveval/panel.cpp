@@ -547,15 +547,22 @@ void seriesAt24(const double* c, int degree, const double* twice, double* at, in
 
 }  // namespace
 
-template <class Each>
-void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
+void Interpolant::misses(const Seen* held, int n, std::vector<int>& off,
+                         std::vector<double>& apart) const {
+  off.clear();
+  apart.resize(n);
   // Close enough to an end that the tangent there is the polynomial to a
   // quarter of the least tolerance, the second derivative being at most
   // bend_; every value is first measured against the tangent at its nearer
-  // end, and those the tangent does not settle against the polynomial.
+  // end, and those the tangent does not settle against the polynomial. The
+  // tolerance is linear in the size of the value.
   const double base = agreement_ * (tail_ + kRoundingUnits * kEps * size_);
   const double perSize = agreement_ * kRoundingUnits * kEps;
   const double nearEnd = std::sqrt(0.5 * base / std::max(bend_, DBL_MIN));
+  auto record = [&](int i, double by) {
+    apart[i] = by;
+    if (!(by <= base + perSize * std::fabs(held[i].y))) off.push_back(i);
+  };
   // Those the tangent does not settle twenty-four at a time, so that their
   // sums do not wait on each other.
   constexpr int kBlock = 24;
@@ -564,7 +571,7 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
   auto sums = [&] {
     double at[kBlock];
     seriesAt24(c_, degree_, twice, at, count);
-    for (int j = 0; j < count; ++j) each(pending[j], std::fabs(held[pending[j]].y - at[j]));
+    for (int j = 0; j < count; ++j) record(pending[j], std::fabs(held[pending[j]].y - at[j]));
     count = 0;
   };
   // Each measured from its nearer end, as at() measures it, so that the
@@ -577,21 +584,21 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
     if (fromEnd <= nearEnd) {
       const double tangent =
           nearA ? atEnd_[0] + slopeAtEnd_[0] * fromA : atEnd_[1] - slopeAtEnd_[1] * fromB;
-      const double apart = std::fabs(y - tangent);
+      const double by = std::fabs(y - tangent);
       // What the bend leaves beside the tangent; nothing against the
       // tolerance at the tiny distances where its square would underflow
       // (which costs the machine more than the rest of the test).
       const double bent = fromEnd > kNoBend ? 0.5 * bend_ * fromEnd * fromEnd : 0.0;
-      if (apart <= base + perSize * std::fabs(y) - bent) return each(i, apart);
+      if (by <= base + perSize * std::fabs(y) - bent) return record(i, by);
     }
     pending[count] = i;
     twice[count] = 2 * (nearA ? fromA - 1 : 1 - fromB);
     if (++count == kBlock) sums();
   };
-  // Most blocks of twenty-four values hold none near an end: their places two
-  // at a time, straight into sums of their own; the others one value at a
-  // time.
+  // Most blocks of twenty-four values hold none near an end: their places,
+  // sums and distances two at a time; the others one value at a time.
   const Pair a = both(a_), b = both(b_), per = both(perHalf_), near = both(nearEnd);
+  const Pair least = both(base), perY = both(perSize);
   for (int i = 0; i < n; i += kBlock) {
     if (i + kBlock <= n) {
       double places[kBlock], at[kBlock];
@@ -605,31 +612,26 @@ void Interpolant::standOff(const Seen* held, int n, Each&& each) const {
       }
       if (!any(anyNear)) {
         seriesAt24(c_, degree_, places, at, kBlock);
-        for (int j = 0; j < kBlock; ++j) each(i + j, std::fabs(held[i + j].y - at[j]));
+        for (int j = 0; j < kBlock; j += 2) {
+          const Pair y = {held[i + j].y, held[i + j + 1].y};
+          const Pair by = magnitude(y - load(at + j));
+          store(apart.data() + i + j, by);
+          const Lanes within = by <= least + perY * magnitude(y);
+          if (!within[0]) off.push_back(i + j);
+          if (!within[1]) off.push_back(i + j + 1);
+        }
         continue;
       }
     }
     for (int j = i; j < std::min(n, i + kBlock); ++j) one(j);
   }
   if (count > 0) sums();
-}
-
-void Interpolant::misses(const Seen* held, int n, std::vector<int>& off,
-                         std::vector<double>& apart) const {
-  off.clear();
-  const double base = agreement_ * (tail_ + kRoundingUnits * kEps * size_);
-  const double perSize = agreement_ * kRoundingUnits * kEps;
-  thread_local std::vector<double> sorted;
-  apart.resize(n);
-  standOff(held, n, [&](int i, double by) {
-    apart[i] = by;
-    if (!(by <= base + perSize * std::fabs(held[i].y))) off.push_back(i);
-  });
   if (off.empty()) return;
   // A value stands off when it does so beyond the tolerance and far beyond
   // the others: where all stand off a little, that is the function's own
   // rounding (an argument rounded at a large x, times a high frequency).
   std::sort(off.begin(), off.end());
+  thread_local std::vector<double> sorted;
   sorted.assign(apart.begin(), apart.end());
   std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
   const double typical = kAmongOthers * sorted[n / 2];

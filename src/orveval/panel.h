@@ -91,10 +91,6 @@ class Interpolant {
   // Where x lies on [-1, 1], measured from the nearer end so that a point
   // close to an end keeps its digits; *fromEnd its distance from that end.
   double place(double x, double* fromEnd) const;
-  // How far each of the values held stands from the polynomial: each(i, by)
-  // for every i, in no particular order.
-  template <class Each>
-  void standOff(const Seen* held, int n, Each&& each) const;
   double sum(double t) const;
 
   double a_, b_, perHalf_;  // the ends, and 1 over half the width
