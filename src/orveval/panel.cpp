@@ -1,10 +1,12 @@
 #include "orveval/panel.h"
 
 #include <algorithm>
+#include <bit>
 #include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -383,7 +385,8 @@ bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad) {
   for (int i = 1; i < 21; ++i) lo = std::min(lo, y[i]), hi = std::max(hi, y[i]);
   const double spread = hi - lo;
   const double end = std::max(std::fabs(a), std::fabs(b));
-  p.drift = spread * (std::nextafter(end, kInf) - end);
+  // The next double above end, which is not below 0, without a call.
+  p.drift = spread * (std::bit_cast<double>(std::bit_cast<std::uint64_t>(end) + 1) - end);
   if (spread > 0 && std::isfinite(spread) && p.error <= kFarFromConverged * p.l1) {
     const double rough = roughness(y, spread);
     if (rough > kRoughness * spread) p.error = std::max(p.error, rough * (b - a));

@@ -306,15 +306,14 @@ int kinkAmong(const double* x, const double* y, int lo, int hi, double* turn) {
   // The bend at sample i is how much the slope turns there over the width of
   // its two gaps; bends are compared cross-multiplied, one division a gap.
   constexpr int kMost = 32;
-  double change[kMost], width[kMost];
+  double slope[kMost], change[kMost], width[kMost];
   if (hi - lo + 1 > kMost || hi - lo < 6) return -1;
-  double before = (y[lo + 1] - y[lo]) / (x[lo + 1] - x[lo]);
+  // The slopes first, all side by side.
+  for (int i = lo; i < hi; ++i) slope[i - lo] = (y[i + 1] - y[i]) / (x[i + 1] - x[i]);
   int m = lo + 1;
   for (int i = lo + 1; i < hi; ++i) {
-    const double after = (y[i + 1] - y[i]) / (x[i + 1] - x[i]);
-    change[i - lo] = std::fabs(after - before);
+    change[i - lo] = std::fabs(slope[i - lo] - slope[i - lo - 1]);
     width[i - lo] = x[i + 1] - x[i - 1];
-    before = after;
     if (change[i - lo] * width[m - lo] > change[m - lo] * width[i - lo]) m = i;
   }
   if (m < lo + 3 || m > hi - 3) return -1;
