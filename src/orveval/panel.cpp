@@ -263,6 +263,10 @@ const Buckets kBucketed;
 // places and of lo and hi. Most often none comes near, as for a panel far
 // down from the one whose nodes these are.
 bool mayHoldNodes(double a, double b, double lo, double hi) {
+  // A panel so narrow that its nodes are placed a double apart from its ends
+  // is left to nodesWithin.
+  const double h = 0.5 * (b - a);
+  if (!(a + h * kRule.om[10] > a && b - h * kRule.om[10] < b)) return true;
   const double per = 2 / (b - a);
   const double room = 16 * kEps * ((std::fabs(a) + std::fabs(b)) * per + 2);
   const double from = (lo - a) * per - room, to = (hi - a) * per + room;
