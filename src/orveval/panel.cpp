@@ -729,7 +729,13 @@ void Panels::reserve(std::size_t n) { panels_.reserve(n), errors_.reserve(n), sp
 int Panels::add(const Panel& p) {
   panels_.push_back(p);
   errors_.push_back(p.error);
-  spans_.push_back({p.a, p.b, p.parent});
+  const int q = p.parent;
+  auto shared = [&](bool same, int above) {
+    return static_cast<unsigned char>(same ? std::min(above + 1, 255) : 0);
+  };
+  spans_.push_back({p.a, p.b, q,
+                    shared(q >= 0 && spans_[q].a == p.a, q >= 0 ? spans_[q].sharedA : 0),
+                    shared(q >= 0 && spans_[q].b == p.b, q >= 0 ? spans_[q].sharedB : 0)});
   return size() - 1;
 }
 

@@ -52,6 +52,9 @@ struct Panel {
 struct Span {
   double a, b;
   int parent;
+  // How many forebears in a row, from its parent up, share its lower end and
+  // its upper end (counted up to 255).
+  unsigned char sharedA, sharedB;
 };
 
 // The nodes of the rule over [a, b], ascending; never a or b, also where the

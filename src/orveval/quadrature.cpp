@@ -632,26 +632,20 @@ class Integration {
       const Panel& p = panels_[i];
       sum.drift += p.drift;
       if (nearSingular(p, true)) continue;
-      const double end = closedIn(p);
+      const double end = closedIn(i);
       if (std::isnan(end)) sum.awayFromSingular += p.error;
       else noteSingular(end);
     }
     return sum;
   }
 
-  // The end of panel p that the refinement has closed in on, an end of each
+  // The end of panel i that the refinement has closed in on, an end of each
   // of its last kClosingIn forebears as well (a cusp the look did not
   // single out, where the function bends too fast for any panel beside it);
   // NaN when there is none.
-  double closedIn(const Panel& p) const {
-    bool a = true, b = true;
-    int q = p.parent;
-    for (int k = 0; k < kClosingIn && (a || b); ++k, q = panels_.span(q).parent) {
-      if (q < 0) return kNaN;
-      a &= panels_.span(q).a == p.a;
-      b &= panels_.span(q).b == p.b;
-    }
-    return a ? p.a : b ? p.b : kNaN;
+  double closedIn(int i) const {
+    const Span& s = panels_.span(i);
+    return s.sharedA >= kClosingIn ? s.a : s.sharedB >= kClosingIn ? s.b : kNaN;
   }
 
   // After a refinement that left the target unmet: once the large panels
