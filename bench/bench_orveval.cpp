@@ -45,6 +45,7 @@
 #include "orveval/formulacontrol.h"
 #include "orveval/integralcases.h"
 #include "orveval/integralfamilies.h"
+#include "orveval/interval.h"
 #include "orveval/program.h"
 #include "orveval/quadrature.h"
 
@@ -216,9 +217,11 @@ struct IntegralRun {
   // or NaN when refused.
   double quadrature() {
     auto f = [this](double x) { return orveval::evaluate(program, x, ctx); };
+    auto proven = [this](double lo, double hi) { return orveval::definedOver(program, lo, hi); };
+    const orveval::DefinedProof defined(proven);
     const orveval::QuadratureResult r = orveval::integrate(
         orveval::Integrand(f), from, to, orveval::pointBudget(program.code.size()),
-        orveval::Samples{lookX.data(), lookY.data(), static_cast<int>(lookX.size())});
+        orveval::Samples{lookX.data(), lookY.data(), static_cast<int>(lookX.size()), &defined});
     return r.status == orveval::QuadratureResult::Converged
                ? r.value
                : std::numeric_limits<double>::quiet_NaN();

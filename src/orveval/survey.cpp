@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "orveval/domainlook.h"
+
 namespace orveval {
 
 namespace {
@@ -431,6 +433,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   out.seen.clear();
   out.undefined = false;
   const double length = b - a;
+  lookWhereUnproven(f, a, b, given.defined);
 
   thread_local std::vector<double> xs, ys, size;
   int nA, nB;

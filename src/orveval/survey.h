@@ -76,7 +76,8 @@ struct SurveyResult {
 
 // Looks at f over (a, b), a < b, never at a or b: at the samples given (or,
 // when they are fewer than an even spread needs, at points of its own spread
-// evenly across the range) and at points ever closer to each end. The result
+// evenly across the range), at points ever closer to each end, and closely
+// wherever given.defined does not prove f defined (domainlook.h). The result
 // goes into out, whose storage is reused.
 void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out);
 

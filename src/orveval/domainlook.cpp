@@ -1,0 +1,45 @@
+#include "orveval/domainlook.h"
+
+#include <cmath>
+
+namespace orveval {
+
+void lookWhereUnproven(Sampler& f, double a, double b, const DefinedProof* defined) {
+  const double length = b - a;
+  // The ends are never sampled, and f need not be defined there.
+  const double first = std::nextafter(a, b), last = std::nextafter(b, a);
+  if (!(first <= last)) return;
+  // The edge of piece k; pieces side by side share their edges, so that
+  // together they hold every double inside.
+  auto edge = [&](int k) {
+    const double x = a + length * (double(k) / kProofPieces);
+    return k == 0 ? first : k == kProofPieces ? last : std::fmin(std::fmax(x, first), last);
+  };
+  double previous = a;
+  auto sample = [&](int k) {
+    const double x = a + length * ((k + 0.5) / kProofPieces);
+    if (x > previous && x < b) f(x), previous = x;
+  };
+  // The pieces still to prove, in order along the range: [from, to) of
+  // piece numbers, halved where the proof fails.
+  struct Span {
+    int from, to;
+  };
+  Span stack[16];
+  int top = 0;
+  stack[top++] = {0, kProofPieces};
+  while (top > 0) {
+    const Span s = stack[--top];
+    if (defined && (*defined)(edge(s.from), edge(s.to))) continue;
+    if (s.to - s.from == 1) {
+      sample(s.from);
+      continue;
+    }
+    const int mid = s.from + (s.to - s.from) / 2;
+    // The lower half on top, so that the samples come in order.
+    stack[top++] = {mid, s.to};
+    stack[top++] = {s.from, mid};
+  }
+}
+
+}  // namespace orveval
