@@ -453,6 +453,28 @@ TEST(OrvEvalIntegral, StretchesWithoutValueBetweenThePreviewPointsAreRefused) {
   }
 }
 
+// Peaks from 3e-13 to 1e-8 of their place wide, as the first look finds them
+// by their tails: around the top the nodes of the panels stand off the
+// doubles they are sampled at by a good share of the panels' widths, and the
+// results are right all the same.
+TEST(OrvEvalIntegral, NarrowPeaksFarFromZeroAreRight) {
+  using namespace orveval::families;
+  auto c = orveval::makeControl();
+  for (std::uint64_t i = 0; i < 30; ++i) {
+    Draw d(0xC0FFEEull + i);
+    const double centre = d.decades(-0.5, 0.5), width = centre * d.decades(-12.5, -8);
+    const double from = centre * d.uniform(0, 0.9), to = centre * d.uniform(1.1, 2);
+    const double exact = pi - std::atan(width / (to - centre)) - std::atan(width / (centre - from));
+    const std::string f = num(width) + "/((x-" + num(centre) + ")^2+" + num(width) + "^2)";
+    c->setFormula("PopAll()");
+    const int code = codeOf(*c, "Push(200)") + codeOf(*c, "Push(" + num(to) + ")") +
+                     codeOf(*c, "Push(" + num(from) + ")") + codeOf(*c, "Intg(" + f + ")");
+    ASSERT_EQ(code, 0) << f << " on " << num(from) << ".." << num(to);
+    EXPECT_TRUE(orveval::isRight(c->value(), exact))
+        << f << " on " << num(from) << ".." << num(to) << ": " << c->value() << ", exact " << exact;
+  }
+}
+
 // A panel's sums are means, so values near the largest double integrate
 // until the integral itself overflows, which is error 6.
 TEST(OrvEvalIntegral, ValuesNearTheLargestDoubleIntegrateUntilTheIntegralOverflows) {
