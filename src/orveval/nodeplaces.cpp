@@ -77,21 +77,28 @@ bool valuesAtExactNodes(double a, double b, const double* x, const double* y, do
   const Nodes& N = nodes();
   // How far a value can move: the steepest change between neighbours (per
   // unit of t on [-1, 1]) times how far a double can stand off its node (the
-  // rounding of a product and a sum at the larger end), against a unit of
-  // rounding of the values.
-  double steepest = 0, size = std::fabs(y[0]), lo = y[0], hi = y[0];
-  for (int i = 0; i + 1 < kNodes; ++i) {
-    steepest = std::max(steepest, std::fabs(y[i + 1] - y[i]) * N.apart[i]);
-    size += std::fabs(y[i + 1]);
-    lo = std::min(lo, y[i + 1]), hi = std::max(hi, y[i + 1]);
+  // rounding of a product, a sum and the half-width at the larger end, each
+  // at most half a unit in its last place), against the values' mean size.
+  // Four of each sum side by side, so that they do not wait on each other.
+  constexpr int kLanes = 4;
+  static_assert((kNodes - 1) % kLanes == 0);
+  double steepest[kLanes] = {}, size[kLanes] = {std::fabs(y[kNodes - 1])};
+  for (int i = 0; i + 1 < kNodes; i += kLanes) {
+    for (int k = 0; k < kLanes; ++k) {
+      steepest[k] = std::max(steepest[k], std::fabs(y[i + k + 1] - y[i + k]) * N.apart[i + k]);
+      size[k] += std::fabs(y[i + k]);
+    }
   }
+  const double steepness =
+      std::max(std::max(steepest[0], steepest[1]), std::max(steepest[2], steepest[3]));
+  const double unnoticed = kUnnoticed * ((size[0] + size[1]) + (size[2] + size[3])) / kNodes;
   // The half-width, D / 2 + eD / 2 exactly.
   double D, eD;
   difference(b, a, &D, &eD);
-  const double half = 0.5 * D, perHalf = 1 / half;
+  const double half = 0.5 * D;
   const double end = std::max(std::fabs(a), std::fabs(b));
-  const double unnoticed = kUnnoticed * size / kNodes;
-  if (!(steepest * 2 * (std::nextafter(end, INFINITY) - end) * perHalf > unnoticed)) return false;
+  if (!(steepness * 2 * (DBL_EPSILON * end + DBL_TRUE_MIN) > unnoticed * half)) return false;
+  const double perHalf = 1 / half;
   const double* om = nodeDistances();
   // How far each double stands off its node, on [-1, 1]: the node at the
   // distance om from the nearer end is a + H om or b - H om, H the exact
@@ -106,7 +113,7 @@ bool valuesAtExactNodes(double a, double b, const double* x, const double* y, do
     off[i] = (fromA ? (s - P) + (es - eP) : (s + P) + (es + eP)) * perHalf;
     farthest = std::max(farthest, std::fabs(off[i]));
   }
-  if (!(farthest <= kFarthestMove) || !(steepest * farthest > unnoticed)) return false;
+  if (!(farthest <= kFarthestMove) || !(steepness * farthest > unnoticed)) return false;
   double moved[kNodes];
   if (farthest <= kFirstOrder) {
     for (int j = 0; j < kNodes; ++j) {
@@ -138,7 +145,8 @@ bool valuesAtExactNodes(double a, double b, const double* x, const double* y, do
       moved[j] = num / den;
     }
   }
-  const double allowed = kSmoothMove * (hi - lo);
+  const double allowed =
+      kSmoothMove * (*std::max_element(y, y + kNodes) - *std::min_element(y, y + kNodes));
   for (int j = 0; j < kNodes; ++j)
     if (!(std::fabs(moved[j] - y[j]) <= allowed)) return false;
   std::copy(moved, moved + kNodes, out);
