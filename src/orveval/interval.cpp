@@ -270,7 +270,7 @@ Interval call(Fn f, const Interval& a) {
       return within(signOf(rising([](double x) { return std::tanh(x); }, a), a), -1, 1);
     // 1 / cosh |x| falls to 0 as cosh overflows: always a value.
     case Fn::Hsec:
-      return within(falling([](double x) { return 1 / std::cosh(x); }, magnitude(a)), 0, 1);
+      return within(falling([](double x) { return 1 / std::cosh(x); }, magnitude(a)), 0, DBL_MAX);
     case Fn::Hcosec:
       if (holdsZero(a)) return kUnknown;
       return signOf(falling([](double x) { return 1 / std::sinh(x); }, a), a);
