@@ -219,9 +219,11 @@ struct IntegralRun {
     auto f = [this](double x) { return orveval::evaluate(program, x, ctx); };
     auto proven = [this](double lo, double hi) { return orveval::definedOver(program, lo, hi); };
     const orveval::DefinedProof defined(proven);
-    const orveval::QuadratureResult r = orveval::integrate(
-        orveval::Integrand(f), from, to, orveval::pointBudget(program.code.size()),
-        orveval::Samples{lookX.data(), lookY.data(), static_cast<int>(lookX.size()), &defined});
+    const int budget = orveval::pointBudget(program.code.size());
+    const orveval::QuadratureResult r =
+        orveval::integrate(orveval::Integrand(f), from, to, budget,
+                           orveval::Samples{lookX.data(), lookY.data(),
+                                            static_cast<int>(lookX.size()), &defined, budget / 2});
     return r.status == orveval::QuadratureResult::Converged
                ? r.value
                : std::numeric_limits<double>::quiet_NaN();

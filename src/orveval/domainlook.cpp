@@ -4,21 +4,22 @@
 
 namespace orveval {
 
-void lookWhereUnproven(Sampler& f, double a, double b, const DefinedProof* defined) {
+bool lookWhereUnproven(Sampler& f, double a, double b, const Samples& given) {
   const double length = b - a;
   // The ends are never sampled, and f need not be defined there.
   const double first = std::nextafter(a, b), last = std::nextafter(b, a);
-  if (!(first <= last)) return;
+  if (!(first <= last)) return true;
   // The edge of piece k; pieces side by side share their edges, so that
   // together they hold every double inside.
   auto edge = [&](int k) {
     const double x = a + length * (double(k) / kProofPieces);
     return k == 0 ? first : k == kProofPieces ? last : std::fmin(std::fmax(x, first), last);
   };
+  long work = 0;
   double previous = a;
   auto sample = [&](int k) {
     const double x = a + length * ((k + 0.5) / kProofPieces);
-    if (x > previous && x < b) f(x), previous = x;
+    if (x > previous && x < b) f(x), previous = x, ++work;
   };
   // The pieces still to prove, in order along the range: [from, to) of
   // piece numbers, halved where the proof fails.
@@ -30,9 +31,14 @@ void lookWhereUnproven(Sampler& f, double a, double b, const DefinedProof* defin
   stack[top++] = {0, kProofPieces};
   while (top > 0) {
     const Span s = stack[--top];
-    if (defined && (*defined)(edge(s.from), edge(s.to))) continue;
-    if (s.to - s.from == 1) {
-      sample(s.from);
+    if (work > given.lookWork) return false;
+    if (given.defined) {
+      work += kProofCost;
+      if ((*given.defined)(edge(s.from), edge(s.to))) continue;
+    }
+    // Without a proof, nothing is proven: every piece is sampled.
+    if (s.to - s.from == 1 || !given.defined) {
+      for (int k = s.from; k < s.to && work <= given.lookWork; ++k) sample(k);
       continue;
     }
     const int mid = s.from + (s.to - s.from) / 2;
@@ -40,6 +46,7 @@ void lookWhereUnproven(Sampler& f, double a, double b, const DefinedProof* defin
     stack[top++] = {mid, s.to};
     stack[top++] = {s.from, mid};
   }
+  return work <= given.lookWork;
 }
 
 }  // namespace orveval

@@ -208,12 +208,15 @@ class Control final : public FormulaControl {
       previewX_[k] = x;
       previewY_[k] = y;
     }
-    // Where the formula is not proven defined, the first look samples it closely.
+    // Where the formula is not proven defined, the first look samples it
+    // closely, with up to half the budget (a formula that reads the clock or
+    // the random generator proves nothing).
     auto proven = [&](double lo, double hi) { return definedOver(p, lo, hi); };
     const DefinedProof defined(proven);
-    const QuadratureResult r =
-        integrate(Integrand(f), from, to, pointBudget(p.code.size()),
-                  Samples{previewX_.data(), previewY_.data(), points, &defined});
+    const int budget = pointBudget(p.code.size());
+    const QuadratureResult r = integrate(Integrand(f), from, to, budget,
+                                         Samples{previewX_.data(), previewY_.data(), points,
+                                                 p.impure ? nullptr : &defined, budget / 2});
     if (r.status != QuadratureResult::Converged)
       throw ControlError(6, "The integral is not defined.");
     double v = r.value;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 
 namespace orveval {
 
@@ -62,12 +63,14 @@ class DefinedProof {
 // Samples of f already taken across (a, b), ascending and strictly inside:
 // the preview the control draws. The first look starts from them instead of
 // taking its own. Where defined does not prove f defined (nowhere, without
-// it), the first look samples it closely (domainlook.h).
+// it), the first look samples it closely (domainlook.h), spending at most
+// lookWork evaluations of f on that (a proof counting as a few).
 struct Samples {
   const double* x = nullptr;
   const double* y = nullptr;
   int count = 0;
   const DefinedProof* defined = nullptr;
+  int lookWork = std::numeric_limits<int>::max();
 };
 
 // The points a run may sample unless the caller allows fewer or more: the
@@ -85,7 +88,8 @@ int pointBudget(std::size_t formulaLength);
 // integral of |f|). Converged only when the error estimate is within ten times
 // that target.
 // NonFinite when f has no finite value on a stretch of the range (a single
-// point without a value is a singular point and is integrated around);
+// point without a value is a singular point and is integrated around), or
+// the look for such stretches needs more work than the samples allow;
 // NotConverged when the target was not met: a divergent integral, or the
 // budget spent, or the estimate no longer falling.
 QuadratureResult integrate(const Integrand& f, double a, double b,

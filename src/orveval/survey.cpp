@@ -433,7 +433,10 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   out.seen.clear();
   out.undefined = false;
   const double length = b - a;
-  lookWhereUnproven(f, a, b, given.defined);
+  if (!lookWhereUnproven(f, a, b, given)) {
+    out.undefined = true;
+    return;
+  }
 
   thread_local std::vector<double> xs, ys, size;
   int nA, nB;

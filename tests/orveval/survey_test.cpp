@@ -277,15 +277,20 @@ struct Looked {
   orveval::EvalContext ctx;
   std::vector<Seen> kept;
   int count = 0;
+  bool done = false;  // within the work allowed
 
-  Looked(const std::string& text, double a, double b, bool prove) {
+  Looked(const std::string& text, double a, double b, bool prove,
+         int work = std::numeric_limits<int>::max()) {
     EXPECT_TRUE(orveval::compile(text, p)) << text;
     auto f = [&](double x) { return orveval::evaluate(p, x, ctx); };
     auto proven = [&](double lo, double hi) { return orveval::definedOver(p, lo, hi); };
     const orveval::DefinedProof defined(proven);
     Integrand integrand(f);
     Sampler sampler(integrand, kept);
-    orveval::lookWhereUnproven(sampler, a, b, prove ? &defined : nullptr);
+    orveval::Samples given;
+    given.defined = prove ? &defined : nullptr;
+    given.lookWork = work;
+    done = orveval::lookWhereUnproven(sampler, a, b, given);
     count = sampler.count();
   }
 };
@@ -309,6 +314,13 @@ TEST(OrvEvalSurvey, WhereTheFunctionIsNotProvenDefinedItIsSampledClosely) {
   EXPECT_LT(2 - all.kept.back().x, 3e-3);
   for (std::size_t i = 1; i < all.kept.size(); ++i)
     EXPECT_LT(all.kept[i].x - all.kept[i - 1].x, 3e-3);
+  // The work is bounded: a look that needs more than allowed gives up.
+  EXPECT_TRUE(Looked("1/(1+x^2)", 0, 10, true, orveval::kProofCost).done);
+  EXPECT_TRUE(Looked("1/(x-0.3)", 0, 1, true, 100).done);
+  EXPECT_FALSE(Looked("x", -1, 2, false, 1000).done);
+  const Looked stopped("sqr(-abs(x))", -1, 2, true, 1000);
+  EXPECT_FALSE(stopped.done);
+  EXPECT_LE(stopped.count, 1000) << "it stops once the work is spent";
 }
 
 // A stretch without value 1/1000 of the range wide or wider, anywhere on a
