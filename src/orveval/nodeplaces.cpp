@@ -11,9 +11,9 @@ namespace orveval {
 namespace {
 
 // Values that move by less than this share of their mean size are left as
-// they are: a tenth of the error sought, 1e-12 of the integral, which the
-// integration allows the rounding of the nodes' places (the panels' drift).
-constexpr double kUnnoticed = 1e-13;
+// they are: the error sought, 1e-12 of the integral, which the integration
+// allows the rounding of the nodes' places already (the panels' drift).
+constexpr double kUnnoticed = 1e-12;
 // A double stands off its node by at most this share of the half-width, or
 // the panel is too few doubles wide for its values to be carried.
 constexpr double kFarthestMove = 1e-2;
@@ -34,17 +34,32 @@ void difference(double u, double v, double* hi, double* lo) {
   *lo = (u - (s - bb)) + (-v - bb);
 }
 
+// u as high + low, each of 26 bits, so that products of the halves are exact.
+void split(double u, double* high, double* low) {
+  const double c = 134217729.0 * u;  // 2^27 + 1
+  *high = c - (c - u);
+  *low = u - *high;
+}
+
 // The rule's nodes on [-1, 1], ascending, the weights of the barycentric form
 // of the polynomial through them, and its slopes there from its values.
 struct Nodes {
   double t[kNodes];
+  // Each node's distance from its nearer end, split in halves of 26 bits
+  // for exact products, and which end: -1 a, +1 b.
+  double om[kNodes], omHigh[kNodes], omLow[kNodes], side[kNodes];
   double apart[kNodes - 1];  // 1 / (t[i + 1] - t[i])
   double weight[kNodes];
-  double slope[kNodes][kNodes];
+  double slope[kNodes][kNodes];  // [k][j]: what the value at node k adds at node j
   Nodes() {
-    const double* om = nodeDistances();
-    for (int i = 0; i < kNodes; ++i)
-      t[i] = i <= kNodes / 2 ? om[kNodes / 2 - i] - 1 : 1 - om[i - kNodes / 2];
+    const double* distance = nodeDistances();
+    for (int i = 0; i < kNodes; ++i) {
+      const bool fromA = i <= kNodes / 2;
+      om[i] = distance[fromA ? kNodes / 2 - i : i - kNodes / 2];
+      split(om[i], &omHigh[i], &omLow[i]);
+      side[i] = fromA ? -1 : 1;
+      t[i] = fromA ? om[i] - 1 : 1 - om[i];
+    }
     for (int i = 0; i + 1 < kNodes; ++i) apart[i] = 1 / (t[i + 1] - t[i]);
     for (int k = 0; k < kNodes; ++k) {
       long double product = 1;
@@ -58,7 +73,7 @@ struct Nodes {
         if (k == j) continue;
         const long double d = (static_cast<long double>(weight[k]) / weight[j]) /
                               (static_cast<long double>(t[j]) - t[k]);
-        slope[j][k] = static_cast<double>(d);
+        slope[k][j] = static_cast<double>(d);
         diagonal -= d;
       }
       slope[j][j] = static_cast<double>(diagonal);
@@ -99,28 +114,29 @@ bool valuesAtExactNodes(double a, double b, const double* x, const double* y, do
   const double end = std::max(std::fabs(a), std::fabs(b));
   if (!(steepness * 2 * (DBL_EPSILON * end + DBL_TRUE_MIN) > unnoticed * half)) return false;
   const double perHalf = 1 / half;
-  const double* om = nodeDistances();
   // How far each double stands off its node, on [-1, 1]: the node at the
   // distance om from the nearer end is a + H om or b - H om, H the exact
-  // half-width, each difference kept exact.
+  // half-width, each product and difference kept exact.
+  double halfHigh, halfLow;
+  split(half, &halfHigh, &halfLow);
   double off[kNodes], farthest = 0;
   for (int i = 0; i < kNodes; ++i) {
-    const bool fromA = i <= kNodes / 2;
-    const double d = om[fromA ? kNodes / 2 - i : i - kNodes / 2];
-    const double P = half * d, eP = std::fma(half, d, -P) + 0.5 * eD * d;
+    const double P = half * N.om[i];
+    const double eP =
+        ((halfHigh * N.omHigh[i] - P) + halfHigh * N.omLow[i] + halfLow * N.omHigh[i]) +
+        halfLow * N.omLow[i] + 0.5 * eD * N.om[i];
     double s, es;
-    difference(x[i], fromA ? a : b, &s, &es);
-    off[i] = (fromA ? (s - P) + (es - eP) : (s + P) + (es + eP)) * perHalf;
+    difference(x[i], N.side[i] < 0 ? a : b, &s, &es);
+    off[i] = ((s + N.side[i] * P) + (es + N.side[i] * eP)) * perHalf;
     farthest = std::max(farthest, std::fabs(off[i]));
   }
   if (!(farthest <= kFarthestMove) || !(steepness * farthest > unnoticed)) return false;
   double moved[kNodes];
   if (farthest <= kFirstOrder) {
-    for (int j = 0; j < kNodes; ++j) {
-      double slope = 0;
-      for (int k = 0; k < kNodes; ++k) slope += N.slope[j][k] * y[k];
-      moved[j] = y[j] - slope * off[j];
-    }
+    double slope[kNodes] = {};
+    for (int k = 0; k < kNodes; ++k)
+      for (int j = 0; j < kNodes; ++j) slope[j] += N.slope[k][j] * y[k];
+    for (int j = 0; j < kNodes; ++j) moved[j] = y[j] - slope[j] * off[j];
   } else {
     // The polynomial through the values at the doubles' places, in
     // barycentric form, at the nodes.
