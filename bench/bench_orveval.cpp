@@ -10,7 +10,8 @@
 // - Integrals: each integral of the test table through the Integral window's
 //   four texts, and through the quadrature alone after the preview's points
 //   (which the window draws in any case and the quadrature takes as its first
-//   look), beside QUADPACK's QAGS (GSL, linked into this benchmark only)
+//   look; with the proof that the formula is defined and the budget the
+//   control gives it), beside QUADPACK's QAGS (GSL, linked into this benchmark only)
 //   integrating the same compiled formula to the same target; the counters
 //   are the times, the ratio of quadrature to QAGS and whether each result is
 //   right to 1e-10.
