@@ -17,9 +17,18 @@ bool lookWhereUnproven(Sampler& f, double a, double b, const Samples& given) {
   };
   long work = 0;
   double previous = a;
+  // A sample without a value whose neighbouring double has none either lies
+  // on a stretch without value: the integral does not exist, and the look
+  // need go no further (the first look judges the two points so as well).
+  bool stretch = false;
   auto sample = [&](int k) {
     const double x = a + length * ((k + 0.5) / kProofPieces);
-    if (x > previous && x < b) f(x), previous = x, ++work;
+    if (!(x > previous && x < b)) return;
+    previous = x, ++work;
+    if (std::isfinite(f(x))) return;
+    const double next = std::nextafter(x, b);
+    stretch = next < b && !std::isfinite(f(next));
+    ++work;
   };
   // The pieces still to prove, in order along the range: [from, to) of
   // piece numbers, halved where the proof fails.
@@ -31,6 +40,7 @@ bool lookWhereUnproven(Sampler& f, double a, double b, const Samples& given) {
   stack[top++] = {0, kProofPieces};
   while (top > 0) {
     const Span s = stack[--top];
+    if (stretch) return true;
     if (work > given.lookWork) return false;
     if (given.defined) {
       work += kProofCost;
@@ -38,7 +48,7 @@ bool lookWhereUnproven(Sampler& f, double a, double b, const Samples& given) {
     }
     // Without a proof, nothing is proven: every piece is sampled.
     if (s.to - s.from == 1 || !given.defined) {
-      for (int k = s.from; k < s.to && work <= given.lookWork; ++k) sample(k);
+      for (int k = s.from; k < s.to && work <= given.lookWork && !stretch; ++k) sample(k);
       continue;
     }
     const int mid = s.from + (s.to - s.from) / 2;
@@ -46,7 +56,7 @@ bool lookWhereUnproven(Sampler& f, double a, double b, const Samples& given) {
     stack[top++] = {mid, s.to};
     stack[top++] = {s.from, mid};
   }
-  return work <= given.lookWork;
+  return stretch || work <= given.lookWork;
 }
 
 }  // namespace orveval

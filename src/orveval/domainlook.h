@@ -20,9 +20,11 @@ constexpr int kProofCost = 4;
 // Proves f defined over the doubles inside (a, b) by given.defined, halving
 // where it fails; each piece 1/kProofPieces of the range wide that is not
 // proven (all of them without a proof) is sampled at its middle, the samples
-// standing less than 1/1000 of the range apart. f keeps the values (finite
-// or not), which join those the look has seen. False when that needs more
-// work than given.lookWork allows.
+// standing less than 1/1000 of the range apart, until one without a value
+// has none at the double beside it either (a stretch without value: the
+// integral does not exist). f keeps the values (finite or not), which join
+// those the look has seen. False when that needs more work than
+// given.lookWork allows.
 bool lookWhereUnproven(Sampler& f, double a, double b, const Samples& given);
 
 }  // namespace orveval

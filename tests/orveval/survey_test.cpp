@@ -318,9 +318,14 @@ TEST(OrvEvalSurvey, WhereTheFunctionIsNotProvenDefinedItIsSampledClosely) {
   EXPECT_TRUE(Looked("1/(1+x^2)", 0, 10, true, orveval::kProofCost).done);
   EXPECT_TRUE(Looked("1/(x-0.3)", 0, 1, true, 100).done);
   EXPECT_FALSE(Looked("x", -1, 2, false, 1000).done);
-  const Looked stopped("sqr(-abs(x))", -1, 2, true, 1000);
+  const Looked stopped("sqr(abs(x)-abs(x))", -1, 2, true, 1000);  // defined, proven nowhere
   EXPECT_FALSE(stopped.done);
   EXPECT_LE(stopped.count, 1000) << "it stops once the work is spent";
+  // A stretch without value, once met, ends the look: the integral does not exist.
+  const Looked stretch("ln(x)", -1, 1, true);
+  EXPECT_TRUE(stretch.done);
+  EXPECT_EQ(stretch.count, 2);
+  EXPECT_TRUE(std::isnan(stretch.kept.front().y) && std::isnan(stretch.kept.back().y));
 }
 
 // A stretch without value 1/1000 of the range wide or wider, anywhere on a
