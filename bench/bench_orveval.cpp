@@ -11,9 +11,10 @@
 //   four texts, and through the quadrature alone after the preview's points
 //   (which the window draws in any case and the quadrature takes as its first
 //   look; it samples the formula at many points at once where it can, as the
-//   control has it do), beside QUADPACK's QAGS (GSL, linked into this
-//   benchmark only) integrating the same compiled formula to the same target,
-//   one point a call through its function pointer; the counters
+//   control has it do, with the proof that the formula is defined and the
+//   budget the control gives it), beside QUADPACK's QAGS (GSL, linked into
+//   this benchmark only) integrating the same compiled formula to the same
+//   target, one point a call through its function pointer; the counters
 //   are the times, the ratio of quadrature to QAGS and whether each result is
 //   right to 1e-10.
 //   BM_IntegralTable counts right, wrong and refused results over the whole
@@ -47,6 +48,7 @@
 #include "orveval/formulacontrol.h"
 #include "orveval/integralcases.h"
 #include "orveval/integralfamilies.h"
+#include "orveval/interval.h"
 #include "orveval/program.h"
 #include "orveval/quadrature.h"
 
@@ -225,9 +227,13 @@ struct IntegralRun {
         orveval::evaluate(run->program, x, y, n, run->ctx);
       }
     } f{this};
-    const orveval::QuadratureResult r = orveval::integrate(
-        orveval::Integrand(f), from, to, orveval::pointBudget(program.code.size()),
-        orveval::Samples{lookX.data(), lookY.data(), static_cast<int>(lookX.size())});
+    auto proven = [this](double lo, double hi) { return orveval::definedOver(program, lo, hi); };
+    const orveval::DefinedProof defined(proven);
+    const int budget = orveval::pointBudget(program.code.size());
+    const orveval::QuadratureResult r =
+        orveval::integrate(orveval::Integrand(f), from, to, budget,
+                           orveval::Samples{lookX.data(), lookY.data(),
+                                            static_cast<int>(lookX.size()), &defined, budget / 2});
     return r.status == orveval::QuadratureResult::Converged
                ? r.value
                : std::numeric_limits<double>::quiet_NaN();

@@ -35,7 +35,9 @@
 // value inside the range is a singular point, integrated around.
 //
 // An integral first looks over the whole range, down to each end's own
-// precision, and splits it where the function jumps, peaks or has no value;
+// precision and closely wherever the formula, evaluated over intervals of x,
+// is not proven defined, and splits it where the function jumps, peaks or
+// has no value;
 // it then refines while the error estimate still falls, within a budget of
 // work (pointBudget: about 50 ms whatever the formula's length), so no
 // integral runs long, and gives a result only where its panels reproduce
@@ -53,6 +55,7 @@
 #include <limits>
 #include <vector>
 
+#include "orveval/interval.h"
 #include "orveval/program.h"
 #include "orveval/quadrature.h"
 
@@ -214,8 +217,15 @@ class Control final : public FormulaControl {
       std::reverse(previewX_.begin(), previewX_.end());
       std::reverse(previewY_.begin(), previewY_.end());
     }
-    const QuadratureResult r = integrate(Integrand(f), from, to, pointBudget(p.code.size()),
-                                         Samples{previewX_.data(), previewY_.data(), points});
+    // Where the formula is not proven defined, the first look samples it
+    // closely, with up to half the budget (a formula that reads the clock or
+    // the random generator proves nothing).
+    auto proven = [&](double lo, double hi) { return definedOver(p, lo, hi); };
+    const DefinedProof defined(proven);
+    const int budget = pointBudget(p.code.size());
+    const QuadratureResult r = integrate(Integrand(f), from, to, budget,
+                                         Samples{previewX_.data(), previewY_.data(), points,
+                                                 p.impure ? nullptr : &defined, budget / 2});
     if (r.status != QuadratureResult::Converged)
       throw ControlError(6, "The integral is not defined.");
     double v = r.value;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orveval/lanes.h"
+#include "orveval/nodeplaces.h"
 
 namespace orveval {
 
@@ -224,6 +225,8 @@ double nodeFromB(double a, double b, int k) {
 
 }  // namespace
 
+const double* nodeDistances() { return kRule.om; }
+
 void placeNodes(double a, double b, double* x) {
   const Rule& R = kRule;
   const double h = 0.5 * (b - a);
@@ -324,6 +327,9 @@ bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad) {
     *bad = x[firstBad];
     return false;
   }
+  double atNodes[kNodes];
+  p.moved = valuesAtExactNodes(a, b, x, y, atNodes);
+  if (p.moved) y = atNodes;
   // The sums are means over the panel (the weights halved, adding up to 1),
   // so that values near the largest double do not overflow on the way.
   const double width = b - a;
@@ -403,6 +409,9 @@ Interpolant::Interpolant(const Panel& p, bool nearSingular)
     : a_(p.a), b_(p.b), perHalf_(2 / (p.b - p.a)) {
   const Rule& R = kRule;
   const double* y = p.y;
+  double x[kNodes], atNodes[kNodes];
+  if (p.moved) placeNodes(p.a, p.b, x);
+  if (p.moved && valuesAtExactNodes(p.a, p.b, x, p.y, atNodes)) y = atNodes;
   double even[11], odd[10];
   for (int k = 0; k <= 10; ++k) even[k] = 0.5 * y[10 + k] + 0.5 * y[10 - k];
   for (int k = 1; k <= 10; ++k) odd[k - 1] = 0.5 * y[10 + k] - 0.5 * y[10 - k];

@@ -2,7 +2,10 @@
 // [a, b] with its error estimate, and the polynomial of degree 20 through the
 // rule's nodes, which the rule integrates exactly. A value of the integrand
 // seen inside the panel (by the first look, a search or a larger panel's
-// nodes) is reproduced by that polynomial where the panel is right.
+// nodes) is reproduced by that polynomial where the panel is right. The
+// rule and the polynomial take the values at the nodes themselves, carried
+// there from the doubles beside them where rounding moved them by what
+// matters (nodeplaces.h).
 #pragma once
 
 #include <cmath>
@@ -25,7 +28,7 @@ struct Panel {
   // How much the integral can move as the nodes round to doubles: the spread
   // of the values times a unit of rounding of the ends.
   double drift;
-  double y[kNodes];  // f at the nodes, ascending
+  double y[kNodes];  // f at the nodes (at the doubles placeNodes gives), ascending
   // Where the panel is best split: between nodes markAt and markAt + 1, which
   // f seems to jump between; where the lines through nodes markAt - 2 and
   // markAt - 1 and through nodes markAt + 1 and markAt + 2 meet (a kink); or
@@ -44,6 +47,9 @@ struct Panel {
   bool checked = false;      // the seen values inside it were compared with it
   bool searchedA = false, searchedB = false;  // for a jump right at that end
   bool surprised = false;                     // they showed an error its rule did not
+  // Its values, taken at the doubles beside the nodes, stand for those at
+  // the nodes only once carried there (nodeplaces.h).
+  bool moved = false;
 };
 
 // Where a panel lies and the panel it was split from (-1 for one of the
@@ -60,6 +66,9 @@ struct Span {
 // The nodes of the rule over [a, b], ascending; never a or b, also where the
 // panel is only a few doubles wide.
 void placeNodes(double a, double b, double* x);
+// The rule's nodes on [-1, 1] by their distance from the nearer end: [0] = 1
+// the middle, [k] that of nodes 10 - k and 10 + k.
+const double* nodeDistances();
 // Those of them from lo to hi, into x, the index of the first into *first;
 // their number.
 int nodesWithin(double a, double b, double lo, double hi, int* first, double* x);

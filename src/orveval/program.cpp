@@ -9,6 +9,7 @@
 #include <limits>
 #include <numeric>
 
+#include "orveval/interval.h"
 #include "orveval/sides.h"
 
 namespace orveval {
@@ -695,6 +696,13 @@ Dual differentiate(const Program& p, double x, EvalContext& ctx) {
     r.d = fromBothSides(p, x, ctx);
   }
   return r;
+}
+
+bounds::Interval boundsOver(const Program& p, double lo, double hi) {
+  if (p.impure || p.code.empty() || !(std::isfinite(lo) && std::isfinite(hi) && lo <= hi))
+    return {kNaN, kNaN};
+  EvalContext ctx;
+  return run<bounds::Interval, Watch::Nothing>(p, bounds::Interval{lo, hi}, ctx, nullptr);
 }
 
 bool dividesByZero(const Program& p, double x, EvalContext& ctx) {

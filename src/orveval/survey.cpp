@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "orveval/domainlook.h"
 #include "orveval/lanes.h"
 
 namespace orveval {
@@ -590,6 +591,10 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   out.singular.clear();
   out.undefined = false;
   const double length = b - a;
+  if (!lookWhereUnproven(f, a, b, given)) {
+    out.undefined = true;
+    return;
+  }
 
   thread_local std::vector<double> xs, ys, size;
   int nA, nB;

@@ -75,14 +75,17 @@ struct SurveyResult {
   // Every finite value the look saw, ascending in x.
   std::vector<Seen> seen;
   // A point without a value that is not a single singular point: the
-  // integral does not exist.
+  // integral does not exist (or the look for such points did not fit the
+  // work allowed).
   bool undefined = false;
 };
 
 // Looks at f over (a, b), a < b, never at a or b: at the samples given (or,
 // when they are fewer than an even spread needs, at points of its own spread
-// evenly across the range) and at points ever closer to each end. The result
-// goes into out, whose storage is reused.
+// evenly across the range), at points ever closer to each end, and closely
+// wherever given.defined does not prove f defined (domainlook.h; where that
+// needs more work than given allows, out is undefined). The result goes into
+// out, whose storage is reused.
 void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out);
 
 // ---- the steps of the look, each on its own --------------------------------------

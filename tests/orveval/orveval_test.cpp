@@ -507,6 +507,51 @@ TEST(OrvEvalIntegral, RandomFamiliesAreRightOrRefused) {
   }
 }
 
+// A stretch without value from 1/1000 to 1/200 of the range wide, between two
+// of the preview's points, where the function around it is nearly smooth (a
+// power 1.5 with a small factor): the integral does not exist, and is refused.
+TEST(OrvEvalIntegral, StretchesWithoutValueBetweenThePreviewPointsAreRefused) {
+  using namespace orveval::families;
+  auto c = orveval::makeControl();
+  for (std::uint64_t i = 0; i < 60; ++i) {
+    Draw d(0x5EEDull + i);
+    const double length = d.decades(-3, 3), from = length * d.uniform(-2, 1), to = from + length;
+    const double r = 0.5 * length * d.uniform(1e-3, 4.5e-3);
+    const double gap = length / kPreview, left = from + gap * (std::floor(d.uniform(0, 199)) + 0.5);
+    const double centre = left + r + (gap - 2 * r) * d.uniform(0.05, 0.95);
+    const std::string inner = "(abs(x-" + num(centre) + ")-" + num(r) + ")";
+    const int kind = static_cast<int>(d.uniform(0, 3));
+    const std::string g = kind == 0 ? inner + "^1.5" : kind == 1 ? "sqr" + inner : "ln" + inner;
+    const std::string f = "1+" + num(d.decades(-6, 0)) + "*" + g;
+    c->setFormula("PopAll()");
+    const int code = codeOf(*c, "Push(200)") + codeOf(*c, "Push(" + num(to) + ")") +
+                     codeOf(*c, "Push(" + num(from) + ")") + codeOf(*c, "Intg(" + f + ")");
+    EXPECT_EQ(code, 6) << f << " on " << num(from) << ".." << num(to) << " gives " << c->value();
+  }
+}
+
+// Peaks from 3e-13 to 1e-8 of their place wide, as the first look finds them
+// by their tails: around the top the nodes of the panels stand off the
+// doubles they are sampled at by a good share of the panels' widths, and the
+// results are right all the same.
+TEST(OrvEvalIntegral, NarrowPeaksFarFromZeroAreRight) {
+  using namespace orveval::families;
+  auto c = orveval::makeControl();
+  for (std::uint64_t i = 0; i < 30; ++i) {
+    Draw d(0xC0FFEEull + i);
+    const double centre = d.decades(-0.5, 0.5), width = centre * d.decades(-12.5, -8);
+    const double from = centre * d.uniform(0, 0.9), to = centre * d.uniform(1.1, 2);
+    const double exact = pi - std::atan(width / (to - centre)) - std::atan(width / (centre - from));
+    const std::string f = num(width) + "/((x-" + num(centre) + ")^2+" + num(width) + "^2)";
+    c->setFormula("PopAll()");
+    const int code = codeOf(*c, "Push(200)") + codeOf(*c, "Push(" + num(to) + ")") +
+                     codeOf(*c, "Push(" + num(from) + ")") + codeOf(*c, "Intg(" + f + ")");
+    ASSERT_EQ(code, 0) << f << " on " << num(from) << ".." << num(to);
+    EXPECT_TRUE(orveval::isRight(c->value(), exact))
+        << f << " on " << num(from) << ".." << num(to) << ": " << c->value() << ", exact " << exact;
+  }
+}
+
 // A panel's sums are means, so values near the largest double integrate
 // until the integral itself overflows, which is error 6.
 TEST(OrvEvalIntegral, ValuesNearTheLargestDoubleIntegrateUntilTheIntegralOverflows) {

@@ -1,16 +1,22 @@
 // The first look's steps one by one, each on a small table: the looks at the
 // ends, whether a function settles towards an end, rises above the
 // neighbours' line and their tops, jumps, kinks, points and stretches without
-// value, and the function's mass.
+// value, the close look where the function is not proven defined, and the
+// function's mass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "orveval/domainlook.h"
+#include "orveval/interval.h"
+#include "orveval/program.h"
 #include "orveval/survey.h"
 
 namespace {
@@ -287,6 +293,87 @@ TEST(OrvEvalSurvey, MassFarFromTheFirstSamplesIsCutOut) {
   bounds.clear();
   orveval::massBounds(flat.x.data(), flatSize.data(), 200, 0, 100, 3, bounds);
   EXPECT_TRUE(bounds.empty()) << "where every sample matters there is nothing to cut out";
+}
+
+// A formula looked at where it is not proven defined, with the values kept.
+struct Looked {
+  orveval::Program p;
+  orveval::EvalContext ctx;
+  std::vector<Seen> kept;
+  int count = 0;
+  bool done = false;  // within the work allowed
+
+  Looked(const std::string& text, double a, double b, bool prove,
+         int work = std::numeric_limits<int>::max()) {
+    EXPECT_TRUE(orveval::compile(text, p)) << text;
+    auto f = [&](double x) { return orveval::evaluate(p, x, ctx); };
+    auto proven = [&](double lo, double hi) { return orveval::definedOver(p, lo, hi); };
+    const orveval::DefinedProof defined(proven);
+    Integrand integrand(f);
+    Sampler sampler(integrand, kept);
+    orveval::Samples given;
+    given.defined = prove ? &defined : nullptr;
+    given.lookWork = work;
+    done = orveval::lookWhereUnproven(sampler, a, b, given);
+    count = sampler.count();
+  }
+};
+
+std::string number(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "(%.17g)", v);
+  return buf;
+}
+
+TEST(OrvEvalSurvey, WhereTheFunctionIsNotProvenDefinedItIsSampledClosely) {
+  // Proven defined over the whole range: no sample at all.
+  for (const char* f : {"sin(x)*e^(-x)", "1/(1+x^2)", "ln(x)", "sqr(x)*ln(x)", "x^x"})
+    EXPECT_EQ(Looked(f, 0, 10, true).count, 0) << f;
+  // Not proven near a point: a few samples there. Nothing proven: samples
+  // less than 1/1000 of the range apart, from end to end, never at an end.
+  EXPECT_LE(Looked("1/(x-0.3)", 0, 1, true).count, 2);
+  const Looked all("x", -1, 2, false);
+  ASSERT_EQ(all.count, orveval::kProofPieces);
+  EXPECT_LT(all.kept.front().x - -1, 3e-3);
+  EXPECT_LT(2 - all.kept.back().x, 3e-3);
+  for (std::size_t i = 1; i < all.kept.size(); ++i)
+    EXPECT_LT(all.kept[i].x - all.kept[i - 1].x, 3e-3);
+  // The work is bounded: a look that needs more than allowed gives up.
+  EXPECT_TRUE(Looked("1/(1+x^2)", 0, 10, true, orveval::kProofCost).done);
+  EXPECT_TRUE(Looked("1/(x-0.3)", 0, 1, true, 100).done);
+  EXPECT_FALSE(Looked("x", -1, 2, false, 1000).done);
+  const Looked stopped("sqr(abs(x)-abs(x))", -1, 2, true, 1000);  // defined, proven nowhere
+  EXPECT_FALSE(stopped.done);
+  EXPECT_LE(stopped.count, 1000) << "it stops once the work is spent";
+  // A stretch without value, once met, ends the look: the integral does not exist.
+  const Looked stretch("ln(x)", -1, 1, true);
+  EXPECT_TRUE(stretch.done);
+  EXPECT_EQ(stretch.count, 2);
+  EXPECT_TRUE(std::isnan(stretch.kept.front().y) && std::isnan(stretch.kept.back().y));
+}
+
+// A stretch without value 1/1000 of the range wide or wider, anywhere on a
+// range of any place and length, always holds a sample, for roots,
+// logarithms and powers 1.5 alike.
+TEST(OrvEvalSurvey, AStretchWithoutValueAThousandthOfTheRangeWideIsAlwaysMet) {
+  std::mt19937_64 g(20240612);
+  auto uniform = [&](double lo, double hi) {
+    return lo + (hi - lo) * (static_cast<double>(g() >> 11) * 0x1p-53);
+  };
+  for (int i = 0; i < 400; ++i) {
+    const double length = std::pow(10.0, uniform(-3, 3)), a = length * uniform(-2, 1);
+    const double b = a + length;
+    const double r = 0.5 * length * (i % 4 == 0 ? 1e-3 : uniform(1e-3, 4e-3));
+    const double c = a + r + (length - 2 * r) * uniform(0, 1);
+    const std::string inner = "(abs(x-" + number(c) + ")-" + number(r) + ")";
+    const std::string f = i % 3 == 0 ? "sqr" + inner : i % 3 == 1 ? "ln" + inner : inner + "^1.5";
+    const Looked look("1+1e-3*" + f, a, b, true);
+    EXPECT_TRUE(std::any_of(look.kept.begin(), look.kept.end(),
+                            [](const Seen& s) { return std::isnan(s.y); }))
+        << f << " on " << number(a) << ".." << number(b);
+    // Only the pieces about the stretch are sampled.
+    EXPECT_LE(look.count, 2 * r / length * orveval::kProofPieces + 4) << f;
+  }
 }
 
 }  // namespace
