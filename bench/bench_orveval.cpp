@@ -10,15 +10,23 @@
 // - Integrals: each integral of the test table through the Integral window's
 //   four texts, and through the quadrature alone after the preview's points
 //   (which the window draws in any case and the quadrature takes as its first
-//   look), beside QUADPACK's QAGS (GSL, linked into this benchmark only)
-//   integrating the same compiled formula to the same target; the counters
+//   look; it samples the formula at many points at once where it can, as the
+//   control has it do, with the proof that the formula is defined and the
+//   budget the control gives it), beside QUADPACK's QAGS (GSL, linked into
+//   this benchmark only) integrating the same compiled formula to the same
+//   target, one point a call through its function pointer; the counters
 //   are the times, the ratio of quadrature to QAGS and whether each result is
 //   right to 1e-10.
 //   BM_IntegralTable counts right, wrong and refused results over the whole
 //   table and gives the geometric mean of the time ratios (with
 //   ORVEVAL_INTEGRAL_TABLE set it also writes the table to the standard
-//   error); BM_IntegralDivergent
-//   times the refusal of each divergent integral.
+//   error); BM_IntegralDivergent times the refusal of each divergent
+//   integral.
+// - Families: BM_IntegralFamily runs the seeded random families of the tests,
+//   one instance an iteration, ours through the control and QAGS beside it,
+//   and counts right, refused and wrong for both. With --family_instances=N
+//   it runs N of each (the report's 10,000) and prints the table; without,
+//   as many as the benchmark's time allows (a brief run a few dozen).
 #include <benchmark/benchmark.h>
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_integration.h>
@@ -30,6 +38,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -38,6 +47,8 @@
 #include "orveval/derivativecases.h"
 #include "orveval/formulacontrol.h"
 #include "orveval/integralcases.h"
+#include "orveval/integralfamilies.h"
+#include "orveval/interval.h"
 #include "orveval/program.h"
 #include "orveval/quadrature.h"
 
@@ -208,10 +219,21 @@ struct IntegralRun {
   // The quadrature alone, after the preview's points are taken: the value,
   // or NaN when refused.
   double quadrature() {
-    auto f = [this](double x) { return orveval::evaluate(program, x, ctx); };
-    const orveval::QuadratureResult r = orveval::integrate(
-        orveval::Integrand(f), from, to, orveval::pointBudget(program.code.size()),
-        orveval::Samples{lookX.data(), lookY.data(), static_cast<int>(lookX.size())});
+    // At one point or at many at once, as the control samples it.
+    struct {
+      IntegralRun* run;
+      double operator()(double x) const { return orveval::evaluate(run->program, x, run->ctx); }
+      void operator()(const double* x, double* y, int n) const {
+        orveval::evaluate(run->program, x, y, n, run->ctx);
+      }
+    } f{this};
+    auto proven = [this](double lo, double hi) { return orveval::definedOver(program, lo, hi); };
+    const orveval::DefinedProof defined(proven);
+    const int budget = orveval::pointBudget(program.code.size());
+    const orveval::QuadratureResult r =
+        orveval::integrate(orveval::Integrand(f), from, to, budget,
+                           orveval::Samples{lookX.data(), lookY.data(),
+                                            static_cast<int>(lookX.size()), &defined, budget / 2});
     return r.status == orveval::QuadratureResult::Converged
                ? r.value
                : std::numeric_limits<double>::quiet_NaN();
@@ -245,9 +267,7 @@ struct IntegralRun {
     return from <= to ? value : -value;
   }
 
-  bool right(double v) const {
-    return std::fabs(v - k.exact) <= 1e-10 * std::max(1.0, std::fabs(k.exact));
-  }
+  bool right(double v) const { return orveval::isRight(v, k.exact); }
 };
 
 struct Timed {
@@ -358,6 +378,94 @@ void BM_IntegralDivergent(benchmark::State& state) {
   state.SetLabel(std::string(r.k.f) + " on " + r.k.from + ".." + r.k.to);
 }
 
+// ---- random families beside QAGS ------------------------------------------------
+
+// What one engine made of the instances of a family.
+struct Tally {
+  int right = 0, refused = 0, wrong = 0;
+  int wrongDecided = 0;  // wrong where the instance must be right (or refused)
+  double us = 0;         // time per instance
+  void add(const orveval::families::Instance& k, orveval::families::Verdict v) {
+    using orveval::families::Verdict;
+    right += v == Verdict::Right;
+    refused += v == Verdict::Refused;
+    wrong += v == Verdict::Wrong;
+    wrongDecided += k.decided && v == Verdict::Wrong;
+  }
+};
+
+// The instances of a family, the same on every run, one an iteration: ours
+// through the control as the Integral window sends them, QAGS on the same
+// formula compiled once (a flagged result is its refusal). With
+// --family_instances=N a run takes N of each and prints the table.
+std::vector<std::pair<Tally, Tally>> familyTallies(std::size(orveval::families::kFamilies));
+
+void BM_IntegralFamily(benchmark::State& state) {
+  using namespace orveval::families;
+  using clock = std::chrono::steady_clock;
+  gsl_set_error_handler_off();
+  const Family& family = kFamilies[state.range(0)];
+  auto control = orveval::makeControl();
+  auto code = [&](const std::string& text) {
+    try {
+      control->setFormula(text);
+      return 0;
+    } catch (const orveval::ControlError& e) { return e.code(); }
+  };
+  gsl_integration_workspace* ws = gsl_integration_workspace_alloc(1000);
+  Tally ours, qags;
+  std::uint64_t i = 0;
+  for (auto _ : state) {
+    const Instance k = instance(family, i++);
+    const auto a = clock::now();
+    control->setFormula("PopAll()");
+    const int c = code("Push(200)") + code("Push(" + num(k.to) + ")") +
+                  code("Push(" + num(k.from) + ")") + code("Intg(" + k.f + ")");
+    const double v = control->value();
+    const auto b = clock::now();
+    std::string prepared = k.f;
+    for (char& ch : prepared) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    orveval::Program program;
+    orveval::compile(prepared, program);
+    orveval::EvalContext ctx;
+    struct Call {
+      orveval::Program* p;
+      orveval::EvalContext* ctx;
+    } call{&program, &ctx};
+    gsl_function f{[](double x, void* self) {
+                     auto* call = static_cast<Call*>(self);
+                     return orveval::evaluate(*call->p, x, *call->ctx);
+                   },
+                   &call};
+    const auto d = clock::now();
+    double value = 0, error = 0;
+    const int status =
+        gsl_integration_qags(&f, k.from, k.to, 1e-12, 1e-12, 1000, ws, &value, &error);
+    const auto e = clock::now();
+    ours.add(k, judge(k, c, v));
+    qags.add(k,
+             status == GSL_SUCCESS && std::isfinite(value) ? judge(k, 0, value) : Verdict::Refused);
+    ours.us += std::chrono::duration<double, std::micro>(b - a).count();
+    qags.us += std::chrono::duration<double, std::micro>(e - d).count();
+  }
+  gsl_integration_workspace_free(ws);
+  const double n = std::max<double>(1, static_cast<double>(i));
+  ours.us /= n, qags.us /= n;
+  familyTallies[state.range(0)] = {ours, qags};
+  state.counters["instances"] = static_cast<double>(i);
+  state.counters["ours_right"] = ours.right;
+  state.counters["ours_refused"] = ours.refused;
+  state.counters["ours_wrong"] = ours.wrong;
+  state.counters["ours_wrong_decided"] = ours.wrongDecided;
+  state.counters["qags_right"] = qags.right;
+  state.counters["qags_refused"] = qags.refused;
+  state.counters["qags_wrong"] = qags.wrong;
+  state.counters["qags_wrong_decided"] = qags.wrongDecided;
+  state.counters["ours_us"] = ours.us;
+  state.counters["qags_us"] = qags.us;
+  state.SetLabel(family.name);
+}
+
 BENCHMARK(BM_Plain)->DenseRange(0, 3);
 BENCHMARK(BM_PlainMuParser)->DenseRange(0, 3);
 BENCHMARK(BM_PlainRatio)->DenseRange(0, 3);
@@ -418,4 +526,41 @@ BENCHMARK(BM_DiffFamily)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The benchmarks' own flag: --family_instances=N runs N instances of each
+// family (the report's 10,000) and prints their table; without it the
+// families run as long as the benchmark's time allows.
+int main(int argc, char** argv) {
+  long instances = 0;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    constexpr const char* kFlag = "--family_instances=";
+    if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) == 0)
+      instances = std::atol(argv[i] + std::strlen(kFlag));
+    else argv[kept++] = argv[i];
+  }
+  argc = kept;
+  auto* family = benchmark::RegisterBenchmark("BM_IntegralFamily", BM_IntegralFamily)
+                     ->DenseRange(0, std::size(orveval::families::kFamilies) - 1)
+                     ->Unit(benchmark::kMicrosecond);
+  if (instances > 0) family->Iterations(instances);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (instances > 0) {
+    // Wrong: all wrong results, and in brackets those where the feature is
+    // wide enough or seen by a preview point, which must be right.
+    std::printf(
+        "\n| family | ours right | refused | wrong | QAGS right | refused | wrong | ours us "
+        "| QAGS us |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    for (std::size_t k = 0; k < familyTallies.size(); ++k) {
+      const auto& [ours, qags] = familyTallies[k];
+      std::printf("| %s | %d | %d | %d (%d) | %d | %d | %d (%d) | %.1f | %.1f |\n",
+                  orveval::families::kFamilies[k].name, ours.right, ours.refused, ours.wrong,
+                  ours.wrongDecided, qags.right, qags.refused, qags.wrong, qags.wrongDecided,
+                  ours.us, qags.us);
+    }
+  }
+  return 0;
+}

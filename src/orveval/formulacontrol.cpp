@@ -34,11 +34,15 @@
 // or one that does not meet its target is error 6; a single point without a
 // value inside the range is a singular point, integrated around.
 //
-// An integral first looks over the whole range and splits it where the
-// function jumps, peaks or has no value; it then refines while the error
-// estimate still falls, within a budget of work (pointBudget: a long formula
-// gets fewer points), so no integral runs long. A text written from
-// inside the preview handler is refused (5).
+// An integral first looks over the whole range, down to each end's own
+// precision and closely wherever the formula, evaluated over intervals of x,
+// is not proven defined, and splits it where the function jumps, peaks or
+// has no value;
+// it then refines while the error estimate still falls, within a budget of
+// work (pointBudget: about 50 ms whatever the formula's length), so no
+// integral runs long, and gives a result only where its panels reproduce
+// every value seen. A text written from inside the preview handler is
+// refused (5).
 //
 // A plain formula may not contain x; where it is undefined it gives a
 // non-finite value and no error. After a failed text the answer is NaN.
@@ -51,6 +55,7 @@
 #include <limits>
 #include <vector>
 
+#include "orveval/interval.h"
 #include "orveval/program.h"
 #include "orveval/quadrature.h"
 
@@ -94,6 +99,14 @@ class FormulaCache {
   };
   std::array<Slot, 64> slots_;
   Slot long_;
+};
+
+// A formula as an integral samples it: at one point, or at many at once.
+struct Sampled {
+  const Program& p;
+  EvalContext& ctx;
+  double operator()(double x) const { return evaluate(p, x, ctx); }
+  void operator()(const double* x, double* y, int n) const { evaluate(p, x, y, n, ctx); }
 };
 
 class Control final : public FormulaControl {
@@ -190,21 +203,29 @@ class Control final : public FormulaControl {
     }
     const Program& p = formula(inner);
     if (average && from == to) throw ControlError(6, "The range has no length.");
-    auto f = [&](double x) { return evaluate(p, x, ctx_); };
+    const Sampled f{p, ctx_};
     // The preview's points are the integral's first look at the function.
     previewX_.resize(points);
     previewY_.resize(points);
-    for (int i = 0; i < points; ++i) {
-      const double x = from + (to - from) * ((i + 0.5) / points);
-      const double y = f(x);
-      if (preview_ && std::isfinite(y)) preview_(x, y);
-      // Ascending, whichever way the range runs.
-      const int k = from <= to ? i : points - 1 - i;
-      previewX_[k] = x;
-      previewY_[k] = y;
+    for (int i = 0; i < points; ++i) previewX_[i] = from + (to - from) * ((i + 0.5) / points);
+    f(previewX_.data(), previewY_.data(), points);
+    if (preview_)
+      for (int i = 0; i < points; ++i)
+        if (std::isfinite(previewY_[i])) preview_(previewX_[i], previewY_[i]);
+    // Ascending, whichever way the range runs.
+    if (from > to) {
+      std::reverse(previewX_.begin(), previewX_.end());
+      std::reverse(previewY_.begin(), previewY_.end());
     }
-    const QuadratureResult r = integrate(Integrand(f), from, to, pointBudget(p.code.size()),
-                                         Samples{previewX_.data(), previewY_.data(), points});
+    // Where the formula is not proven defined, the first look samples it
+    // closely, with up to half the budget (a formula that reads the clock or
+    // the random generator proves nothing).
+    auto proven = [&](double lo, double hi) { return definedOver(p, lo, hi); };
+    const DefinedProof defined(proven);
+    const int budget = pointBudget(p.code.size());
+    const QuadratureResult r = integrate(Integrand(f), from, to, budget,
+                                         Samples{previewX_.data(), previewY_.data(), points,
+                                                 p.impure ? nullptr : &defined, budget / 2});
     if (r.status != QuadratureResult::Converged)
       throw ControlError(6, "The integral is not defined.");
     double v = r.value;

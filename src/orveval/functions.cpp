@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace orveval {
@@ -162,7 +163,11 @@ double realPower(double e, bool oddQ, bool oddP, double x, double* slope) {
   return v;
 }
 
-double applyFn(Fn f, double x, double* d) {
+namespace {
+
+// f at x, and its slope into *d when d is given: inlined where f is known, so
+// that a loop over many values has no choice of function inside it.
+[[gnu::always_inline]] inline double fnAt(Fn f, double x, double* d) {
   switch (f) {
     case Fn::Sin: put(d, std::cos(x)); return std::sin(x);
     case Fn::Cos: put(d, -std::sin(x)); return std::cos(x);
@@ -276,6 +281,24 @@ double applyFn(Fn f, double x, double* d) {
   put(d, kNaN);
   return kNaN;
 }
+
+template <Fn F>
+void eachValue(double* v, int n) {
+  for (int i = 0; i < n; ++i) v[i] = fnAt(F, v[i], nullptr);
+}
+
+template <std::size_t... I>
+constexpr auto eachTable(std::index_sequence<I...>) {
+  return std::array<void (*)(double*, int), sizeof...(I)>{&eachValue<static_cast<Fn>(I)>...};
+}
+constexpr auto kEach =
+    eachTable(std::make_index_sequence<static_cast<std::size_t>(Fn::Fact) + 1>());
+
+}  // namespace
+
+double applyFn(Fn f, double x, double* d) { return fnAt(f, x, d); }
+
+void applyFn(Fn f, double* v, int n) { kEach[static_cast<std::size_t>(f)](v, n); }
 
 bool fnDividesByZero(Fn f, double x) {
   switch (f) {

@@ -76,6 +76,9 @@ const FracPower& fracPower(std::uint8_t index);
 // the function has no derivative (a cusp, a jump, the edge of its domain)
 // gives a non-finite slope.
 double applyFn(Fn f, double x, double* slope);
+// f at each of the n values v[0..n), in place: bit for bit what applyFn gives
+// at each.
+void applyFn(Fn f, double* v, int n);
 double applyFrac(const FracPower& pw, double x, double* slope);
 // x^e for e = p/q in lowest terms, given the parities of p and q: below 0 the
 // sign of x to the power p for an odd q, undefined for an even one.

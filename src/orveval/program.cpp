@@ -9,6 +9,7 @@
 #include <limits>
 #include <numeric>
 
+#include "orveval/interval.h"
 #include "orveval/sides.h"
 
 namespace orveval {
@@ -596,6 +597,63 @@ T run(const Program& p, T x, EvalContext& ctx, Probe* probe) {
   return st[0];
 }
 
+// ---- many points at once -------------------------------------------------------
+
+// The value stack of an evaluation over many points holds a row of lanes
+// values for each of its levels: room for this many values in all, and at
+// most this many lanes.
+constexpr int kManyRoom = 2048;
+constexpr int kMostLanes = 64;
+
+// The operations of p, each over the m points x[0..m) before the next, the
+// rows of the stack lanes apart in st; the values into y. Each point meets the
+// same operations in the same order as in run, so each value is the same bit
+// for bit. Only for a program that reads neither the clock nor the random
+// generator, whose values do not depend on the order of the points.
+void runMany(const Program& p, const double* x, double* y, int m, int lanes, double* st) {
+  int sp = -1;
+  auto row = [&](int level) { return st + static_cast<std::ptrdiff_t>(level) * lanes; };
+  // The top row, and the one beneath it that takes the result of a binary
+  // operation.
+  auto binary = [&](auto op) {
+    --sp;
+    double* __restrict r = row(sp);
+    const double* __restrict s = row(sp + 1);
+    for (int i = 0; i < m; ++i) r[i] = op(r[i], s[i]);
+  };
+  auto unary = [&](auto op) {
+    double* __restrict r = row(sp);
+    for (int i = 0; i < m; ++i) r[i] = op(r[i]);
+  };
+  for (const Node& n : p.code) {
+    switch (n.op) {
+      case Op::Const: {
+        double* __restrict r = row(++sp);
+        for (int i = 0; i < m; ++i) r[i] = n.c;
+        break;
+      }
+      case Op::Var: std::copy(x, x + m, row(++sp)); break;
+      case Op::Neg: unary([](double a) { return neg(a); }); break;
+      case Op::Add: binary([](double a, double b) { return add(a, b); }); break;
+      case Op::Sub: binary([](double a, double b) { return sub(a, b); }); break;
+      case Op::Mul: binary([](double a, double b) { return mul(a, b); }); break;
+      case Op::Div: binary([](double a, double b) { return quot(a, b); }); break;
+      case Op::Pow: binary([](double a, double b) { return power(a, b); }); break;
+      case Op::PowC: unary([c = n.c](double a) { return powc(a, c); }); break;
+      case Op::Call: applyFn(static_cast<Fn>(n.aux), row(sp), m); break;
+      case Op::Frac: {
+        const FracPower& pw = fracPower(n.aux);
+        unary([&pw](double a) { return frac(pw, a); });
+        break;
+      }
+      case Op::Root: unary([&n](double a) { return root(n.c, n.aux != 0, a); }); break;
+      case Op::Rnd:
+      case Op::Time: break;  // never here: such a program goes point by point
+    }
+  }
+  std::copy(row(0), row(0) + m, y);
+}
+
 }  // namespace
 
 bool compile(std::string_view text, Program& out) {
@@ -607,6 +665,16 @@ bool compile(std::string_view text, Program& out) {
 
 double evaluate(const Program& p, double x, EvalContext& ctx) {
   return run<double, Watch::Nothing>(p, x, ctx, nullptr);
+}
+
+void evaluate(const Program& p, const double* x, double* y, int n, EvalContext& ctx) {
+  if (p.impure) {
+    for (int i = 0; i < n; ++i) y[i] = evaluate(p, x[i], ctx);
+    return;
+  }
+  double st[kManyRoom];
+  const int lanes = std::min(kMostLanes, kManyRoom / std::max(1, p.stackNeed));
+  for (int i = 0; i < n; i += lanes) runMany(p, x + i, y + i, std::min(lanes, n - i), lanes, st);
 }
 
 Corrected evaluateCorrected(const Program& p, double x, EvalContext& ctx, bool& failed) {
@@ -628,6 +696,13 @@ Dual differentiate(const Program& p, double x, EvalContext& ctx) {
     r.d = fromBothSides(p, x, ctx);
   }
   return r;
+}
+
+bounds::Interval boundsOver(const Program& p, double lo, double hi) {
+  if (p.impure || p.code.empty() || !(std::isfinite(lo) && std::isfinite(hi) && lo <= hi))
+    return {kNaN, kNaN};
+  EvalContext ctx;
+  return run<bounds::Interval, Watch::Nothing>(p, bounds::Interval{lo, hi}, ctx, nullptr);
 }
 
 bool dividesByZero(const Program& p, double x, EvalContext& ctx) {

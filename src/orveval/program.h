@@ -77,6 +77,12 @@ struct Dual {
 
 // The value at x; NaN or an infinity where the formula is undefined.
 double evaluate(const Program& p, double x, EvalContext& ctx);
+// The values at the n points x[0..n) into y[0..n), each bit for bit the value
+// evaluate gives at its point: the operations run once over all the points,
+// each on every point in turn, so that a long list of points costs little
+// more than its arithmetic. A formula that reads the clock or the random
+// generator goes point by point, in order, as evaluate would.
+void evaluate(const Program& p, const double* x, double* y, int n, EvalContext& ctx);
 // The value and the derivative at x, exact where the rules of differentiation
 // hold. Where they leave it open (0 times infinity, a kink, a step, the edge
 // of a domain) the derivative is the slope both sides of x meet in, resolved

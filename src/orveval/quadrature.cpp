@@ -1,14 +1,13 @@
 #include "orveval/quadrature.h"
 
 #include <algorithm>
-#include <boost/math/quadrature/gauss.hpp>
-#include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "orveval/epsilon.h"
+#include "orveval/panel.h"
 #include "orveval/survey.h"
 
 namespace orveval {
@@ -22,15 +21,24 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kRelTarget = 1e-12;
 // What rounding leaves, in units of DBL_EPSILON times the integral of |f|.
 constexpr double kRoundoff = 200;
+// Panels reserved beyond those the budget allows: the first look's, and
+// those its points without a value split off.
+constexpr std::size_t kFirstPanels = 256;
+// The panels a thread keeps room for from run to run, at most: a short
+// formula's budget of points in panels of 21.
+constexpr std::size_t kMostPanelsKept = 1 << 16;
+// The running sums are made afresh before they are believed at most once
+// in this share of the panels' refinements.
+constexpr std::size_t kResumEvery = 16;
+// What rounding of the nodes' places leaves in a panel's integral, in units
+// of its values' spread times a unit of rounding of its ends.
+constexpr double kPlaceUnits = 4;
 // A run that stops short of the target still gives its result within this
 // many times the target.
 constexpr double kAcceptFactor = 10;
 // What rounding leaves in the sum of a level's panels, in units of
 // DBL_EPSILON times the integral of |f|: changes no larger say nothing.
 constexpr double kLevelRounding = 8;
-// A panel whose values stray from a smooth polynomial by more than this
-// share of their spread is not trusted to its rule's estimate.
-constexpr double kRoughness = 1e-4;
 // Points at which f had no value and the range was split, at most.
 constexpr int kMaxSingularSplits = 64;
 // Splits at jumps found between neighbouring panels, at most.
@@ -41,246 +49,40 @@ constexpr double kAbsoluteSpread = 1e-6;
 // Halvings that rounding keeps from improving, at most: after them the error
 // estimate is what the function's digits allow.
 constexpr int kMaxRoundoffHits = 20;
+// A halving is kept from improving by rounding when the halves agree with
+// the whole to this share and their errors add up to no less than this
+// share of its error, which was already down to this share of the integral
+// of |f| over it.
+constexpr double kRoundoffAgreement = 1e-5, kRoundoffErrorShare = 0.99;
 // Progress is judged after this many points, and again each time they grow
-// fourfold.
-constexpr int kFirstCheckpoint = 4096;
-
-// The 21-point Kronrod rule with its 10-point Gauss rule, the nodes given by
-// their distance from the nearer end: om[k] = 1 - x_k, om[0] = 1 the centre.
-// For the check of a panel's smoothness, what the 21 values hold beyond a
-// polynomial of degree kFitDegree: five vectors that complete the Legendre
-// polynomials of degree 0 to kFitDegree to a basis, orthonormal under the
-// Kronrod weights (which integrate the polynomials' products exactly), three
-// even and two odd. Each is kept times the weights of its node's two sides, so
-// that its coefficient is a plain sum over the even or odd parts of the values.
-constexpr int kFitDegree = 15;
-constexpr int kEvenRest = 3, kOddRest = 2;
-struct Rule {
-  double om[11], wk[11], wg[11];
-  double evenRest[kEvenRest][11], oddRest[kOddRest][11];
-  Rule() {
-    using GKL = boost::math::quadrature::gauss_kronrod<long double, 21>;
-    using GK = boost::math::quadrature::gauss_kronrod<double, 21>;
-    using G = boost::math::quadrature::gauss<double, 10>;
-    constexpr int kDegrees = 21;
-    long double legendre[kDegrees][11], weight[11];
-    for (int k = 0; k < 11; ++k) {
-      const long double x = GKL::abscissa()[k];
-      om[k] = static_cast<double>(1.0L - x);
-      wk[k] = GK::weights()[k];
-      wg[k] = k % 2 == 1 ? G::weights()[k / 2] : 0;
-      // Both sides of the node; the centre is one.
-      weight[k] = (k == 0 ? 1 : 2) * GKL::weights()[k];
-      long double p0 = 1, p1 = x;
-      for (int j = 0; j < kDegrees; ++j) {
-        legendre[j][k] = (j == 0 ? p0 : p1) * std::sqrt((2 * j + 1) / 2.0L);
-        if (j >= 1) {
-          const long double next = ((2 * j + 1) * x * p1 - j * p0) / (j + 1);
-          p0 = p1;
-          p1 = next;
-        }
-      }
-    }
-    auto dot = [&](const long double* u, const long double* v) {
-      long double sum = 0;
-      for (int k = 0; k < 11; ++k) sum += weight[k] * u[k] * v[k];
-      return sum;
-    };
-    // Gram-Schmidt, twice over for accuracy, of the degrees above kFitDegree
-    // against all below them, one parity at a time.
-    int evenCount = 0, oddCount = 0;
-    for (int j = kFitDegree + 1; j < kDegrees; ++j) {
-      long double* v = legendre[j];
-      for (int pass = 0; pass < 2; ++pass)
-        for (int i = j % 2; i < j; i += 2) {
-          const long double c = dot(legendre[i], v);
-          for (int k = 0; k < 11; ++k) v[k] -= c * legendre[i][k];
-        }
-      const long double norm = std::sqrt(dot(v, v));
-      for (int k = 0; k < 11; ++k) v[k] /= norm;
-      double* rest = j % 2 == 0 ? evenRest[evenCount++] : oddRest[oddCount++];
-      for (int k = 0; k < 11; ++k) rest[k] = static_cast<double>(weight[k] * v[k]);
-    }
-  }
-};
-
-const Rule kRule;
-
-// How far the 21 values (y[10 + k] at x_k, y[10 - k] at -x_k) stand from a
-// polynomial of degree kFitDegree: the root mean square of what is left after
-// the projection. A smooth function leaves almost nothing; a staircase or noise
-// leaves a share of its variation, even where the symmetric rule pair agrees
-// by chance.
-double roughness(const double* y, double spread) {
-  const Rule& R = kRule;
-  // The coefficients of the five vectors, from the values times factor: the
-  // even and odd parts, the centre's value taken off the even part (no
-  // constant is left after the projection anyway), so that a large level does
-  // not drown the rest in rounding.
-  double c[kEvenRest + kOddRest];
-  auto rest = [&](double factor) {
-    double even[11], odd[11], largest = 0;
-    for (int k = 0; k <= 10; ++k) {
-      const double up = factor * y[10 + k], down = factor * y[10 - k];
-      even[k] = (0.5 * up + 0.5 * down) - factor * y[10];
-      odd[k] = 0.5 * up - 0.5 * down;
-    }
-    for (int m = 0; m < kEvenRest; ++m) {
-      double sum = 0;
-      for (int k = 0; k <= 10; ++k) sum += R.evenRest[m][k] * even[k];
-      c[m] = sum;
-    }
-    for (int m = 0; m < kOddRest; ++m) {
-      double sum = 0;
-      for (int k = 1; k <= 10; ++k) sum += R.oddRest[m][k] * odd[k];
-      c[kEvenRest + m] = sum;
-    }
-    for (double v : c) largest = std::max(largest, std::fabs(v));
-    return largest;
-  };
-  double largest = rest(1);
-  double unit = 1;
-  // Values near the largest double: measured against their spread instead.
-  if (!std::isfinite(largest)) largest = rest(1 / spread), unit = spread;
-  if (!(largest > 0)) return 0;
-  // Squared against the largest, so that nothing overflows or underflows.
-  double square = 0;
-  for (double v : c) square += (v / largest) * (v / largest);
-  return unit * largest * std::sqrt(0.5 * square);
-}
-
-// The node k places from the end a (towards b) or from b (towards a); never
-// the end itself.
-double nodeFromA(double a, double b, int k) {
-  const double x = a + 0.5 * (b - a) * kRule.om[k];
-  return x > a ? x : std::nextafter(a, b);
-}
-double nodeFromB(double a, double b, int k) {
-  const double x = b - 0.5 * (b - a) * kRule.om[k];
-  return x < b ? x : std::nextafter(b, a);
-}
-
-struct Panel {
-  double a, b;
-  double value, error, l1;
-  double yA[2], yB[2];  // f at the two nodes nearest a, and nearest b
-  // Where the panel is best split: two neighbouring nodes f seems to jump
-  // between, or four nodes whose middle gaps hold a kink (the lines through
-  // the outer two on either side meet there).
-  enum Mark : unsigned char { None, Jump, Kink } mark;
-  double markX[4], markY[4];
-  // The step of f at b where the panel ends there at a jump located to the
-  // last digit, else NaN (the panel beyond b starts at that jump).
-  double stepB;
-  int level;            // halvings since the panel the run started with
-  bool frozen = false;  // too small to halve: its error stays
-  bool alive = true;
-};
-
-// The rule over [a, b] into p; false with *bad set to a node where f has no
-// finite value. The error estimate is the classic one for this pair: the
-// Kronrod-Gauss difference scaled against the spread of the values, never
-// below what rounding leaves in the sum.
-bool evaluate(Sampler& f, double a, double b, Panel& p, double* bad) {
-  const Rule& R = kRule;
-  double x[21], y[21];
-  const double h = 0.5 * (b - a);
-  for (int k = 1; k <= 10; ++k) {
-    x[10 - k] = a + h * R.om[k];
-    x[10 + k] = b - h * R.om[k];
-  }
-  x[10] = a + h;
-  // The nodes nearest the ends are the first to round onto them.
-  if (!(x[0] > a && x[20] < b)) {
-    for (int k = 1; k <= 10; ++k) {
-      x[10 - k] = nodeFromA(a, b, k);
-      x[10 + k] = nodeFromB(a, b, k);
-    }
-  }
-  for (int i = 0; i < 21; ++i) {
-    y[i] = f(x[i]);
-    if (!std::isfinite(y[i])) {
-      *bad = x[i];
-      return false;
-    }
-  }
-  double resk = R.wk[0] * y[10], resg = 0, resabs = R.wk[0] * std::fabs(y[10]);
-  for (int k = 1; k <= 10; ++k) {
-    const double s = y[10 - k] + y[10 + k];
-    resk += R.wk[k] * s;
-    resg += R.wg[k] * s;
-    resabs += R.wk[k] * (std::fabs(y[10 - k]) + std::fabs(y[10 + k]));
-  }
-  const double mean = 0.5 * resk;
-  double resasc = R.wk[0] * std::fabs(y[10] - mean);
-  for (int k = 1; k <= 10; ++k)
-    resasc += R.wk[k] * (std::fabs(y[10 - k] - mean) + std::fabs(y[10 + k] - mean));
-  p.a = a;
-  p.b = b;
-  p.value = resk * h;
-  p.l1 = resabs * h;
-  resasc *= h;
-  double err = std::fabs((resk - resg) * h);
-  if (resasc != 0 && err != 0) {
-    const double t = std::min(1.0, 200 * err / resasc);
-    err = resasc * t * std::sqrt(t);  // resasc (200 err / resasc)^1.5, at most resasc
-  }
-  if (p.l1 > DBL_MIN / (50 * kEps)) err = std::max(50 * kEps * p.l1, err);
-  p.error = err;
-  if (!std::isfinite(p.value) || !std::isfinite(err)) {
-    *bad = x[10];
-    return false;
-  }
-  p.yA[0] = y[0], p.yA[1] = y[1];
-  p.yB[0] = y[20], p.yB[1] = y[19];
-  // The largest jump between inner nodes; the outermost gaps are left to the
-  // check between neighbouring panels, as f near a singular end always
-  // changes fast there.
-  p.mark = Panel::None;
-  double largest = 0, change[20], gap[20];
-  for (int i = 0; i < 20; ++i) {
-    change[i] = std::fabs(y[i + 1] - y[i]);
-    gap[i] = x[i + 1] - x[i];
-  }
-  for (int i = 1; i < 19; ++i) {
-    // Most changes are not eight times steeper than the one before.
-    if (!(change[i] * gap[i - 1] > 8 * change[i - 1] * gap[i]) || !jumpBetween(x, y, 21, i))
-      continue;
-    if (change[i] <= largest) continue;
-    largest = change[i];
-    p.mark = Panel::Jump;
-    p.markX[0] = x[i], p.markX[1] = x[i + 1];
-    p.markY[0] = y[i], p.markY[1] = y[i + 1];
-  }
-  // Where in its gap the jump lies is unknown: the panel is not right to
-  // better than that.
-  if (largest > 0) p.error = std::max(p.error, largest * (p.markX[1] - p.markX[0]));
-  // A panel far from converged without a jump may hold a kink.
-  if (p.mark == Panel::None && p.error > 1e-4 * p.l1) {
-    double turn;
-    const int m = kinkAmong(x, y, 0, 20, &turn);
-    if (m >= 0) {
-      p.mark = Panel::Kink;
-      const int at[4] = {m - 2, m - 1, m + 1, m + 2};
-      for (int k = 0; k < 4; ++k) p.markX[k] = x[at[k]], p.markY[k] = y[at[k]];
-    }
-  }
-  // Values that no polynomial of degree kFitDegree follows: the rule's own
-  // estimate cannot be trusted, the panel is known no better than that.
-  double lo = y[0], hi = y[0];
-  for (int i = 1; i < 21; ++i) lo = std::min(lo, y[i]), hi = std::max(hi, y[i]);
-  // A panel whose own estimate is far from converged is refined anyway.
-  const double spread = hi - lo;
-  if (spread > 0 && std::isfinite(spread) && p.error <= 1e-4 * p.l1) {
-    const double rough = roughness(y, spread);
-    if (rough > kRoughness * spread) p.error = std::max(p.error, rough * (b - a));
-  }
-  return true;
-}
-
-double target(double value, double l1) {
-  return std::max(kRelTarget * std::fabs(value), kRoundoff * kEps * l1);
-}
+// this many times; something must have improved by this factor since.
+constexpr int kFirstCheckpoint = 4096, kCheckpointGrowth = 4;
+constexpr double kProgress = 1.5;
+// Across the end of a panel at a located jump, a change within this share
+// of the jump's step is all of that step.
+constexpr double kAllOfTheStep = 0.25;
+// A run stops when the frozen panels (too small to split) hold more than
+// this share of the error, and more than the target allows.
+constexpr double kFrozenShare = 0.5;
+// A panel that missed a value is split before anything else unless what the
+// value shows is below this share of the target: a value seen only at a
+// feature's far tail shows little of it, so the share is small.
+constexpr double kUnseenShare = 1e-6;
+// Beside a singular point the function is beyond what a panel's polynomial
+// can follow: the values seen there stand off by a few times what its rule
+// itself estimates, and the refinement towards the point and its
+// extrapolation take care of them. Only more than this many times that
+// estimate is a surprise there.
+constexpr double kSingularSurprise = 16;
+// A point that has been an end of this many generations of panels in a row
+// is one the refinement closes in on, as on a singular point.
+constexpr int kClosingIn = 6;
+// A panel within this many of its widths of a singular point is beside it.
+constexpr double kSingularReach = 4;
+// An extrapolation further than this factor from the sum it extrapolates is
+// not believed (where the integral is not lost in the cancellation of f).
+constexpr double kExtrapolationReach = 100;
+constexpr double kCancellation = 0.01;
 
 // A panel to split at a jump found between it and its neighbour.
 struct Split {
@@ -288,100 +90,123 @@ struct Split {
   double at, step;
 };
 
+// The storage of a run, kept from run to run (per thread), so that a run
+// starts without growing it anew.
 struct Storage {
   SurveyResult look;
-  std::vector<Panel> panels;
-  std::vector<int> free, large, small;
+  std::vector<Seen> kept;   // the values the sampler keeps
+  std::vector<Seen> extra;  // the finite ones seen while refining, ascending
+  Panels panels;
+  std::vector<int> large, small;
   // Scratch: the panels in order along the range, the splits at jumps between
-  // them, the values of the sum.
+  // them, the values of the sum, the values one panel holds.
   std::vector<int> order;
   std::vector<Split> splits;
   std::vector<double> values, levels;
+  std::vector<Seen> held;
+  std::vector<double> singular;
 
   void clear() {
-    // A run that needed much memory does not keep it.
+    // A run that needed much memory does not keep it (the panels are kept up
+    // to what a run of a short formula's budget holds).
     constexpr std::size_t kKept = 1 << 16;
-    for (auto* v : {&values, &levels}) {
-      if (v->capacity() > kKept) std::vector<double>().swap(*v);
-      v->clear();
-    }
-    if (splits.capacity() > kKept) std::vector<Split>().swap(splits);
-    for (auto* v : {&free, &large, &small, &order}) {
-      if (v->capacity() > kKept) std::vector<int>().swap(*v);
-      v->clear();
-    }
-    if (panels.capacity() > kKept) std::vector<Panel>().swap(panels);
-    panels.clear();
+    auto reset = [](auto& v) {
+      if (v.capacity() > kKept) std::remove_reference_t<decltype(v)>().swap(v);
+      v.clear();
+    };
+    reset(kept), reset(extra), reset(large), reset(small);
+    panels.clear(kMostPanelsKept);
+    reset(order), reset(splits), reset(values), reset(levels), reset(held), reset(singular);
   }
 };
 
 class Integration {
  public:
-  Integration(Sampler& f, int budget, Storage& store) : f_(f), budget_(budget), store_(store) {
+  Integration(const Integrand& f, int budget, Storage& store)
+      : f_(f, store.kept), budget_(budget), store_(store) {
     store_.clear();
   }
 
   QuadratureResult run(double a, double b, Samples look) {
-    QuadratureResult r{QuadratureResult::NotConverged, 0, kInf, 0};
+    a_ = a, b_ = b;
+    // Room for every panel the budget allows, so that the panels are never
+    // moved as they grow; only what they use is touched.
+    panels_.reserve(std::min<std::size_t>(budget_ / kNodes + kFirstPanels, kMostPanelsKept));
     SurveyResult& s = store_.look;
     survey(f_, a, b, look, s);
-    if (s.undefined) return finish(r, QuadratureResult::NonFinite);
+    if (s.undefined) return result(Outcome::Undefined);
+    singular_ = s.singular;
+    if (s.singularAtA) singular_.insert(singular_.begin(), a);
+    if (s.singularAtB) singular_.push_back(b);
     double from = a;
     auto jump = s.jumps.begin();
     for (double p : s.breakpoints) {
       while (jump != s.jumps.end() && jump->first < p) ++jump;
       const double step = jump != s.jumps.end() && jump->first == p ? jump->second : kNaN;
-      if (!addRange(from, p, 0, step)) return finish(r, QuadratureResult::NonFinite);
+      if (!addRange(from, p, {0, -1, step})) return result(Outcome::Undefined);
       from = p;
     }
-    if (!addRange(from, b, 0, kNaN)) return finish(r, QuadratureResult::NonFinite);
-    return refine(r);
+    if (!addRange(from, b, {0, -1, kNaN})) return result(Outcome::Undefined);
+    panels_.takePlace(-1, 0);
+    return refine();
   }
 
  private:
-  QuadratureResult finish(QuadratureResult& r, QuadratureResult::Status status) {
-    r.status = status;
-    r.evaluations = f_.count();
-    return r;
+  // How a run ends: still going, the target met (by the panels' sum or by
+  // extrapolation), no value on a stretch, or stopped short.
+  enum class Outcome { Going, Accepted, Extrapolated, Undefined, Stopped };
+
+  // The error sought for an integral of this value: 1e-12 of it, or what
+  // double precision allows: the rounding of the values (a few hundred units
+  // of rounding of the integral of |f|), and, where the integral is below 1
+  // and f changes much between neighbouring doubles, the rounding of the
+  // nodes' places, up to 1e-12 of 1.
+  double goal(double value) const {
+    const double places =
+        std::min(kPlaceUnits * drift_, kRelTarget * std::max(1.0, std::fabs(value)));
+    return std::max({kRelTarget * std::fabs(value), kRoundoff * kEps * l1_, places});
   }
 
-  bool isLarge(const Panel& p) const { return p.level < smallLevel_; }
+  bool isLarge(const Panel& p) const { return p.level < smallLevel_ || p.surprised; }
 
-  // Orders the heaps: the panel with the largest error on top.
+  // Orders the heaps: the panel with the largest error on top. The errors
+  // are read from a list of their own, dense, which the heaps walk far
+  // faster than the panels.
   struct LessError {
-    const std::vector<Panel>* panels;
-    bool operator()(int i, int j) const { return (*panels)[i].error < (*panels)[j].error; }
+    const double* errors;
+    bool operator()(int i, int j) const { return errors[i] < errors[j]; }
   };
-  LessError lessError() const { return LessError{&panels_}; }
+  LessError lessError() const { return LessError{panels_.errors()}; }
 
   void push(const Panel& p) {
-    int i;
-    if (free_.empty()) {
-      i = static_cast<int>(panels_.size());
-      panels_.push_back(p);
-    } else {
-      i = free_.back();
-      free_.pop_back();
-      panels_[i] = p;
-    }
+    const int i = panels_.add(p);
     area_ += p.value;
     err_ += p.error;
     l1_ += p.l1;
+    drift_ += p.drift;
     std::vector<int>& heap = isLarge(p) ? large_ : small_;
     if (isLarge(p)) erlarg_ += p.error;
     heap.push_back(i);
     std::push_heap(heap.begin(), heap.end(), lessError());
   }
 
+  // What a new panel takes from where it comes from: its level, the panel it
+  // was split from, and the step of a located jump at its upper end.
+  struct Origin {
+    int level, parent;
+    double stepB;
+  };
+
   // [a, b] as one panel, or as several when f has no value at one of its
-  // nodes and that node is a single singular point; stepB the step of a
-  // located jump at b. False when f has no value on a stretch.
-  bool addRange(double a, double b, int level, double stepB) {
+  // nodes and that node is a single singular point. False when f has no
+  // value on a stretch.
+  bool addRange(double a, double b, const Origin& o) {
     Panel p;
     double bad = 0;
-    if (evaluate(f_, a, b, p, &bad)) {
-      p.level = level;
-      p.stepB = stepB;
+    if (applyRule(f_, a, b, p, &bad)) {
+      p.level = o.level;
+      p.parent = o.parent;
+      p.stepB = o.stepB;
       push(p);
       return true;
     }
@@ -391,7 +216,9 @@ class Integration {
     ext_.clear();
     extAbs_.clear();
     levels_.clear();
-    return addRange(a, bad, level, kNaN) && addRange(bad, b, level, stepB);
+    noteSingular(bad);
+    return addRange(a, bad, {o.level, o.parent, kNaN}) &&
+           addRange(bad, b, {o.level, o.parent, o.stepB});
   }
 
   // Takes the top panel of a heap out of it.
@@ -404,55 +231,105 @@ class Integration {
     area_ -= p.value;
     err_ -= p.error;
     l1_ -= p.l1;
+    drift_ -= p.drift;
     if (&heap == &large_) erlarg_ -= p.error;
     return i;
   }
 
-  // Halves the top panel of a heap, or splits it where f jumps; a panel too
-  // small to halve is frozen. False when f has no value on a stretch.
-  bool refineTop(std::vector<int>& heap) {
-    ++sinceResum_;
-    const int i = popTop(heap);
-    const Panel w = panels_[i];
-    double split = w.a + 0.5 * (w.b - w.a), step = kNaN;
-    if (w.mark != Panel::None) {
-      double jumpStep = kNaN;
-      const double j = w.mark == Panel::Jump ? locateJump(f_, w.markX[0], w.markY[0], w.markX[1],
-                                                          w.markY[1], &jumpStep)
-                                             : locateKink(f_, w.markX, w.markY);
-      if (std::isfinite(j) && roomToSplit(w.a, j, w.b)) split = j, step = jumpStep;
+  // The first point without a value among the values kept since the first
+  // from, or NaN.
+  double undefinedSince(std::size_t from) const {
+    const std::vector<Seen>& kept = store_.kept;
+    for (std::size_t k = from; k < kept.size(); ++k)
+      if (!std::isfinite(kept[k].y)) return kept[k].x;
+    return kNaN;
+  }
+
+  // Where a panel is split, and the step of f there when it is a located
+  // jump.
+  struct SplitAt {
+    double x, step;
+  };
+
+  // Where the panel w is split: at the jump or kink it marks, located; at a
+  // value it does not reproduce; at a point without a value that the search
+  // met (a singular point; x NaN when it is not one: no value on a stretch);
+  // or in the middle.
+  SplitAt splitPoint(const Panel& w) {
+    SplitAt at{w.a + 0.5 * (w.b - w.a), kNaN};
+    const std::size_t before = store_.kept.size();
+    if (w.mark == Panel::Jump || w.mark == Panel::Kink) {
+      double x[kNodes];
+      placeNodes(w.a, w.b, x);
+      const int m = w.markAt;
+      double step = kNaN, j;
+      if (w.mark == Panel::Jump) {
+        j = locateJump(f_, x[m], w.y[m], x[m + 1], w.y[m + 1], &step);
+      } else {
+        const double kx[4] = {x[m - 2], x[m - 1], x[m + 1], x[m + 2]};
+        const double ky[4] = {w.y[m - 2], w.y[m - 1], w.y[m + 1], w.y[m + 2]};
+        j = locateKink(f_, kx, ky);
+      }
+      if (std::isfinite(j) && roomToSplit(w.a, j, w.b)) at = {j, step};
+    } else if (w.mark == Panel::Seen && roomToSplit(w.a, w.markPoint, w.b)) {
+      at.x = w.markPoint;
     }
-    if (!roomToSplit(w.a, split, w.b)) {
+    const double bad = undefinedSince(before);
+    if (std::isnan(bad)) return at;
+    if (!isolatedPoint(f_, bad, w.a, w.b)) return {kNaN, kNaN};
+    noteSingular(bad);
+    return {bad, kNaN};
+  }
+
+  // Splits panel i, taken out of the sums, where its mark says or in the
+  // middle; a panel too small to halve is frozen. False when f has no value
+  // on a stretch.
+  bool splitPanel(int i) {
+    const Panel w = panels_[i];
+    panels_[i].alive = false;
+    const SplitAt at = splitPoint(w);
+    if (std::isnan(at.x)) return false;
+    if (!roomToSplit(w.a, at.x, w.b)) {
       Panel& p = panels_[i];
       p.alive = true;
       p.frozen = true;
       area_ += p.value;
       err_ += p.error;
       l1_ += p.l1;
+      drift_ += p.drift;
       errFrozen_ += p.error;
       return true;
     }
-    free_.push_back(i);
     const double area0 = area_, err0 = err_;
-    if (!addRange(w.a, split, w.level + 1, step) || !addRange(split, w.b, w.level + 1, w.stepB))
+    const int first = panels_.size();
+    if (!addRange(w.a, at.x, {w.level + 1, i, at.step}) ||
+        !addRange(at.x, w.b, {w.level + 1, i, w.stepB}))
       return false;
+    panels_.takePlace(i, first);
     // Halves that agree closely with the whole, whose errors add up to no
     // less: the panel's error is rounding, which refinement cannot remove.
     const double value = area_ - area0, error = err_ - err0;
-    if (std::fabs(value - w.value) <= 1e-5 * std::fabs(value) && error >= 0.99 * w.error &&
-        w.error <= 1e-5 * w.l1)
+    if (std::fabs(value - w.value) <= kRoundoffAgreement * std::fabs(value) &&
+        error >= kRoundoffErrorShare * w.error && w.error <= kRoundoffAgreement * w.l1)
       ++roundoffHits_;
     return true;
   }
 
+  // Refines the top panel of a heap. False when f has no value on a stretch.
+  bool refineTop(std::vector<int>& heap) {
+    ++sinceResum_;
+    return splitPanel(popTop(heap));
+  }
+
   // The sums afresh: the running ones drift.
   void resum() {
-    area_ = err_ = l1_ = erlarg_ = errFrozen_ = 0;
+    area_ = err_ = l1_ = drift_ = erlarg_ = errFrozen_ = 0;
     for (const Panel& p : panels_) {
       if (!p.alive) continue;
       area_ += p.value;
       err_ += p.error;
       l1_ += p.l1;
+      drift_ += p.drift;
       if (p.frozen) errFrozen_ += p.error;
       else if (isLarge(p)) erlarg_ += p.error;
     }
@@ -479,10 +356,12 @@ class Integration {
   // Whether the error sum meets the target; the running sums are checked
   // afresh before they are believed, at most once in a while.
   bool converged() {
-    if (err_ > target(area_, l1_)) return false;
-    if (sinceResum_ > 0 && sinceResum_ < static_cast<int>(panels_.size()) / 16) return false;
+    if (err_ > goal(area_)) return false;
+    const std::size_t alive = large_.size() + small_.size();
+    if (sinceResum_ > 0 && static_cast<std::size_t>(sinceResum_) < alive / kResumEvery)
+      return false;
     resum();
-    return err_ <= target(area_, l1_);
+    return err_ <= goal(area_);
   }
 
   // A new level of refinement: the panels of the old smallest level count as
@@ -502,12 +381,12 @@ class Integration {
     for (int i : large_) erlarg_ += panels_[i].error;
   }
 
-  // Every panel alive on a heap again, after panels were split outside the
-  // order of the heaps.
+  // Every panel alive on a heap again, after panels were split or changed
+  // outside the order of the heaps.
   void rebuildHeaps() {
     large_.clear();
     small_.clear();
-    for (int i = 0; i < static_cast<int>(panels_.size()); ++i) {
+    for (int i = 0; i < panels_.size(); ++i) {
       const Panel& p = panels_[i];
       if (p.alive && !p.frozen) (isLarge(p) ? large_ : small_).push_back(i);
     }
@@ -515,32 +394,58 @@ class Integration {
     std::make_heap(large_.begin(), large_.end(), lessError());
   }
 
+  // The levels start afresh: the sums so far missed something.
+  void restartLevels() {
+    rebuildHeaps();
+    resum();
+    ext_.clear();
+    extAbs_.clear();
+    levels_.clear();
+    extrapolating_ = false;
+  }
+
+  // The panels alive, in order along the range.
+  const std::vector<int>& alongTheRange() {
+    panels_.along(store_.order);
+    return store_.order;
+  }
+
   // A jump can hide between a panel's end and its outermost node, where no
   // node sees it. Neighbouring panels are compared across their common end;
   // a jump found there splits its panel. True when something was split;
   // false with *undefined set when f has no value on a stretch.
   bool splitHiddenJumps(bool* undefined) {
-    std::vector<int>& order = store_.order;
-    order.clear();
-    for (int i = 0; i < static_cast<int>(panels_.size()); ++i)
-      if (panels_[i].alive) order.push_back(i);
-    std::sort(order.begin(), order.end(),
-              [this](int i, int j) { return panels_[i].a < panels_[j].a; });
+    const std::vector<int>& order = alongTheRange();
     std::vector<Split>& splits = store_.splits;
     splits.clear();
     for (std::size_t k = 0; k + 1 < order.size(); ++k) {
       const Panel& p = panels_[order[k]];
       const Panel& q = panels_[order[k + 1]];
       if (p.b != q.a) continue;
-      const double xs[4] = {nodeFromB(p.a, p.b, 9), nodeFromB(p.a, p.b, 10),
-                            nodeFromA(q.a, q.b, 10), nodeFromA(q.a, q.b, 9)};
-      const double ys[4] = {p.yB[1], p.yB[0], q.yA[0], q.yA[1]};
+      double px[kNodes], qx[kNodes];
+      placeNodes(p.a, p.b, px);
+      placeNodes(q.a, q.b, qx);
+      const double xs[4] = {px[kNodes - 2], px[kNodes - 1], qx[0], qx[1]};
+      const double ys[4] = {p.y[kNodes - 2], p.y[kNodes - 1], q.y[0], q.y[1]};
       if (!jumpBetween(xs, ys, 4, 1)) continue;
       // The panels meet at a jump already located, which is all the change
       // across the common end: nothing else hides there.
-      if (std::fabs(ys[2] - ys[1] - p.stepB) <= 0.25 * std::fabs(p.stepB)) continue;
+      if (std::fabs(ys[2] - ys[1] - p.stepB) <= kAllOfTheStep * std::fabs(p.stepB)) continue;
+      const std::size_t before = store_.kept.size();
       double step;
-      const double j = locateJump(f_, xs[1], ys[1], xs[2], ys[2], &step);
+      double j = locateJump(f_, xs[1], ys[1], xs[2], ys[2], &step);
+      const double bad = undefinedSince(before);
+      if (!std::isnan(bad)) {
+        // The search met a point without a value: split there if it is a
+        // single singular point.
+        const Panel& holder = bad < p.b ? p : q;
+        if (!isolatedPoint(f_, bad, holder.a, holder.b)) {
+          *undefined = true;
+          return false;
+        }
+        noteSingular(bad);
+        j = bad, step = kNaN;
+      }
       if (!std::isfinite(j)) continue;
       const int owner = j < p.b ? order[k] : order[k + 1];
       // A panel is split once a round, at the first jump found in it.
@@ -554,19 +459,114 @@ class Integration {
     for (const auto& [i, j, step] : splits) {
       panels_[i].alive = false;
       const Panel w = panels_[i];
-      free_.push_back(i);
-      if (!addRange(w.a, j, w.level, step) || !addRange(j, w.b, w.level, w.stepB)) {
+      const int first = panels_.size();
+      if (!addRange(w.a, j, {w.level, i, step}) || !addRange(j, w.b, {w.level, i, w.stepB})) {
         *undefined = true;
         return false;
       }
+      panels_.takePlace(i, first);
     }
+    restartLevels();
+    return true;
+  }
+
+  // Every panel alive is compared with the values it holds, once: a value it
+  // does not reproduce adds what it shows to the panel's error, and where
+  // that is more than the rule itself estimated, the panel missed something
+  // and is split at that value before anything else. True when a panel was
+  // found so.
+  bool checkSeen() {
+    bool surprised = false, changed = false;
+    const double sought = goal(area_);
+    const std::vector<int>& order = alongTheRange();
+    seen_.takeNew(panels_, order);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      Panel& p = panels_[order[k]];
+      if (p.checked) continue;
+      p.checked = true;
+      Panel* before = k > 0 && panels_[order[k - 1]].b == p.a ? &panels_[order[k - 1]] : nullptr;
+      Panel* after =
+          k + 1 < order.size() && panels_[order[k + 1]].a == p.b ? &panels_[order[k + 1]] : nullptr;
+      const std::span<const Seen> held = seen_.heldBy(p, panels_);
+      const bool beside = nearSingular(p);
+      const Agreement agreement = compare(
+          p, held.data(), static_cast<int>(held.size()),
+          [&](const Seen& s) {
+            return s.x == p.a ? jumpsAt(before, &p, s) : jumpsAt(&p, after, s);
+          },
+          beside);
+      if (!agreement.found) continue;
+      changed = true;
+      const double seen = agreement.errorA + agreement.errorB;
+      panels_.setError(order[k], p.ruleError + seen + agreement.errorAtPoints);
+      // A value it does not reproduce is a surprise, except beside a singular
+      // point, where its rule knew much of it; or too little to matter
+      // against the target. A panel too small to split keeps what the values
+      // show as its error.
+      const double known = beside ? kSingularSurprise * p.ruleError : 0;
+      if (seen <= known || seen <= kUnseenShare * sought ||
+          !roomToSplit(p.a, p.a + 0.5 * (p.b - p.a), p.b))
+        continue;
+      surprised = p.surprised = true;
+      p.mark = Panel::Seen;
+      p.markPoint = agreement.split;
+    }
+    if (!surprised && changed) resum();
+    return surprised;
+  }
+
+  // Whether f jumps right at the common end of the panels left and right
+  // (either may be null), so that the value s seen there, which one of them
+  // does not reproduce, belongs to the other: a jump located there already,
+  // or one the search from the outermost node of the panel that misses the
+  // value finds right at that end. Where one is found, left keeps its step.
+  bool jumpsAt(Panel* left, Panel* right, const Seen& s) {
+    if (!left || !right) return false;
+    if (std::isfinite(left->stepB)) return true;
+    const bool leftMisses = !Interpolant(*left, nearSingular(*left)).reproduces(s);
+    if (leftMisses == !Interpolant(*right, nearSingular(*right)).reproduces(s)) return false;
+    Panel& misses = leftMisses ? *left : *right;
+    // One search an end: where it found no jump, none is there.
+    bool& searched = leftMisses ? misses.searchedB : misses.searchedA;
+    if (searched) return false;
+    searched = true;
+    double x[kNodes];
+    placeNodes(misses.a, misses.b, x);
+    double step;
+    // Located to the last digit: the jump is between s.x and the double next to it.
+    const double j = leftMisses
+                         ? locateJump(f_, x[kNodes - 1], misses.y[kNodes - 1], s.x, s.y, &step)
+                         : locateJump(f_, s.x, s.y, x[0], misses.y[0], &step);
+    const double next = leftMisses ? s.x : std::nextafter(s.x, misses.b);
+    if (j != next || !std::isfinite(step)) return false;
+    left->stepB = step;
+    return true;
+  }
+
+  // Splits every panel that missed what it holds. False when f has no value
+  // on a stretch.
+  bool splitSurprised() {
+    for (int i = 0; i < panels_.size(); ++i)
+      if (panels_[i].alive && panels_[i].surprised && !panels_[i].frozen && !splitPanel(i))
+        return false;
     rebuildHeaps();
     resum();
-    ext_.clear();
-    extAbs_.clear();
-    levels_.clear();
-    extrapolating_ = false;
     return true;
+  }
+
+  // Whether the panel lies within a few of its widths of a singular point,
+  // where the function is beyond what its polynomial can follow; with
+  // rangeEnds, the ends of the range count as such points too.
+  bool nearSingular(const Panel& p, bool rangeEnds = false) const {
+    const double reach = kSingularReach * (p.b - p.a);
+    if (rangeEnds && (p.a - reach <= a_ || p.b + reach >= b_)) return true;
+    auto at = std::lower_bound(singular_.begin(), singular_.end(), p.a - reach);
+    return at != singular_.end() && *at <= p.b + reach;
+  }
+
+  // Notes a singular point where the range was split.
+  void noteSingular(double x) {
+    singular_.insert(std::lower_bound(singular_.begin(), singular_.end(), x), x);
   }
 
   // Whether the sums of the levels settle: their increments shrink, or are
@@ -581,123 +581,171 @@ class Integration {
     return std::fabs(d1) < std::fabs(d0) || std::fabs(d1) <= kLevelRounding * kEps * l1_;
   }
 
-  QuadratureResult refine(QuadratureResult& r) {
+  // The target is met: what is left to check before the result is believed
+  // (jumps hidden between panels, values the panels do not reproduce).
+  Outcome acceptance(bool extrapolated) {
+    bool undefined = false;
+    if (splitHiddenJumps(&undefined)) return Outcome::Going;
+    if (undefined) return Outcome::Undefined;
+    if (checkSeen()) return splitSurprised() ? Outcome::Going : Outcome::Undefined;
+    if (!extrapolated && err_ > goal(area_)) return Outcome::Going;
+    return extrapolated ? Outcome::Extrapolated : Outcome::Accepted;
+  }
+
+  // Whether the work stops short of the target: the budget spent, nothing
+  // left to refine, rounding or frozen panels in the way, or no progress.
+  bool stopping() {
+    if (f_.count() >= budget_ || (large_.empty() && small_.empty())) return true;
+    if (roundoffHits_ >= kMaxRoundoffHits) return true;
+    // A frozen panel's error can only be extrapolated away, which needs the
+    // levels it no longer gives.
+    if (errFrozen_ > kAcceptFactor * goal(area_) && errFrozen_ > kFrozenShare * err_) return true;
+    if (f_.count() < nextCheck_) return false;
+    // The work goes on only while something still improves.
+    const double worst = std::max(large_.empty() ? 0 : panels_[large_.front()].error,
+                                  small_.empty() ? 0 : panels_[small_.front()].error);
+    const bool progress = worst < lastWorst_ / kProgress || err_ < lastErr_ / kProgress ||
+                          best_.error < lastBest_ / kProgress;
+    lastWorst_ = worst, lastErr_ = err_, lastBest_ = best_.error;
+    nextCheck_ *= kCheckpointGrowth;
+    return !progress;
+  }
+
+  // The panel to refine: the worst large one while the large panels are
+  // worked on before an extrapolation, else the worst of all.
+  std::vector<int>& worstHeap() {
+    if (large_.empty()) return small_;
+    if (!extrapolating_ && !small_.empty() &&
+        panels_[small_.front()].error > panels_[large_.front()].error)
+      return small_;
+    return large_;
+  }
+
+  // What the small panels hold: the error of those away from singular
+  // points, and how far the rounding of their nodes can move their sum.
+  struct Small {
+    double awayFromSingular = 0, drift = 0;
+  };
+  Small smallPanels() {
+    Small sum;
+    for (int i : small_) {
+      const Panel& p = panels_[i];
+      sum.drift += p.drift;
+      if (nearSingular(p, true)) continue;
+      const double end = closedIn(i);
+      if (std::isnan(end)) sum.awayFromSingular += p.error;
+      else noteSingular(end);
+    }
+    return sum;
+  }
+
+  // The end of panel i that the refinement has closed in on, an end of each
+  // of its last kClosingIn forebears as well (a cusp the look did not
+  // single out, where the function bends too fast for any panel beside it);
+  // NaN when there is none.
+  double closedIn(int i) const {
+    const Span& s = panels_.span(i);
+    return s.sharedA >= kClosingIn ? s.a : s.sharedB >= kClosingIn ? s.b : kNaN;
+  }
+
+  // After a refinement that left the target unmet: once the large panels
+  // are done, the rest of the error sits near singular points, where each
+  // level of refinement gives the next element of a sequence to extrapolate.
+  Outcome extrapolate() {
+    if (!extrapolating_) {
+      const bool worstIsLarge =
+          !large_.empty() &&
+          (small_.empty() || panels_[large_.front()].error >= panels_[small_.front()].error);
+      if (worstIsLarge) return Outcome::Going;
+      extrapolating_ = true;
+    }
+    if (erlarg_ > goal(area_) && !large_.empty()) return Outcome::Going;
+    resum();
+    levels_.push_back(area_);
+    if (!settling()) {
+      // The sums still grow: the table starts afresh once they settle.
+      ext_.clear();
+      extAbs_.clear();
+    }
+    const EpsilonTable::Limit lim = ext_.add(area_);
+    // The integral of |f| must converge as well: where it does not, the two
+    // sides of a pole cancel in the sum, and the integral does not exist.
+    const EpsilonTable::Limit abs = extAbs_.add(l1_);
+    const bool absolute = abs.error <= kAbsoluteSpread * std::fabs(abs.value);
+    // The limit stands in for the small panels' errors only beside singular
+    // points; the error of the others stays. It is known no better than the
+    // sums it comes from, which move as the small panels' nodes round.
+    const Small small = smallPanels();
+    const double extrapolation = std::max(lim.error, small.drift);
+    const double error = extrapolation + erlarg_ + small.awayFromSingular;
+    if (settling() && ext_.size() >= 3 && absolute && error < best_.error) {
+      best_ = {lim.value, error};
+      // An extrapolated limit is known to what rounding leaves in the sums,
+      // amplified by the table: it meets the looser target.
+      if (extrapolation <= kAcceptFactor * goal(lim.value) &&
+          error - extrapolation <= goal(lim.value))
+        return acceptance(true);
+    }
+    extrapolating_ = false;
+    nextLevel();
+    return Outcome::Going;
+  }
+
+  // One step of the refinement.
+  Outcome step() {
+    if (converged()) return acceptance(false);
+    if (stopping()) return Outcome::Stopped;
+    if (!refineTop(worstHeap())) return Outcome::Undefined;
+    if (err_ <= goal(area_)) return Outcome::Going;
+    return extrapolate();
+  }
+
+  QuadratureResult refine() {
     resum();
     // The panels as the first look left them are the first level.
     levels_.push_back(area_);
     ext_.add(area_);
     extAbs_.add(l1_);
-    struct Best {
-      double value, error;
-    } best{0, kInf};
-    long nextCheck = kFirstCheckpoint;
-    double lastWorst = kInf, lastErr = kInf, lastBest = kInf;
-    bool accepted = false, extrapolated = false;
-    for (;;) {
-      if (converged()) {
-        bool undefined = false;
-        if (splitHiddenJumps(&undefined)) continue;
-        if (undefined) return finish(r, QuadratureResult::NonFinite);
-        accepted = true;
-        break;
-      }
-      if (f_.count() >= budget_ || (large_.empty() && small_.empty())) break;
-      if (roundoffHits_ >= kMaxRoundoffHits) break;
-      // A frozen panel's error can only be extrapolated away, which needs
-      // the levels it no longer gives.
-      if (errFrozen_ > kAcceptFactor * target(area_, l1_) && errFrozen_ > 0.5 * err_) break;
-      if (f_.count() >= nextCheck) {
-        // The work goes on only while something still improves.
-        const double worst = std::max(large_.empty() ? 0 : panels_[large_.front()].error,
-                                      small_.empty() ? 0 : panels_[small_.front()].error);
-        const bool progress =
-            worst < lastWorst / 1.5 || err_ < lastErr / 1.5 || best.error < lastBest / 1.5;
-        if (!progress) break;
-        lastWorst = worst, lastErr = err_, lastBest = best.error;
-        nextCheck *= 4;
-      }
+    Outcome outcome = Outcome::Going;
+    while (outcome == Outcome::Going) outcome = step();
+    return result(outcome);
+  }
 
-      // The panel to refine: the worst large one while the large panels are
-      // worked on before an extrapolation, else the worst of all.
-      std::vector<int>* heap = &large_;
-      if (!extrapolating_ && !small_.empty() &&
-          (large_.empty() || panels_[small_.front()].error > panels_[large_.front()].error))
-        heap = &small_;
-      if (heap->empty()) heap = &small_;
-      if (!refineTop(*heap)) return finish(r, QuadratureResult::NonFinite);
-      if (err_ <= target(area_, l1_)) continue;
-
-      if (!extrapolating_) {
-        const bool worstIsLarge =
-            !large_.empty() &&
-            (small_.empty() || panels_[large_.front()].error >= panels_[small_.front()].error);
-        if (worstIsLarge) continue;
-        extrapolating_ = true;
-      }
-      if (erlarg_ > target(area_, l1_) && !large_.empty()) continue;
-
-      // The large panels are done: the rest of the error sits near singular
-      // points, where each level of refinement gives the next element.
-      resum();
-      levels_.push_back(area_);
-      if (!settling()) {
-        // The sums still grow: the table starts afresh once they settle.
-        ext_.clear();
-        extAbs_.clear();
-      }
-      const EpsilonTable::Limit lim = ext_.add(area_);
-      // The integral of |f| must converge as well: where it does not, the two
-      // sides of a pole cancel in the sum, and the integral does not exist.
-      const EpsilonTable::Limit abs = extAbs_.add(l1_);
-      const bool absolute = abs.error <= kAbsoluteSpread * std::fabs(abs.value);
-      if (settling() && ext_.size() >= 3 && absolute && lim.error + erlarg_ < best.error) {
-        best = {lim.value, lim.error + erlarg_};
-        // An extrapolated limit is known to what rounding leaves in the
-        // sums, amplified by the table: it meets the looser target.
-        if (lim.error <= kAcceptFactor * target(lim.value, l1_)) {
-          bool undefined = false;
-          if (splitHiddenJumps(&undefined)) continue;
-          if (undefined) return finish(r, QuadratureResult::NonFinite);
-          accepted = extrapolated = true;
-          break;
-        }
-      }
-      extrapolating_ = false;
-      nextLevel();
-    }
-
+  QuadratureResult result(Outcome outcome) {
+    QuadratureResult r{QuadratureResult::NonFinite, 0, kInf, f_.count()};
+    if (outcome == Outcome::Undefined) return r;
+    // Stopped short: every panel is compared with what it holds before its
+    // sum is taken for near enough.
+    const bool missed = outcome == Outcome::Stopped && checkSeen();
     resum();
     const double area = compensatedArea();
-    if (!accepted) {
-      // Stopped short: the better of the plain sum and the extrapolation,
-      // if it is near enough to the target.
-      extrapolated = best.error < err_;
-    }
-    r.value = extrapolated ? best.value : area;
-    r.error = extrapolated ? best.error : err_;
-    r.evaluations = f_.count();
-    bool good = accepted || r.error <= kAcceptFactor * target(r.value, l1_);
+    const bool accepted = outcome == Outcome::Accepted || outcome == Outcome::Extrapolated;
+    // Stopped short: the better of the plain sum and the extrapolation.
+    const bool extrapolated = outcome == Outcome::Extrapolated || (!accepted && best_.error < err_);
+    r.value = extrapolated ? best_.value : area;
+    r.error = extrapolated ? best_.error : err_;
+    bool good = accepted || (!missed && r.error <= kAcceptFactor * goal(r.value));
     // An extrapolation far from the sum it extrapolates is not believed.
-    if (good && extrapolated && std::max(std::fabs(r.value), std::fabs(area)) > 0.01 * l1_) {
+    if (good && extrapolated &&
+        std::max(std::fabs(r.value), std::fabs(area)) > kCancellation * l1_) {
       const double ratio = r.value / area;
-      if (!(ratio > 0.01 && ratio < 100)) good = false;
+      if (!(ratio > 1 / kExtrapolationReach && ratio < kExtrapolationReach)) good = false;
     }
     r.status = good && std::isfinite(r.value) ? QuadratureResult::Converged
                                               : QuadratureResult::NotConverged;
     return r;
   }
 
-  Sampler& f_;
+  Sampler f_;
   const int budget_;
-  // The panels and their heaps live in storage kept from run to run, so that
-  // a run starts without growing it anew.
+  double a_ = 0, b_ = 0;  // the range
   Storage& store_;
-  std::vector<Panel>& panels_ = store_.panels;
-  std::vector<int>& free_ = store_.free;    // slots of panels that were split
+  Panels& panels_ = store_.panels;          // every panel, split ones too
   std::vector<int>& large_ = store_.large;  // max-heaps by error
   std::vector<int>& small_ = store_.small;
   int smallLevel_ = 1;  // panels of this level or deeper are small
   double area_ = 0, err_ = 0, l1_ = 0, erlarg_ = 0;
+  double drift_ = 0;      // what rounding of the nodes' places leaves in the sum
   double errFrozen_ = 0;  // the error of the frozen panels, which stays
   int sinceResum_ = 0;    // refinements since the sums were made afresh
   int roundoffHits_ = 0;  // halvings that rounding kept from improving
@@ -707,14 +755,27 @@ class Integration {
   bool extrapolating_ = false;
   int singularSplits_ = 0;
   int hiddenJumps_ = 0;
+  SeenValues seen_{store_.look.seen, store_.kept, store_.extra, store_.held};
+  // The singular points, ascending: the ends where f does not settle, and
+  // the points where f has no value or grows without bound.
+  std::vector<double>& singular_ = store_.singular;
+  struct Best {
+    double value, error;
+  } best_{0, kInf};  // the best extrapolation so far
+  // The progress checkpoints: the next, and what stood at the last.
+  long nextCheck_ = kFirstCheckpoint;
+  double lastWorst_ = kInf, lastErr_ = kInf, lastBest_ = kInf;
 };
 
 }  // namespace
 
 int pointBudget(std::size_t formulaLength) {
-  // Work in points times (the formula's length plus what the quadrature
-  // spends around each point, about twelve operations' worth).
-  constexpr std::size_t kWork = 12'500'000, kPerPoint = 12, kLeast = 20'000;
+  // The work of a point is the formula's operations (about 2 ns each) and
+  // what the quadrature spends around the point (its panel's rule, the
+  // comparison with the values seen, the heaps: about 34 operations' worth).
+  // 26 million operations are about 50 ms, whatever the formula's length;
+  // the least number of points is room for the first look and some panels.
+  constexpr std::size_t kWork = 26'000'000, kPerPoint = 34, kLeast = 1'000;
   return static_cast<int>(
       std::clamp<std::size_t>(kWork / (kPerPoint + formulaLength), kLeast, kMaxEvaluations));
 }
@@ -732,9 +793,8 @@ QuadratureResult integrate(const Integrand& f, double a, double b, int maxEvalua
     r.status = QuadratureResult::NotConverged;
     return r;
   }
-  Sampler counted(f);
   thread_local Storage store;
-  Integration run(counted, maxEvaluations, store);
+  Integration run(f, maxEvaluations, store);
   r = run.run(a, b, look);
   r.value *= sign;
   return r;

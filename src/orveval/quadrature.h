@@ -1,32 +1,53 @@
 // Definite integrals of a function of one variable over a finite range.
 //
-// A first look over the whole range (given samples such as a preview's, and
-// points ever closer to each end) splits it where the function has its mass,
-// jumps, is very large or has no value, and at a kink next to an end
-// (survey.h). The panels are then refined adaptively with a 21-point
-// Gauss-Kronrod rule, the panel with the largest error estimate first, split
-// where its values show a jump or a kink and halved otherwise; where
-// refinement towards a singular point converges slowly, the integrals of the
-// successive levels are extrapolated with the epsilon algorithm. No point is
-// ever sampled at an end of the range or of a panel: the nodes near an end are
-// placed by their distance from it.
+// A first look over the whole range (given samples such as a preview's, points
+// stepping towards each end down to the end's own precision, and points less
+// than 1/1000 of the range apart wherever the function is not proven defined)
+// splits it where the function has its mass, jumps, rises above its neighbours,
+// has no value, and at a kink next to an end (survey.h). The panels are then
+// refined adaptively with a 21-point Gauss-Kronrod rule, the panel with the
+// largest error estimate first, split where its values show a jump or a kink
+// and halved otherwise; where refinement towards a singular point converges
+// slowly, the integrals of the successive levels are extrapolated with the
+// epsilon algorithm. Every value the integration has seen (the first look's,
+// the searches', the nodes of the panels split before) stays with the panel it
+// falls in: before a result is believed each panel is compared with them
+// (panel.h), and one that misses a value is split there. A point without a
+// value, met anywhere, is a single singular point integrated around, or the
+// integral does not exist. No point is ever sampled at an end of the range or
+// of a panel: the nodes near an end are placed by their distance from it.
 #pragma once
 
 #include <cstddef>
+#include <limits>
 
 namespace orveval {
 
-// A callable by reference, without allocation.
+// A callable by reference, without allocation: f(x) for one point, and, where
+// f has it, f(x, y, n) for the n points x[0..n) at once, into y[0..n), each
+// value the same as f(x[i]) would give. The integration asks for many points
+// at once wherever it knows them in advance (a panel's nodes, the looks at
+// the ends); for an f without the call for many, one point at a time.
 class Integrand {
  public:
   template <class F>
   explicit Integrand(const F& f)
-      : obj_(&f), call_([](const void* o, double x) { return (*static_cast<const F*>(o))(x); }) {}
+      : obj_(&f), call_([](const void* o, double x) { return (*static_cast<const F*>(o))(x); }) {
+    if constexpr (requires(const F& g, const double* x, double* y, int n) { g(x, y, n); })
+      many_ = [](const void* o, const double* x, double* y, int n) {
+        (*static_cast<const F*>(o))(x, y, n);
+      };
+  }
   double operator()(double x) const { return call_(obj_, x); }
+  void operator()(const double* x, double* y, int n) const {
+    if (many_) return many_(obj_, x, y, n);
+    for (int i = 0; i < n; ++i) y[i] = call_(obj_, x[i]);
+  }
 
  private:
   const void* obj_;
   double (*call_)(const void*, double);
+  void (*many_)(const void*, const double*, double*, int) = nullptr;
 };
 
 struct QuadratureResult {
@@ -36,13 +57,34 @@ struct QuadratureResult {
   int evaluations;
 };
 
+// Whether f is proven to have a finite value at every double from lo to hi
+// (a formula evaluated over the interval), a callable by reference: true
+// only where it is proven.
+class DefinedProof {
+ public:
+  template <class F>
+  explicit DefinedProof(const F& f)
+      : obj_(&f), call_([](const void* o, double lo, double hi) {
+          return (*static_cast<const F*>(o))(lo, hi);
+        }) {}
+  bool operator()(double lo, double hi) const { return call_(obj_, lo, hi); }
+
+ private:
+  const void* obj_;
+  bool (*call_)(const void*, double, double);
+};
+
 // Samples of f already taken across (a, b), ascending and strictly inside:
 // the preview the control draws. The first look starts from them instead of
-// taking its own.
+// taking its own. Where defined does not prove f defined (nowhere, without
+// it), the first look samples it closely (domainlook.h), spending at most
+// lookWork evaluations of f on that (a proof counting as a few).
 struct Samples {
   const double* x = nullptr;
   const double* y = nullptr;
   int count = 0;
+  const DefinedProof* defined = nullptr;
+  int lookWork = std::numeric_limits<int>::max();
 };
 
 // The points a run may sample unless the caller allows fewer or more: the
@@ -60,7 +102,8 @@ int pointBudget(std::size_t formulaLength);
 // integral of |f|). Converged only when the error estimate is within ten times
 // that target.
 // NonFinite when f has no finite value on a stretch of the range (a single
-// point without a value is a singular point and is integrated around);
+// point without a value is a singular point and is integrated around), or
+// the look for such stretches needs more work than the samples allow;
 // NotConverged when the target was not met: a divergent integral, or the
 // budget spent, or the estimate no longer falling.
 QuadratureResult integrate(const Integrand& f, double a, double b,

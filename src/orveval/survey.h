@@ -1,9 +1,10 @@
 // The first look at an integrand before it is integrated, and the search for
 // the features that an adaptive rule misses or is slowed by: where the
-// function has its mass, where it jumps or bends at a kink, where it is very
-// large (a peak or a singular point) and where it has no value. The integral
-// is then split at those places, so that every panel starts out with something
-// it can see.
+// function has its mass, where it jumps or bends at a kink, where it rises
+// above its neighbours (a peak or a singular point), what it does next to
+// each end, and where it has no value. The integral is then split at those
+// places, so that every panel starts out with something it can see; every
+// value the look saw is handed on, for the panels to reproduce.
 #pragma once
 
 #include <algorithm>
@@ -15,18 +16,49 @@
 
 namespace orveval {
 
-// The integrand with a count of the points it was sampled at.
+// A value of the integrand the integration has seen.
+struct Seen {
+  double x, y;
+};
+
+// The integrand with a count of the points it was sampled at. The values of
+// searches are kept among the seen values (finite or not), for the panels
+// that later hold them; a caller that keeps its values itself (the look's own
+// samples, a panel's nodes) asks for a plain value.
 class Sampler {
  public:
-  explicit Sampler(const Integrand& f) : f_(f) {}
-  double operator()(double x) {
+  Sampler(const Integrand& f, std::vector<Seen>& kept) : f_(f), kept_(kept) { kept_.clear(); }
+  // Counted, not kept: the caller keeps it.
+  double value(double x) {
     ++count_;
     return f_(x);
   }
+  // The same at the n points x[0..n) at once, into y.
+  void values(const double* x, double* y, int n) {
+    count_ += n;
+    f_(x, y, n);
+  }
+  // Counted and kept, finite or not.
+  double operator()(double x) {
+    const double y = value(x);
+    kept_.push_back({x, y});
+    return y;
+  }
+  // Counted, and kept when finite: a point beside one without a value, taken
+  // while that point is judged (a value there is part of the judgement, not a
+  // new point to judge).
+  double probe(double x) {
+    const double y = value(x);
+    if (std::isfinite(y)) kept_.push_back({x, y});
+    return y;
+  }
   int count() const { return count_; }
+  // The values kept, in the order they were taken.
+  std::vector<Seen>& kept() { return kept_; }
 
  private:
   const Integrand& f_;
+  std::vector<Seen>& kept_;
   int count_ = 0;
 };
 
@@ -35,22 +67,86 @@ struct SurveyResult {
   std::vector<double> breakpoints;
   // The jumps among them, ascending: the point and the step of f there.
   std::vector<std::pair<double, double>> jumps;
-  // The function has no value on some stretch of the range (not a single
-  // point): the integral does not exist.
+  // The breakpoints that are singular points (f has no value there, or grows
+  // without bound), ascending; whether the ends look singular (f does not
+  // settle towards them).
+  std::vector<double> singular;
+  bool singularAtA = false, singularAtB = false;
+  // Every finite value the look saw, ascending in x.
+  std::vector<Seen> seen;
+  // A point without a value that is not a single singular point: the
+  // integral does not exist (or the look for such points did not fit the
+  // work allowed).
   bool undefined = false;
 };
 
 // Looks at f over (a, b), a < b, never at a or b: at the samples given (or,
 // when they are fewer than an even spread needs, at points of its own spread
-// evenly across the range) and at points ever closer to each end. The result
-// goes into out, whose storage is reused.
+// evenly across the range), at points ever closer to each end, and closely
+// wherever given.defined does not prove f defined (domainlook.h; where that
+// needs more work than given allows, out is undefined). The result goes into
+// out, whose storage is reused.
 void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out);
+
+// ---- the steps of the look, each on its own --------------------------------------
+
+// The distances from an end at which the look samples, largest first, into
+// out (at most kMaxEndLooks): the range's length times 2^-12, then each one
+// 2^8 times nearer, down to the end's own precision (a few units in the last
+// place of the end; where the end is 0, the smallest normal double), all
+// below gap (the distance of the first sample across). Their number.
+constexpr int kMaxEndLooks = 260;
+int endDistances(double end, double length, double gap, double* out);
+
+// Whether f settles towards an end: its values at the look's n points
+// nearest the end (y, nearest first) change ever less as the points near
+// the end, as a smooth function's do, or by no more than a small share of
+// the function's scale. Not so where f grows without bound, or goes on
+// changing as a logarithm or a root does: a singular end.
+bool settlesAtEnd(const double* y, int n, double scale);
+
+// A sample that rises above (or dips below) the line through its
+// neighbours, or two neighbouring samples that do so together (a peak or a
+// pole between them): the samples on either side bracket it.
+struct Rise {
+  int lo, hi;     // the bracketing samples
+  int sign;       // +1 a rise, -1 a dip
+  double height;  // how far above the line, times sign
+};
+// The rises among the samples (x ascending, y = f(x)) that matter against the
+// function's scale (its mean size over the range) and stand out from the
+// curvature of their surroundings, into out; the tallest first, at most max.
+// Non-finite samples are never part of a rise.
+int findRises(const double* x, const double* y, int n, double scale, Rise* out, int max);
+// The same, where the samples at which the function turns (a sample above
+// or below the one before it and not below or above the one after) are known
+// already: turns, ascending.
+int risesAt(const double* x, const double* y, int n, const int* turns, int turnCount, double scale,
+            Rise* out, int max);
+
+// The top of a rise of f above the line from (l, yl) to (r, yr): the point
+// where sign * (f - line) is largest, by golden-section search, to the last
+// digit of its place or until the last three values agree to nine digits.
+struct Peak {
+  double x;
+  double height;  // sign * (f - line) at x; not finite where f has no value
+  // The search settled on a top of finite height (a peak), rather than
+  // closing in on a singular point where f still grows at the last digit.
+  bool settled;
+};
+Peak locatePeak(Sampler& f, double l, double yl, double r, double yr, int sign);
 
 // A point x where f was not finite, with lo < x < hi: true when f is defined
 // on both sides of x as close to it as double precision reaches, so that x is
 // a single singular point (a pole, a removable gap) and not part of a stretch
 // where f has no value.
 bool isolatedPoint(Sampler& f, double x, double lo, double hi);
+
+// The seen points without a value, among n seen points ascending in x inside
+// (a, b): each must be a single singular point, which goes into out. False
+// when one is not (two neighbours without a value, or no value beside one).
+bool singularPoints(Sampler& f, const Seen* seen, int n, double a, double b,
+                    std::vector<double>& out);
 
 // The jump of f between l and r (f(l) = yl, f(r) = yr, finite): halves the
 // interval towards the larger difference. Returns the point where the
@@ -76,6 +172,14 @@ int kinkAmong(const double* x, const double* y, int lo, int hi, double* turn);
 // a point follows neither line (a bend, not a kink), when the slopes grow on
 // the way (a cusp) or a value is not finite.
 double locateKink(Sampler& f, const double* x, const double* y);
+
+// The stretches of samples that hold the function's mass while it is
+// negligible around them (x ascending inside (a, b), size = |f|, -1 where f
+// has no value, top the largest size): the samples around each such stretch,
+// out to where f is negligible, go into out, so that the panels in between
+// see it.
+void massBounds(const double* x, const double* size, int n, double a, double b, double top,
+                std::vector<double>& out);
 
 // Whether x splits the range from p to q into two panels that can each place
 // their nodes: each node nearest an end is a double of its own, apart from

@@ -11,7 +11,21 @@
 // result against its reference; the benchmark times each beside QUADPACK's QAGS.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace orveval {
+
+// Whether a result is right: within 1e-10 of the reference, relative to its
+// size, or absolute where the integral is below 1. trust is how far the
+// reference can be off beyond that: nothing for the table below, whose
+// references are written to 34 digits; for a reference computed in double
+// from a closed form, and for a formula whose own rounding moves its values
+// (an argument known to a unit of rounding of a large end, times a high
+// frequency), what that rounding can do to the integral.
+inline bool isRight(double value, double exact, double trust = 0) {
+  return std::fabs(value - exact) <= std::max(1e-10 * std::max(1.0, std::fabs(exact)), trust);
+}
 
 struct IntegralCase {
   const char* f;
@@ -40,7 +54,10 @@ inline const IntegralCase kIntegrals[] = {
     {"1/(1+x)", "0", "1", 0.6931471805599453094172321214581766, "Kahaner 10: ln 2"},
     {"1/(1+e^(x))", "0", "1", 0.3798854930417224753682366264903209,
      "Kahaner 11: 1 + ln(2 / (1 + e))"},
-    {"x/(e^(x)-1)", "0", "1", 0.7775046341122482764175865454257105, "Kahaner 12: numeric"},
+    {"x/(e^(x)-1)", "0", "1", 0.7775046341122482764175865454257105,
+     "Kahaner 12: numeric; e^x - 1 rounds to 0 below 1.1e-16, so x/0 has no value on a "
+     "stretch next to 0, which the look at that end sees",
+     true},
     {"sin(100*pi*x)/(pi*x)", "0.1", "1", 0.009098637539166842915557830641141435,
      "Kahaner 13: (Si(100 pi) - Si(10 pi)) / pi, numeric"},
     {"sqr(50)*e^(-50*pi*x^2)", "0", "10", 0.5, "Kahaner 14: erf(10 sqrt(50 pi)) / 2"},
@@ -93,9 +110,9 @@ inline const IntegralCase kIntegrals[] = {
     {"4^(-12)/((x-pi/4)^2+16^(-12))", "0", "1", 3.14159229995353373864288105376169,
      "QUADPACK peak, a = 12"},
     {"4^(-16)/((x-pi/4)^2+16^(-16))", "0", "1", 3.14159265220840159979144396961949,
-     "QUADPACK peak, a = 16: 2e-10 wide, 2000 doubles", true},
+     "QUADPACK peak, a = 16: 2.3e-10 wide, 2 million doubles"},
     {"4^(-20)/((x-pi/4)^2+16^(-20))", "0", "1", 3.141592653584397177374084010568197,
-     "QUADPACK peak, a = 20: 1e-12 wide, 9 doubles", true},
+     "QUADPACK peak, a = 20: 9e-13 wide, 8000 doubles"},
     {"cos(2^0*sin(x))", "0", "pi", 2.403939430634412998273324892591511,
      "QUADPACK cos(2^a sin x), a = 0: pi J0(2^a)"},
     {"cos(2^4*sin(x))", "0", "pi", -0.5494616459466271805822105306456188,

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "orveval/formulacontrol.h"
 #include "orveval/integralcases.h"
+#include "orveval/integralfamilies.h"
+#include "orveval/program.h"
 
 namespace {
 
@@ -205,6 +209,80 @@ TEST(OrvEvalFormula, ValueReadsTheSameTwice) {
   EXPECT_EQ(c->value(), std::sin(2.0));
 }
 
+// A formula of random shape: every function, power and root of the control,
+// sums, products, quotients and powers, with numbers that reach outside the
+// functions' domains.
+std::string randomFormula(std::mt19937_64& rng, int depth) {
+  static const char* const kFunctions[] = {
+      "sin",       "cos",     "tan",  "cot",     "atn",     "exp",     "log",
+      "ln",        "fix",     "int",  "sgn",     "abs",     "sqr",     "cub",
+      "bin",       "qvd",     "pnt",  "zarn",    "arcsin",  "arccos",  "arcsec",
+      "arccosec",  "arccot",  "sec",  "cosec",   "hsin",    "hcos",    "htan",
+      "hsec",      "hcosec",  "hcot", "harcsin", "harccos", "harctan", "harcsec",
+      "harccosec", "harccot", "n!",   "cbr",     "nil",     "jmd",     "tmd"};
+  static const char* const kLeaves[] = {"x", "x", "2", "0.5", "pi", "e", "3e-5", "1e200", "-7"};
+  static const char* const kExponents[] = {"2", "-1", "0.5", "(1/3)", "(-2/5)", "1.5", "(2/3)"};
+  auto pick = [&](const auto& list) { return std::string(list[rng() % std::size(list)]); };
+  if (depth == 0) return pick(kLeaves);
+  const std::string a = randomFormula(rng, depth - 1);
+  switch (rng() % 6) {
+    case 0: return pick(kLeaves);
+    case 1: return pick(kFunctions) + "(" + a + ")";
+    case 2: return "(" + a + ")" + "+-*/^"[rng() % 5] + "(" + randomFormula(rng, depth - 1) + ")";
+    case 3: return "(" + a + ")^" + pick(kExponents);
+    case 4: return "e^(" + a + ")";
+    default: return "-(" + a + ")";
+  }
+}
+
+// The same value: the same bits, or no number either way.
+bool sameValue(double u, double v) {
+  return std::memcmp(&u, &v, sizeof u) == 0 || (std::isnan(u) && std::isnan(v));
+}
+
+// Many points at once give each point the value it has alone, bit for bit:
+// seeded random formulas at points inside and outside their domains, in lists
+// of every length around the blocks the points go through together, and a
+// formula deep enough that fewer points fit a block; a formula of the random
+// generator keeps its sequence.
+TEST(OrvEvalFormula, ManyPointsAtOnceGiveEachPointItsOwnValue) {
+  std::mt19937_64 rng(20261215);
+  std::vector<std::string> formulas;
+  for (int i = 0; i < 400; ++i) formulas.push_back(randomFormula(rng, 1 + i % 5));
+  std::string deep = "x";
+  for (int i = 0; i < 60; ++i) deep = "x*0.5+(" + deep + ")";
+  formulas.push_back(deep);
+  const double special[] = {0,   -0.0, 1,     -1,    0.5,      2.5,       1e-300, -1e-300,
+                            700, 1e10, -1e10, 1e308, INFINITY, -INFINITY, NAN};
+  std::vector<double> x, want, got;
+  for (const std::string& text : formulas) {
+    orveval::Program p;
+    ASSERT_TRUE(orveval::compile(text, p)) << text;
+    orveval::EvalContext ctx;
+    const int n = static_cast<int>(rng() % 200);
+    x.clear();
+    for (int i = 0; i < n; ++i)
+      x.push_back(i % 7 == 0 ? special[rng() % std::size(special)]
+                             : std::ldexp(static_cast<double>(rng() % 2001) - 1000, -6));
+    want.clear();
+    for (double xi : x) want.push_back(orveval::evaluate(p, xi, ctx));
+    got.assign(x.size(), 0.0);
+    orveval::evaluate(p, x.data(), got.data(), n, ctx);
+    for (int i = 0; i < n; ++i)
+      ASSERT_TRUE(sameValue(got[i], want[i]))
+          << text << " at " << x[i] << ": " << got[i] << " " << want[i];
+  }
+  orveval::Program random;
+  ASSERT_TRUE(orveval::compile("rnd(x)+x", random));
+  orveval::EvalContext one, many;
+  x.assign(100, 1.0);
+  want.clear();
+  for (double xi : x) want.push_back(orveval::evaluate(random, xi, one));
+  got.assign(x.size(), 0.0);
+  orveval::evaluate(random, x.data(), got.data(), 100, many);
+  EXPECT_EQ(got, want);
+}
+
 // ---- derivatives ----------------------------------------------------------------
 
 struct DiffCase {
@@ -367,7 +445,8 @@ TEST(OrvEvalIntegral, IntegralsAreRightOrRefused) {
     const Outcome r = integral(*c, k);
     if (r.code == 6 && k.mayRefuse) continue;
     ASSERT_EQ(r.code, 0) << what;
-    EXPECT_NEAR(r.value, k.exact, 1e-10 * std::max(1.0, std::fabs(k.exact))) << what;
+    EXPECT_TRUE(orveval::isRight(r.value, k.exact))
+        << what << ": " << r.value << ", exact " << k.exact;
   }
 }
 
@@ -394,6 +473,98 @@ TEST(OrvEvalIntegral, KinksMirroredSingularPointsAndStairsAreRight) {
     ASSERT_EQ(r.code, 0) << k.f;
     expectClose(r.value, k.exact, 1e-12, k.f);
   }
+}
+
+// Integrals no table lists: seeded random families with exact values. Where
+// the feature is wide enough or a preview point sees it, the result is right
+// or refused (an integral that does not exist is refused); the smooth
+// families are seldom refused.
+TEST(OrvEvalIntegral, RandomFamiliesAreRightOrRefused) {
+  using namespace orveval::families;
+  constexpr int kInstances = 200;
+  auto c = orveval::makeControl();
+  for (const Family& family : kFamilies) {
+    int refused = 0;
+    for (int i = 0; i < kInstances; ++i) {
+      const Instance k = instance(family, i);
+      c->setFormula("PopAll()");
+      const int code = codeOf(*c, "Push(200)") + codeOf(*c, "Push(" + num(k.to) + ")") +
+                       codeOf(*c, "Push(" + num(k.from) + ")") + codeOf(*c, "Intg(" + k.f + ")");
+      const Verdict v = judge(k, code, c->value());
+      refused += v == Verdict::Refused;
+      if (!k.decided) continue;
+      if (std::isnan(k.exact)) {
+        EXPECT_EQ(v, Verdict::Refused)
+            << family.name << " " << i << ": " << k.f << " on " << num(k.from) << ".." << num(k.to)
+            << " gives " << c->value();
+      } else {
+        EXPECT_NE(v, Verdict::Wrong)
+            << family.name << " " << i << ": " << k.f << " on " << num(k.from) << ".." << num(k.to)
+            << " gives " << c->value() << " (code " << code << "), exact " << k.exact;
+      }
+    }
+    if (family.smooth) EXPECT_LE(refused, kInstances / 100) << family.name;
+  }
+}
+
+// A stretch without value from 1/1000 to 1/200 of the range wide, between two
+// of the preview's points, where the function around it is nearly smooth (a
+// power 1.5 with a small factor): the integral does not exist, and is refused.
+TEST(OrvEvalIntegral, StretchesWithoutValueBetweenThePreviewPointsAreRefused) {
+  using namespace orveval::families;
+  auto c = orveval::makeControl();
+  for (std::uint64_t i = 0; i < 60; ++i) {
+    Draw d(0x5EEDull + i);
+    const double length = d.decades(-3, 3), from = length * d.uniform(-2, 1), to = from + length;
+    const double r = 0.5 * length * d.uniform(1e-3, 4.5e-3);
+    const double gap = length / kPreview, left = from + gap * (std::floor(d.uniform(0, 199)) + 0.5);
+    const double centre = left + r + (gap - 2 * r) * d.uniform(0.05, 0.95);
+    const std::string inner = "(abs(x-" + num(centre) + ")-" + num(r) + ")";
+    const int kind = static_cast<int>(d.uniform(0, 3));
+    const std::string g = kind == 0 ? inner + "^1.5" : kind == 1 ? "sqr" + inner : "ln" + inner;
+    const std::string f = "1+" + num(d.decades(-6, 0)) + "*" + g;
+    c->setFormula("PopAll()");
+    const int code = codeOf(*c, "Push(200)") + codeOf(*c, "Push(" + num(to) + ")") +
+                     codeOf(*c, "Push(" + num(from) + ")") + codeOf(*c, "Intg(" + f + ")");
+    EXPECT_EQ(code, 6) << f << " on " << num(from) << ".." << num(to) << " gives " << c->value();
+  }
+}
+
+// Peaks from 3e-13 to 1e-8 of their place wide, as the first look finds them
+// by their tails: around the top the nodes of the panels stand off the
+// doubles they are sampled at by a good share of the panels' widths, and the
+// results are right all the same.
+TEST(OrvEvalIntegral, NarrowPeaksFarFromZeroAreRight) {
+  using namespace orveval::families;
+  auto c = orveval::makeControl();
+  for (std::uint64_t i = 0; i < 30; ++i) {
+    Draw d(0xC0FFEEull + i);
+    const double centre = d.decades(-0.5, 0.5), width = centre * d.decades(-12.5, -8);
+    const double from = centre * d.uniform(0, 0.9), to = centre * d.uniform(1.1, 2);
+    const double exact = pi - std::atan(width / (to - centre)) - std::atan(width / (centre - from));
+    const std::string f = num(width) + "/((x-" + num(centre) + ")^2+" + num(width) + "^2)";
+    c->setFormula("PopAll()");
+    const int code = codeOf(*c, "Push(200)") + codeOf(*c, "Push(" + num(to) + ")") +
+                     codeOf(*c, "Push(" + num(from) + ")") + codeOf(*c, "Intg(" + f + ")");
+    ASSERT_EQ(code, 0) << f << " on " << num(from) << ".." << num(to);
+    EXPECT_TRUE(orveval::isRight(c->value(), exact))
+        << f << " on " << num(from) << ".." << num(to) << ": " << c->value() << ", exact " << exact;
+  }
+}
+
+// A panel's sums are means, so values near the largest double integrate
+// until the integral itself overflows, which is error 6.
+TEST(OrvEvalIntegral, ValuesNearTheLargestDoubleIntegrateUntilTheIntegralOverflows) {
+  auto c = orveval::makeControl();
+  const IntegralCase fits[] = {{"1e308", "0", "1", 1e308, ""},
+                               {"1.7e308*x", "0", "1", 0.85e308, ""},
+                               {"1e308*sin(x)", "0", "pi/2", 1e308, ""}};
+  for (const auto& k : fits) {
+    const Outcome r = integral(*c, k);
+    ASSERT_EQ(r.code, 0) << k.f;
+    EXPECT_NEAR(r.value / k.exact, 1, 1e-12) << k.f;
+  }
+  EXPECT_EQ(integral(*c, {"1e308", "0", "2", 0, ""}).code, 6);
 }
 
 TEST(OrvEvalIntegral, DivergentAndUndefinedIntegralsAreErrorSix) {
