@@ -503,7 +503,7 @@ TEST(OrvEvalIntegral, RandomFamiliesAreRightOrRefused) {
             << " gives " << c->value() << " (code " << code << "), exact " << k.exact;
       }
     }
-    if (family.smooth) EXPECT_LE(refused, kInstances / 100) << family.name;
+    if (family.smooth) { EXPECT_LE(refused, kInstances / 100) << family.name; }
   }
 }
 

@@ -60,10 +60,10 @@ TEST(OrvEvalSurvey, EndLooksStepDownToTheEndsOwnPrecision) {
     for (int i = 0; i < n; ++i) {
       EXPECT_LT(d[i], k.gap);
       EXPECT_GE(d[i], k.last);
-      if (i > 0) EXPECT_GE(d[i], d[i - 1] / 256.0) << "at most 2^8 nearer each time";
+      if (i > 0) { EXPECT_GE(d[i], d[i - 1] / 256.0) << "at most 2^8 nearer each time"; }
       EXPECT_NE(k.end + d[i], k.end) << "a point of its own";
     }
-    if (n > 0) EXPECT_LT(d[n - 1], 256 * k.last) << "down to the end's precision";
+    if (n > 0) { EXPECT_LT(d[n - 1], 256 * k.last) << "down to the end's precision"; }
   }
 }
 
@@ -125,7 +125,7 @@ TEST(OrvEvalSurvey, APeakIsARiseAboveTheNeighboursLineAgainstTheScale) {
     for (double v : s.y) mean += std::fabs(v) / s.y.size();
     const int n = orveval::findRises(s.x.data(), s.y.data(), 200, mean, rises, 16);
     EXPECT_EQ(n, k.rises) << k.what;
-    if (n > 0) EXPECT_EQ(rises[0].sign, k.sign) << k.what;
+    if (n > 0) { EXPECT_EQ(rises[0].sign, k.sign) << k.what; }
   }
 }
 
@@ -208,7 +208,7 @@ TEST(OrvEvalSurvey, TheLookSplitsAtJumpsAndPeaksWhereverTheyFallAmongTheSamples)
     const auto near = [&](double p) { return std::fabs(p - c) < (jump ? 1e-15 : 4 * width); };
     EXPECT_TRUE(std::any_of(out.breakpoints.begin(), out.breakpoints.end(), near))
         << (jump ? "jump" : "peak") << " at " << c << " among " << count;
-    if (jump) ASSERT_EQ(out.jumps.size(), 1u) << c;
+    if (jump) { ASSERT_EQ(out.jumps.size(), 1u) << c; }
   }
 }
 
@@ -270,7 +270,7 @@ TEST(OrvEvalSurvey, APointWithoutAValueIsASingularPointOrTheIntegralIsUndefined)
     EXPECT_EQ(
         orveval::singularPoints(s.f, seen.data(), static_cast<int>(seen.size()), 0, 1, singular),
         k.defined);
-    if (k.defined) EXPECT_EQ(singular, k.singular);
+    if (k.defined) { EXPECT_EQ(singular, k.singular); }
   }
 }
 
