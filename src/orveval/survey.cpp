@@ -728,11 +728,12 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
       return;
     }
     points.insert(points.end(), out.singular.begin() + before, out.singular.end());
-    std::sort(out.singular.begin(), out.singular.end());
     seen.erase(
         std::remove_if(seen.begin(), seen.end(), [](const Seen& s) { return !std::isfinite(s.y); }),
         seen.end());
   }
+  // The peaks that never settled came tallest first.
+  std::sort(out.singular.begin(), out.singular.end());
   // The values beside the points without one, taken while they were judged.
   std::vector<Seen>& probes = f.kept();
   if (!probes.empty()) {

@@ -212,6 +212,26 @@ TEST(OrvEvalSurvey, TheLookSplitsAtJumpsAndPeaksWhereverTheyFallAmongTheSamples)
   }
 }
 
+// Points where the function grows to the last digit, with or without a
+// value there, are the singular points, listed along the range whatever
+// their heights.
+TEST(OrvEvalSurvey, SingularPointsAreListedAlongTheRange) {
+  const double places[][3] = {{0.3, 0.7, 3}, {0.3, 0.7, 1.0 / 3}, {0.21, 0.58, 10}};
+  for (const auto& [c1, c2, ratio] : places) {
+    Sampled s([&](double x) {
+      // Finite at every double: no point goes without a value.
+      const auto pole = [](double d) { return 1 / std::sqrt(std::max(std::fabs(d), 1e-300)); };
+      return pole(x - c1) + ratio * pole(x - c2);
+    });
+    const Spread given(s.g, 0, 1, 129);
+    orveval::SurveyResult out;
+    orveval::survey(s.f, 0, 1, {given.x.data(), given.y.data(), 129}, out);
+    ASSERT_EQ(out.singular.size(), 2u) << c1 << " " << c2 << " " << ratio;
+    EXPECT_NEAR(out.singular[0], c1, 1e-15);
+    EXPECT_NEAR(out.singular[1], c2, 1e-15);
+  }
+}
+
 TEST(OrvEvalSurvey, KinksAreFoundWhereTheSlopeTurnsAndNotAtCusps) {
   struct Case {
     std::function<double(double)> f;
