@@ -129,8 +129,8 @@ class Integration {
 
   QuadratureResult run(double a, double b, Samples look) {
     a_ = a, b_ = b;
-    // Room for every panel the budget allows, so that the panels are never
-    // moved as they grow; only what they use is touched.
+    // Room for every panel the budget allows, up to a bound, so that the
+    // panels are rarely moved as they grow; only what they use is touched.
     panels_.reserve(std::min<std::size_t>(budget_ / kNodes + kFirstPanels, kMostPanelsKept));
     SurveyResult& s = store_.look;
     survey(f_, a, b, look, s);
@@ -178,12 +178,18 @@ class Integration {
   };
   LessError lessError() const { return LessError{panels_.errors()}; }
 
+  // Counts a panel in the running sums of the live panels (sign 1), or
+  // takes it out of them (sign -1).
+  void tally(const Panel& p, double sign) {
+    area_ += sign * p.value;
+    err_ += sign * p.error;
+    l1_ += sign * p.l1;
+    drift_ += sign * p.drift;
+  }
+
   void push(const Panel& p) {
     const int i = panels_.add(p);
-    area_ += p.value;
-    err_ += p.error;
-    l1_ += p.l1;
-    drift_ += p.drift;
+    tally(p, 1);
     std::vector<int>& heap = isLarge(p) ? large_ : small_;
     if (isLarge(p)) erlarg_ += p.error;
     heap.push_back(i);
@@ -228,10 +234,7 @@ class Integration {
     heap.pop_back();
     Panel& p = panels_[i];
     p.alive = false;
-    area_ -= p.value;
-    err_ -= p.error;
-    l1_ -= p.l1;
-    drift_ -= p.drift;
+    tally(p, -1);
     if (&heap == &large_) erlarg_ -= p.error;
     return i;
   }
@@ -293,10 +296,7 @@ class Integration {
       Panel& p = panels_[i];
       p.alive = true;
       p.frozen = true;
-      area_ += p.value;
-      err_ += p.error;
-      l1_ += p.l1;
-      drift_ += p.drift;
+      tally(p, 1);
       errFrozen_ += p.error;
       return true;
     }
@@ -326,10 +326,7 @@ class Integration {
     area_ = err_ = l1_ = drift_ = erlarg_ = errFrozen_ = 0;
     for (const Panel& p : panels_) {
       if (!p.alive) continue;
-      area_ += p.value;
-      err_ += p.error;
-      l1_ += p.l1;
-      drift_ += p.drift;
+      tally(p, 1);
       if (p.frozen) errFrozen_ += p.error;
       else if (isLarge(p)) erlarg_ += p.error;
     }

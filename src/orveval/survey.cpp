@@ -431,8 +431,9 @@ constexpr double kTiny = 0x1p-511;
 
 // What one pass over the look's samples finds: the largest size, the
 // integral of |f| the samples show (each standing for half the gaps beside
-// it), whether every sample has a value; and, in order, the samples where
-// the function may jump (jumpBetween) and where it turns (turnsAt).
+// it), and whether every sample has a value. The samples where the function
+// may jump (jumpBetween) and where it turns (turnsAt) the pass lists, in
+// order, beside it.
 struct Pass {
   double top = 0, mass = 0;
   bool allDefined = true;
@@ -712,11 +713,8 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   auto byX = [](const Seen& s, const Seen& t) { return s.x < t.x; };
   std::sort(searched.begin(), searched.end(), byX);
   if (!searched.empty()) {
-    seen.insert(seen.end(), searched.begin(), searched.end());
-    std::inplace_merge(seen.begin(), seen.begin() + n, seen.end(), byX);
-    seen.erase(std::unique(seen.begin(), seen.end(),
-                           [](const Seen& s, const Seen& t) { return s.x == t.x; }),
-               seen.end());
+    all.swap(seen);
+    merge(all, searched, seen);
   }
   const bool undefinedSeen =
       !allDefined || std::any_of(searched.begin(), searched.end(),
