@@ -13,7 +13,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kHalfPi = 1.57079632679489661923;
 constexpr double kLn10 = 2.30258509299404568402;
 
 // The fractional powers the control knows: the program's roots first, then the

@@ -72,6 +72,9 @@ bool lookupName(std::string_view name, NameEntry& out);
 // The fractional powers by index (the Power entries' ids).
 const FracPower& fracPower(std::uint8_t index);
 
+// Pi / 2 as the table's Arccot writes it: pi / 2 - Atn(x).
+constexpr double kHalfPi = 1.57079632679489661923;
+
 // The value of f at x and, when slope is given, f'(x) there. A point where
 // the function has no derivative (a cusp, a jump, the edge of its domain)
 // gives a non-finite slope.

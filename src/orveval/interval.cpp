@@ -15,7 +15,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTiny = std::numeric_limits<double>::denorm_min();
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kHalfPi = 1.57079632679489661923;  // as the function table writes it
 constexpr Interval kUnknown{kNaN, kNaN};
 constexpr Interval kOne{1, 1};
 
@@ -140,8 +139,6 @@ Interval realPowerOver(double e, bool oddQ, bool oddP, const Interval& a) {
   return within(e > 0 ? rising(g, m) : falling(g, m), 0, DBL_MAX);
 }
 
-double sgn(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
-
 }  // namespace
 
 bool known(const Interval& a) { return a.lo <= a.hi; }
@@ -211,39 +208,40 @@ Interval root(double e, bool oddP, const Interval& a) { return realPowerOver(e, 
 Interval call(Fn f, const Interval& a) {
   if (!known(a)) return kUnknown;
   double k = 0;
+  // The table's own row: the bounds are taken of the very values it gives.
+  auto row = [f](double x) { return applyFn(f, x, nullptr); };
   switch (f) {
     case Fn::Sin: return sine(a);
     case Fn::Cos: return cosine(a);
     case Fn::Tan: {
       if (a.hi - a.lo >= kPi || turnsIn(a, 0.5, &k) > 0) return kUnknown;  // a pole
-      const Interval r = rising([](double x) { return std::tan(x); }, a);
+      const Interval r = rising(row, a);
       return a.lo >= -kNearZero && a.hi <= kNearZero ? signOf(r, a) : r;
     }
     case Fn::Cot:
       if (a.hi - a.lo >= kPi || turnsIn(a, 0, &k) > 0) return kUnknown;
-      return falling([](double x) { return 1 / std::tan(x); }, a);
+      return falling(row, a);
     case Fn::Sec: return quot(kOne, cosine(a));
     case Fn::Cosec: return quot(kOne, sine(a));
-    case Fn::Atn: return signOf(rising([](double x) { return std::atan(x); }, a), a);
+    case Fn::Atn: return signOf(rising(row, a), a);
     case Fn::Arccot: return sub({kHalfPi, kHalfPi}, call(Fn::Atn, a));
-    case Fn::Exp: return within(rising([](double x) { return std::exp(x); }, a), 0, DBL_MAX);
+    case Fn::Exp: return within(rising(row, a), 0, DBL_MAX);
     // 0 at 1, so on the side of 0 that a is on of 1.
     case Fn::Log:
     case Fn::Ln: {
       if (!(a.lo > 0)) return kUnknown;
-      const Interval r = f == Fn::Ln ? rising([](double x) { return std::log(x); }, a)
-                                     : rising([](double x) { return std::log10(x); }, a);
+      const Interval r = rising(row, a);
       return within(r, a.lo >= 1 ? 0 : -DBL_MAX, a.hi <= 1 ? 0 : DBL_MAX);
     }
     // Rounded to whole numbers, and the sign: monotone and exact.
-    case Fn::Fix: return make(std::trunc(a.lo), std::trunc(a.hi));
-    case Fn::Int: return make(std::floor(a.lo), std::floor(a.hi));
-    case Fn::Sgn: return make(sgn(a.lo), sgn(a.hi));
+    case Fn::Fix:
+    case Fn::Int:
+    case Fn::Sgn: return make(row(a.lo), row(a.hi));
     case Fn::Abs: return magnitude(a);
     // Rounded to nearest: monotone.
     case Fn::Sqr:
       if (!(a.lo >= 0)) return kUnknown;
-      return make(std::sqrt(a.lo), std::sqrt(a.hi));
+      return make(row(a.lo), row(a.hi));
     // The products the table computes, in its order.
     case Fn::Cub: return mul(square(a), a);
     case Fn::Bin: return square(a);
@@ -252,10 +250,10 @@ Interval call(Fn f, const Interval& a) {
     case Fn::Zarn: return mul(mul(sine(a), {10, 10}), cosine(a));
     case Fn::Arcsin:
       if (!(a.lo >= -1 && a.hi <= 1)) return kUnknown;
-      return signOf(rising([](double x) { return std::asin(x); }, a), a);
+      return signOf(rising(row, a), a);
     case Fn::Arccos:
       if (!(a.lo >= -1 && a.hi <= 1)) return kUnknown;
-      return within(falling([](double x) { return std::acos(x); }, a), 0, DBL_MAX);
+      return within(falling(row, a), 0, DBL_MAX);
     case Fn::Arcsec:
     case Fn::Arccosec: {
       if (!(a.lo >= 1 || a.hi <= -1)) return kUnknown;
@@ -263,27 +261,24 @@ Interval call(Fn f, const Interval& a) {
       if (f == Fn::Arccosec) return rising([](double x) { return std::asin(x); }, r);
       return within(falling([](double x) { return std::acos(x); }, r), 0, DBL_MAX);
     }
-    case Fn::Hsin: return signOf(rising([](double x) { return std::sinh(x); }, a), a);
-    case Fn::Hcos:
-      return within(rising([](double x) { return std::cosh(x); }, magnitude(a)), 0, DBL_MAX);
-    case Fn::Htan:
-      return within(signOf(rising([](double x) { return std::tanh(x); }, a), a), -1, 1);
+    case Fn::Hsin: return signOf(rising(row, a), a);
+    case Fn::Hcos: return within(rising(row, magnitude(a)), 0, DBL_MAX);
+    case Fn::Htan: return within(signOf(rising(row, a), a), -1, 1);
     // 1 / cosh |x| falls to 0 as cosh overflows: always a value.
-    case Fn::Hsec:
-      return within(falling([](double x) { return 1 / std::cosh(x); }, magnitude(a)), 0, DBL_MAX);
+    case Fn::Hsec: return within(falling(row, magnitude(a)), 0, DBL_MAX);
     case Fn::Hcosec:
       if (holdsZero(a)) return kUnknown;
-      return signOf(falling([](double x) { return 1 / std::sinh(x); }, a), a);
+      return signOf(falling(row, a), a);
     case Fn::Hcot:
       if (holdsZero(a)) return kUnknown;
-      return signOf(falling([](double x) { return 1 / std::tanh(x); }, a), a);
-    case Fn::Harcsin: return signOf(rising([](double x) { return std::asinh(x); }, a), a);
+      return signOf(falling(row, a), a);
+    case Fn::Harcsin: return signOf(rising(row, a), a);
     case Fn::Harccos:
       if (!(a.lo >= 1)) return kUnknown;
-      return within(rising([](double x) { return std::acosh(x); }, a), 0, DBL_MAX);
+      return within(rising(row, a), 0, DBL_MAX);
     case Fn::Harctan:
       if (!(a.lo > -1 && a.hi < 1)) return kUnknown;
-      return signOf(rising([](double x) { return std::atanh(x); }, a), a);
+      return signOf(rising(row, a), a);
     case Fn::Harcsec:
       if (!(a.lo > 0 && a.hi <= 1)) return kUnknown;
       return within(rising([](double x) { return std::acosh(x); }, quot(kOne, a)), 0, DBL_MAX);
@@ -298,7 +293,7 @@ Interval call(Fn f, const Interval& a) {
       // A staircase rising from 0 (0! = 1! = 1); no value below -1/2, infinite
       // beyond 170.
       if (!(std::nearbyint(a.lo) >= 0 && std::nearbyint(a.hi) <= 170)) return kUnknown;
-      return make(factorial(a.lo), factorial(a.hi));
+      return make(row(a.lo), row(a.hi));
     }
   }
   return kUnknown;
