@@ -426,11 +426,7 @@ void frmFunc::buildHidden() {
 
 void frmFunc::Form_Load() {
   history_ = HistoryLog(App::path() + QStringLiteral("/GraphLog.txt"));
-  {
-    // A long history takes a while to read and show.
-    const BusyCursor busy;
-    rtb->setPlainText(history_.read());
-  }
+  showHistory();
   scale_ = PlotScale{};
   gridColor_ = ColorValue(0x8000000A);
   axesColor = Qt::black;
@@ -689,6 +685,12 @@ void frmFunc::endDraw(bool normal) {
   focusTarget();
 }
 
+void frmFunc::showHistory() {
+  // A long history takes a while to read and show.
+  const BusyCursor busy;
+  rtb->setPlainText(history_.read());
+}
+
 void frmFunc::funcSave() {
   const QString lines = QStringLiteral("\r\n Y = %1\r\n X = %2\r\n __________________\r\n")
                             .arg(drawn_.txtY, drawn_.txtX);
@@ -696,11 +698,7 @@ void frmFunc::funcSave() {
     case HistoryLog::Appended::Grown:
       rtb->appendText(QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
       break;
-    case HistoryLog::Appended::Changed: {
-      const BusyCursor busy;
-      rtb->setPlainText(history_.read());
-      break;
-    }
+    case HistoryLog::Appended::Changed: showHistory(); break;
     case HistoryLog::Appended::Failed: break;
   }
 }

@@ -75,6 +75,8 @@ class frmFunc : public SkinnedWindow {
   void mnufinzoom_Click();
   // Appends the drawn formulas to the function history.
   void funcSave();
+  // Reads the whole history file into the history box.
+  void showHistory();
 
   bool DrawBusy() const { return run_ != nullptr; }
   bool GraphDrawn() const { return graphDrawn_; }

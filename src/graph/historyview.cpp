@@ -186,6 +186,17 @@ QRect HistoryView::characterRect(qsizetype offset) const {
   return QRect(kMargin + xOf(r, offset), k * lineHeight_, w, lineHeight_);
 }
 
+std::pair<qsizetype, qsizetype> HistoryView::pieceAround(
+    qsizetype offset, QTextBoundaryFinder::BoundaryType type) const {
+  const qsizetype line = lineOf(offset), start = lineStart(line), length = lineLength(line);
+  QTextBoundaryFinder finder(type, QStringView(text_).mid(start, length));
+  finder.setPosition(offset - start);
+  const qsizetype from = finder.isAtBoundary() ? offset - start : finder.toPreviousBoundary();
+  finder.setPosition(offset - start);
+  const qsizetype to = finder.toNextBoundary();
+  return {start + std::max<qsizetype>(0, from), start + (to < 0 ? length : to)};
+}
+
 qsizetype HistoryView::offsetAt(QPoint pos) const {
   const int k = pos.y() < 0 ? -1 - (-pos.y() - 1) / lineHeight_ : pos.y() / lineHeight_;
   return offsetInRow(moved(top_, k), pos.x() - kMargin, true);
@@ -492,15 +503,10 @@ void HistoryView::mouseDoubleClickEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
   const int k = std::max(0, pos.y() / lineHeight_);
   const qsizetype at = offsetInRow(moved(top_, k), pos.x() - kMargin, false);
-  const qsizetype line = lineOf(at), start = lineStart(line), length = lineLength(line);
-  if (at - start >= length) return;  // beyond the end of its line
-  // The piece between two boundaries of words that holds the character.
-  QTextBoundaryFinder words(QTextBoundaryFinder::Word, QStringView(text_).mid(start, length));
-  words.setPosition(at - start);
-  const qsizetype from = words.isAtBoundary() ? at - start : words.toPreviousBoundary();
-  words.setPosition(at - start);
-  const qsizetype to = words.toNextBoundary();
-  select(start + std::max<qsizetype>(0, from), start + (to < 0 ? length : to));
+  const qsizetype line = lineOf(at);
+  if (at - lineStart(line) >= lineLength(line)) return;  // beyond the end of its line
+  const auto [from, to] = pieceAround(at, QTextBoundaryFinder::Word);
+  select(from, to);
 }
 
 void HistoryView::contextMenuEvent(QContextMenuEvent* e) {

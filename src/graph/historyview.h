@@ -11,9 +11,11 @@
 #include <QAbstractScrollArea>
 #include <QString>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CharWidths;
@@ -93,6 +95,11 @@ class HistoryView : public QAbstractScrollArea {
   qsizetype lineStart(qsizetype line) const { return starts_[static_cast<std::size_t>(line)]; }
   qsizetype lineLength(qsizetype line) const;
   qsizetype lineOf(qsizetype offset) const;
+  // The piece between two boundaries of a kind (words, sentences) that holds
+  // the character at offset, found within its line; the offset lies before
+  // the end of its line.
+  std::pair<qsizetype, qsizetype> pieceAround(qsizetype offset,
+                                              QTextBoundaryFinder::BoundaryType type) const;
   // Where each row of a line starts, relative to the line, at the present width.
   const std::vector<qsizetype>& rowStarts(qsizetype line) const;
   Row rowOf(qsizetype offset) const;

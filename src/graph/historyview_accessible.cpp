@@ -140,14 +140,10 @@ class HistoryAccessible : public QAccessibleWidget, public QAccessibleTextInterf
     const qsizetype line = v.lineOf(offset), start = v.lineStart(line), length = v.lineLength(line);
     if (type == QAccessible::ParagraphBoundary || offset - start >= length)
       return {int(start), withEnd(start + length)};
-    QTextBoundaryFinder finder(type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                                 : QTextBoundaryFinder::Sentence,
-                               QStringView(all).mid(start, length));
-    finder.setPosition(offset - start);
-    const qsizetype from = finder.isAtBoundary() ? offset - start : finder.toPreviousBoundary();
-    finder.setPosition(offset - start);
-    const qsizetype to = finder.toNextBoundary();
-    return {int(start + std::max<qsizetype>(0, from)), int(start + (to < 0 ? length : to))};
+    const auto [from, to] =
+        v.pieceAround(offset, type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                                : QTextBoundaryFinder::Sentence);
+    return {int(from), int(to)};
   }
 };
 
