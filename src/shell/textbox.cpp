@@ -117,6 +117,8 @@ class WholeTextKeeper : public QValidator {
   void changed(const QString& text);
   void push(Step s);
   void replay(bool undo);
+  // Sets the text for an edit the box records itself.
+  void setOwnText(const QString& text);
   void paste(QClipboard::Mode mode);
   void copy(QClipboard::Mode mode = QClipboard::Clipboard) const;
   void moveTo(qsizetype at, bool select);
@@ -145,11 +147,11 @@ class WholeTextKeeper : public QValidator {
 
   QLineEdit* box_;
   std::vector<Step> undo_, redo_;
-  QString last_;  // the text before the change being told
-  bool edited_ = false, own_ = false, replaying_ = false;
-  qsizetype origin_ = 0;       // where the part of a long text shown is laid out from,
-  qreal scroll_ = 0;           // and its pixels left of the box
-  QElapsedTimer tripleClick_;  // since a double click in a long text
+  QString last_;                       // the text before the change being told
+  bool edited_ = false, own_ = false;  // own_: the box is setting the text itself
+  qsizetype origin_ = 0;               // where the part of a long text shown is laid out from,
+  qreal scroll_ = 0;                   // and its pixels left of the box
+  QElapsedTimer tripleClick_;          // since a double click in a long text
   QPoint tripleClickAt_;
 };
 
@@ -184,7 +186,7 @@ void WholeTextKeeper::changed(const QString& text) {
   const QString before = std::exchange(last_, text);
   const bool edited = std::exchange(edited_, false);
   if (drawsInParts()) box_->update();
-  if (replaying_ || own_) return;  // the step is the box's own, recorded where it is made
+  if (own_) return;  // the step is the box's own, recorded where it is made
   if (!edited) {
     // Text written by the program: as in a line edit, no undo goes back past it.
     undo_.clear();
@@ -238,13 +240,17 @@ void WholeTextKeeper::replay(bool undo) {
   const QString& out = undo ? s.inserted : s.removed;
   const QString& in = undo ? s.removed : s.inserted;
   t.replace(s.at, out.size(), in);
-  replaying_ = true;
-  box_->setText(t);
-  replaying_ = false;
+  setOwnText(t);
   // An undone replacement shows what it had replaced selected.
   if (undo && !in.isEmpty()) box_->setSelection(int(s.at), int(in.size()));
   else box_->setCursorPosition(int(s.at + in.size()));
   (undo ? redo_ : undo_).push_back(std::move(s));
+}
+
+void WholeTextKeeper::setOwnText(const QString& text) {
+  own_ = true;
+  box_->setText(text);
+  own_ = false;
 }
 
 // ---- edits ------------------------------------------------------------------
@@ -259,9 +265,7 @@ void WholeTextKeeper::replaceSelection(const QString& text) {
   Step step{start, t.sliced(start, length), text, false};
   if (step.removed != step.inserted) {
     t.replace(start, length, text);
-    own_ = true;
-    box_->setText(t);
-    own_ = false;
+    setOwnText(t);
     push(std::move(step));
   }
   box_->setCursorPosition(int(start + text.size()));
