@@ -705,7 +705,7 @@ Agreement compare(const Panel& p, const Seen* held, int n,
     const double width = std::min(x - below, above - x);
     if (!std::isfinite(width)) continue;
     const double e = apart[i] * width;
-    if (width <= kWithinRounding * (std::nextafter(std::fabs(x), kInf) - std::fabs(x))) {
+    if (width <= kWithinRounding * ulp(x)) {
       result.errorAtPoints += e;
       continue;
     }

@@ -82,11 +82,6 @@ constexpr double kOnLine = 16, kFollows = 0.1;
 // split changes the integral by its bend times the square of that.
 constexpr int kKinkPlaces = -30;
 
-double ulp(double x) {
-  x = std::fabs(x);
-  return std::nextafter(x, kInf) - x;
-}
-
 // Whether jumpBetween may hold at samples i and i + 1 (1 <= i, i + 4 <= n):
 // its slopes compared with the gaps scaled by the power of two that brings
 // the middle one to [1, 2). Where the products do not underflow or overflow
@@ -138,6 +133,11 @@ void merge(const std::vector<Seen>& p, const std::vector<Seen>& q, std::vector<S
 }
 
 }  // namespace
+
+double ulp(double x) {
+  x = std::fabs(x);
+  return std::nextafter(x, kInf) - x;
+}
 
 bool roomToSplit(double p, double x, double q) { return roomBetween(p, x) && roomBetween(x, q); }
 

@@ -185,6 +185,8 @@ void massBounds(const double* x, const double* size, int n, double a, double b, 
 // their nodes: each node nearest an end is a double of its own, apart from
 // that end.
 bool roomToSplit(double p, double x, double q);
+// The gap from |x| to the next double above it.
+double ulp(double x);
 
 // Whether the change between samples i and i + 1 of an ascending list stands
 // out from the changes beside it, eight times steeper than both: more than a
