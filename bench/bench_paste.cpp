@@ -7,6 +7,8 @@
 // BM_TypeInto times one key typed at the end of a box holding the long text,
 // with a plain line edit holding the same text as the reference
 // ("lineedit_ms", at 1 MB only: a plain box takes many seconds at 16 MB).
+// BM_ReplaceArgument times a long value pasted for the Evaluator window's
+// Replace argument, to the command's answer.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -149,9 +151,9 @@ double answer(const Box& box, const QString& text) {
   return s;
 }
 
-void BM_PasteAndCommand(benchmark::State& state, Box box) {
-  const QString text = formulaOf(state.range(0));
-  const QString shortText = formulaOf(9);
+// The box's answer to the long text beside its answer to the short one.
+void timeAnswers(benchmark::State& state, const Box& box, const QString& text,
+                 const QString& shortText) {
   double withLong = 0, withShort = 0;
   for (auto _ : state) {
     withShort += answer(box, shortText);
@@ -161,6 +163,30 @@ void BM_PasteAndCommand(benchmark::State& state, Box box) {
   state.counters["ms"] = 1000 * withLong / n;
   state.counters["short_ms"] = 1000 * withShort / n;
   state.counters["ratio"] = withShort > 0 ? withLong / withShort : 0;
+}
+
+void BM_PasteAndCommand(benchmark::State& state, Box box) {
+  timeAnswers(state, box, formulaOf(state.range(0)), formulaOf(9));
+}
+
+// Replace argument in the Evaluator window: a value pasted into Text2 beside
+// the formula "K", or the variable added up to 32,767 characters, then the
+// command. A value's own letters are replaced again by the later letters (K,
+// k, X, x in turn), so a value of letters multiplies the result's length;
+// past the window's limit the command refuses it with its message. The short
+// value is "2".
+Box replaceArgument(qsizetype formulaLength) {
+  return {[formulaLength] {
+            frmTast& t = Forms::show<frmTast>();
+            t.Text1->setText(formulaOf(formulaLength));
+            return t.Text2;
+          },
+          [] { Forms::get<frmTast>().Command6_Click(); }};
+}
+
+void BM_ReplaceArgument(benchmark::State& state, qsizetype formulaLength, char letter) {
+  timeAnswers(state, replaceArgument(formulaLength), QString(state.range(0), QLatin1Char(letter)),
+              QStringLiteral("2"));
 }
 
 // One key typed at the end of the box holding the text.
@@ -213,6 +239,22 @@ PASTE_BENCH(Integral_Text4, integral(false));
 PASTE_BENCH(Integral_Text7, integral(true));
 PASTE_BENCH(Analysis_txtformula, analysis(false));
 PASTE_BENCH(Analysis_txtfunc2, analysis(true));
+
+// "K" with a value of 1 MB of digits and of 20,000 and 65,536 "x"; the
+// variable added up to 32,767 characters with a value of 1 MB of digits.
+BENCHMARK_CAPTURE(BM_ReplaceArgument, K_digits, 1, '1')
+    ->Arg(kMB)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ReplaceArgument, K_x, 1, 'x')
+    ->Arg(20000)
+    ->Arg(65536)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ReplaceArgument, Sum_digits, 32767, '1')
+    ->Arg(kMB)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -268,11 +268,20 @@ void frmTast::Command5_Click() {
 }
 
 void frmTast::Command6_Click() {
-  if (Text2->text().isEmpty()) {
+  const QString text = Text1->text(), value = Text2->text();
+  if (value.isEmpty()) {
     MsgBox(QStringLiteral("Enter value for X or K."), vbOKOnly | vbInformation);
     return;
   }
-  Text1->setText(formula::ReplaceArgument(Text1->text(), Text2->text()));
+  // The result is measured before it is built: the value's own letters are
+  // replaced again by the later letters, so its length multiplies. The blanks
+  // of the formula as typed are not counted, as Evaluate counts; the blanks
+  // the value brings in are, so that what is built stays within the limit
+  // beyond the formula as it was.
+  if (!formula::CheckEvaluatorLength(formula::ArgumentLength(text, value),
+                                     text.count(QLatin1Char(' '))))
+    return;
+  Text1->setText(formula::ReplaceArgument(text, value));
 }
 
 void frmTast::cmdrad_Click() {

@@ -11,21 +11,24 @@ QString TooLongMessage(qsizetype length, qsizetype limit) {
 
 namespace {
 
-bool told(const QString& formula, qsizetype limit) {
-  MsgBox(TooLongMessage(formula.size(), limit), kTooLongStyle);
+bool told(qint64 length, qsizetype limit) {
+  MsgBox(TooLongMessage(length, limit), kTooLongStyle);
   return false;
 }
 
 }  // namespace
 
 bool CheckLength(const QString& formula, qsizetype limit) {
-  return formula.size() <= limit || told(formula, limit);
+  return formula.size() <= limit || told(formula.size(), limit);
 }
 
 bool CheckEvaluatorLength(const QString& formula) {
-  const auto counted = [&] { return formula.size() - formula.count(QLatin1Char(' ')); };
-  return formula.size() <= kEvaluatorLength || counted() <= kEvaluatorLength ||
-         told(formula, kEvaluatorLength);
+  return formula.size() <= kEvaluatorLength ||
+         CheckEvaluatorLength(formula.size(), formula.count(QLatin1Char(' ')));
+}
+
+bool CheckEvaluatorLength(qint64 length, qint64 blanks) {
+  return length - blanks <= kEvaluatorLength || told(length, kEvaluatorLength);
 }
 
 }  // namespace formula

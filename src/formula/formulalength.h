@@ -35,5 +35,8 @@ constexpr int kTooLongStyle = vbOKOnly | vbExclamation;
 bool CheckLength(const QString& formula, qsizetype limit);
 // The same with the evaluator's limit, blanks not counted.
 bool CheckEvaluatorLength(const QString& formula);
+// The same for a text of the given length measured without building it, of
+// which the given number of blanks are not counted.
+bool CheckEvaluatorLength(qint64 length, qint64 blanks);
 
 }  // namespace formula

@@ -50,5 +50,9 @@ class FormulaTemplate {
 // letter by letter in this order, except where the letter belongs to a
 // function name (EXP, FIX, WEEKDAY in any case).
 QString ReplaceArgument(const QString& text, const QString& value);
+// The length ReplaceArgument(text, value) has, found without building it
+// (a value's own letters are replaced again by the later letters, so the
+// length multiplies); the largest qint64 when it is longer still.
+qint64 ArgumentLength(const QString& text, const QString& value);
 
 }  // namespace formula

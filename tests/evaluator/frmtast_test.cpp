@@ -5,6 +5,7 @@
 #include "calculators/frmcomplex.h"
 #include "common/runtime.h"
 #include "formula/formulalength.h"
+#include "formula/formulatemplate.h"
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "platform/application.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <limits>
 
 namespace {
 
@@ -238,6 +241,49 @@ TEST_F(EvaluatorWindow, ReplaceArgument) {
   click(t.Command6);
   EXPECT_EQ(t.Text1->text(), "Sin((2))+(2)*(2)+Exp(2)");
   EXPECT_EQ(t.Text2->text(), "2");
+}
+
+// Replace argument measures its result before building it: a value's own
+// letters are replaced again by the later letters, so the length multiplies.
+// Past the evaluator's limit (blanks of the formula as typed not counted,
+// those of the value counted) the window's message names the length the
+// result would have, and nothing changes; up to it the text is built.
+TEST_F(EvaluatorWindow, ReplaceArgumentPastTheLimitIsRefused) {
+  frmTast& t = shown();
+  const QString sum = QStringLiteral("K+").repeated(16383) + QLatin1Char('K');  // 32,767
+  const QString blanks(10, QLatin1Char(' '));
+  const QString digits = QString(32765, QLatin1Char('1'));  // "(" + digits + ")" is 32,767
+  const struct {
+    QString text, value;
+    qint64 length;  // of the result
+    bool built;
+  } cases[] = {
+      {QStringLiteral("K"), digits, 32767, true},
+      {QStringLiteral("K"), digits + QLatin1Char('1'), 32768, false},
+      {QStringLiteral("K") + blanks, digits, 32777, true},
+      {QStringLiteral("K"), digits.left(32755) + blanks, 32767, true},
+      {QStringLiteral("K"), digits.left(32756) + blanks, 32768, false},
+      // "(x)" of 65,538 characters, then each of its 65,536 x by the same
+      {QStringLiteral("K"), QString(65536, QLatin1Char('x')), 65538 + 65536LL * 65537, false},
+      {sum, QString(1 << 20, QLatin1Char('1')), 16383 + 16384LL * ((1 << 20) + 2), false},
+      {sum, QStringLiteral("kXx").repeated(100000), std::numeric_limits<qint64>::max(), false},
+  };
+  for (const auto& c : cases) {
+    t.Text1->setText(c.text);
+    t.Text2->setText(c.value);
+    boxes_.clear();
+    click(t.Command6);
+    if (c.built) {
+      EXPECT_TRUE(boxes_.shown().empty());
+      EXPECT_EQ(t.Text1->text(), formula::ReplaceArgument(c.text, c.value));
+      EXPECT_EQ(t.Text1->text().size(), c.length);
+    } else {
+      EXPECT_EQ(t.Text1->text(), c.text) << "unchanged";
+      ASSERT_EQ(boxes_.shown().size(), 1u);
+      EXPECT_EQ(boxes_.last().prompt, formula::TooLongMessage(c.length, 32767));
+      EXPECT_EQ(boxes_.last().style, formula::kTooLongStyle);
+    }
+  }
 }
 
 TEST_F(EvaluatorWindow, DegreesToRadians) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -44,8 +45,36 @@ TEST(FormulaText, ReplaceArgumentKeepsFunctionNames) {
       {"XEXPX", "1.5", "(1.5)EXP(1.5)"},
       {"SinK*Sin(2*K)", "0.5", "Sin(0.5)*Sin(2*(0.5))"},
       {"2+3", "7", "2+3"},
+      // The value's own letters are replaced again by the later letters.
+      {"K", "x", "((x))"},
+      {"K+X", "kX", "((k(kX))(kX))+(kX)"},
+      {"K", "xEXP", "((xEXP)EXP)"},
   };
   for (const auto& c : cases) EXPECT_EQ(formula::ReplaceArgument(c.in, c.value), c.out) << c.in;
+}
+
+// The length of Replace argument's result, found from the counts of the
+// letters, is the length of the text built, also where the value holds the
+// letters again, near or inside function names, and saturates rather than
+// wraps.
+TEST(FormulaText, ArgumentLengthIsTheBuiltLength) {
+  std::mt19937 random(36);
+  const QString alphabet = QStringLiteral("KkXxEPFIWDAYexp (1+)");
+  const auto text = [&](int longest) {
+    QString t;
+    const int n = std::uniform_int_distribution<int>(0, longest)(random);
+    for (int i = 0; i < n; ++i)
+      t += alphabet[std::uniform_int_distribution<qsizetype>(0, alphabet.size() - 1)(random)];
+    return t;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const QString formula = text(12), value = text(6);
+    EXPECT_EQ(formula::ArgumentLength(formula, value),
+              formula::ReplaceArgument(formula, value).size())
+        << formula.toStdString() << " / " << value.toStdString();
+  }
+  EXPECT_EQ(formula::ArgumentLength(QStringLiteral("K+K"), QStringLiteral("kXx").repeated(100000)),
+            std::numeric_limits<qint64>::max());
 }
 
 TEST(FormulaText, DegreesToRadians) {
