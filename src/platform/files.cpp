@@ -76,21 +76,44 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 constexpr std::string_view kTempMark = ".orvalis-";
 constexpr std::string_view kTempEnd = ".tmp";
 constexpr std::size_t kTempLetters = 6;
+// What a temporary's name adds to the file's part.
+constexpr std::size_t kTempTail = kTempMark.size() + kTempLetters + kTempEnd.size();
 
 bool isAsciiLetterOrDigit(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 // Whether a name in a folder is one this service gives its temporaries: a
-// file's name, the mark, six letters or digits, the end.
+// file's name (whole characters of its start, where the whole name would be
+// too long), the mark, six letters or digits, the end.
 bool isServiceTemporary(std::string_view name) {
-  const std::size_t tail = kTempMark.size() + kTempLetters + kTempEnd.size();
-  if (name.size() <= tail) return false;
-  const std::string_view t = name.substr(name.size() - tail);
+  if (name.size() <= kTempTail) return false;
+  const std::string_view t = name.substr(name.size() - kTempTail);
   if (!t.starts_with(kTempMark) || !t.ends_with(kTempEnd)) return false;
   for (const char c : t.substr(kTempMark.size(), kTempLetters))
     if (!isAsciiLetterOrDigit(c)) return false;
-  return true;
+  const std::string_view file = name.substr(0, name.size() - kTempTail);
+  return QByteArrayView(file.data(), qsizetype(file.size())).isValidUtf8();
+}
+
+// The longest name the folder takes, in bytes.
+std::size_t longestName(const QByteArray& folder) {
+  const long n = ::pathconf(folder.constData(), _PC_NAME_MAX);
+  return n > 0 ? static_cast<std::size_t>(n) : 255;
+}
+
+// The part of a file's name (UTF-8) that its temporaries bear: the whole name
+// where the temporary's name fits the folder's longest, else as many whole
+// characters of its start as fit (one at least).
+QByteArray temporaryPart(const QByteArray& name, std::size_t longest) {
+  const std::size_t room = longest > kTempTail ? longest - kTempTail : 0;
+  if (name.size() <= qsizetype(room)) return name;
+  const auto continues = [&](qsizetype i) { return (uchar(name[i]) & 0xC0) == 0x80; };
+  qsizetype cut = qsizetype(room);
+  while (cut > 0 && continues(cut)) --cut;
+  if (cut == 0)  // not even the first character fits: it alone
+    for (cut = 1; cut < name.size() && continues(cut); ++cut) {}
+  return name.left(cut);
 }
 
 enum class Lock { Taken, Held, Unsupported };
@@ -164,14 +187,19 @@ void syncFolder(const QByteArray& folder) {
 // Creates a new temporary file beside target and locks it; -1 (errno telling
 // why) when none can be made.
 int createTemporary(const QString& target, QByteArray* name) {
+  const QByteArray folder = folderOf(target);
+  const QByteArray start =
+      folder + '/' +
+      temporaryPart(QFile::encodeName(QFileInfo(target).fileName()), longestName(folder)) +
+      kTempMark.data();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    QString letters;
+    QByteArray letters;
     for (std::size_t i = 0; i < kTempLetters; ++i) {
       static const char kAlphabet[] =
           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-      letters += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(62)]);
+      letters += kAlphabet[QRandomGenerator::global()->bounded(62)];
     }
-    *name = QFile::encodeName(target) + kTempMark.data() + letters.toLatin1() + kTempEnd.data();
+    *name = start + letters + kTempEnd.data();
     const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;

@@ -34,7 +34,10 @@ void TellNotWritten(const QString& path, const QString& reason);
 // takes the file's place. Both writers first remove, from the folder they
 // write into, what a write stopped in the middle left behind: the temporary
 // files that only this service makes (a file's name, ".orvalis-", six letters
-// or digits, ".tmp") and that no live writer holds.
+// or digits, ".tmp") and that no live writer holds. Where that would be
+// longer than the longest name the folder takes, the temporary bears as many
+// whole characters of the file's name as fit, so every file that can be
+// named can be written.
 
 // The bytes of a file; nothing when it is not a readable file (no message).
 std::optional<QByteArray> ReadAll(const QString& path);

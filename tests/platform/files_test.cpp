@@ -239,6 +239,51 @@ TEST_F(FilesTest, DeadTemporariesOfTheServiceGoAtTheNextWriteIntoTheirFolder) {
   EXPECT_EQ(contents(file("written.txt")), "ab");
 }
 
+// A temporary's name fits the longest name the folder takes (255 bytes
+// here): where the file's name leaves no room for the temporary's 19 bytes,
+// it bears as many whole characters of the name's start as fit, never part of
+// one. So a name of 255 bytes saves, as do 80 CJK characters (244 bytes). A
+// dead temporary of such a name goes at the next write; a name whose file's
+// part ends inside a character is none of the service's and stays.
+TEST_F(FilesTest, NamesAsLongAsTheFolderTakesAreWritten) {
+  ASSERT_EQ(::pathconf(QFile::encodeName(dir_.path()).constData(), _PC_NAME_MAX), 255);
+  const QString han(78, QChar(0x6587));  // 234 bytes
+  const struct {
+    QString name, part;  // the file's name, and the part its temporary bears
+  } cases[] = {
+      {QString(255, QLatin1Char('n')), QString(236, QLatin1Char('n'))},
+      {han + QString(2, QChar(0x6587)) + QStringLiteral(".txt"), han},
+      // é is two bytes: the 236th byte is the second of one
+      {QString(235, QLatin1Char('m')) + QString(5, QChar(0xE9)), QString(235, QLatin1Char('m'))},
+      {QString(236, QLatin1Char('w')), QString(236, QLatin1Char('w'))},
+  };
+  QString temporary;
+  files::setStepHookForTesting([&](files::Step step, const QString& p) {
+    if (step == files::Step::Synced) temporary = QFileInfo(p).fileName();
+  });
+  for (const auto& c : cases) {
+    EXPECT_TRUE(files::WriteAll(file(c.name), "saved")) << c.name.size();
+    EXPECT_EQ(contents(file(c.name)), "saved");
+    const QRegularExpression ours(QRegularExpression::escape(c.part) +
+                                  QStringLiteral(R"(\.orvalis-[A-Za-z0-9]{6}\.tmp)"));
+    EXPECT_TRUE(ours.match(temporary).hasMatch()) << temporary.toStdString();
+    EXPECT_LE(QFile::encodeName(temporary).size(), 255);
+  }
+  EXPECT_TRUE(boxes_.shown().empty());
+
+  const QByteArray start = QFile::encodeName(file(han));
+  const QByteArray dead = start + ".orvalis-aB3dE9.tmp";
+  const QByteArray near = start + "\xE6\x96" + ".orvalis-aB3dE9.tmp";
+  for (const QByteArray& name : {dead, near}) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ::close(fd);
+  }
+  EXPECT_TRUE(files::WriteAll(file(QStringLiteral("a.txt")), "a"));
+  EXPECT_NE(::access(dead.constData(), F_OK), 0);
+  EXPECT_EQ(::access(near.constData(), F_OK), 0);
+}
+
 // Every write is synced: the file's data before it takes the old one's place,
 // then the folder, once the new name is in it.
 TEST_F(FilesTest, EveryWriteSyncsTheDataThenTheFolder) {
