@@ -15,6 +15,7 @@
 #include <climits>
 
 #include "graph/historyrows.h"
+#include "platform/accessibletext.h"
 #include "platform/desktop.h"
 
 namespace {
@@ -189,12 +190,9 @@ QRect HistoryView::characterRect(qsizetype offset) const {
 std::pair<qsizetype, qsizetype> HistoryView::pieceAround(
     qsizetype offset, QTextBoundaryFinder::BoundaryType type) const {
   const qsizetype line = lineOf(offset), start = lineStart(line), length = lineLength(line);
-  QTextBoundaryFinder finder(type, QStringView(text_).mid(start, length));
-  finder.setPosition(offset - start);
-  const qsizetype from = finder.isAtBoundary() ? offset - start : finder.toPreviousBoundary();
-  finder.setPosition(offset - start);
-  const qsizetype to = finder.toNextBoundary();
-  return {start + std::max<qsizetype>(0, from), start + (to < 0 ? length : to)};
+  const auto [from, to] =
+      accessibletext::pieceAround(QStringView(text_).mid(start, length), offset - start, type);
+  return {start + from, start + to};
 }
 
 qsizetype HistoryView::offsetAt(QPoint pos) const {

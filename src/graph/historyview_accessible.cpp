@@ -4,13 +4,13 @@
 // text may be many megabytes long: every piece asked for is found within its
 // line, never by going through the whole text.
 #include <QAccessibleWidget>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 #include "graph/historyview.h"
+#include "platform/accessibletext.h"
 
-class HistoryAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class HistoryAccessible : public QAccessibleWidget, public accessibletext::Interface {
  public:
   explicit HistoryAccessible(HistoryView* view)
       : QAccessibleWidget(view, QAccessible::EditableText) {}
@@ -55,32 +55,9 @@ class HistoryAccessible : public QAccessibleWidget, public QAccessibleTextInterf
   // ---- the text ----
 
   QString text(int start, int end) const override {
-    const int n = characterCount();
-    start = std::clamp(start, 0, n);
-    end = std::clamp(end, start, n);
-    return view()->toPlainText().mid(start, end - start);
+    return accessibletext::slice(view()->toPlainText(), start, end);
   }
   int characterCount() const override { return int(view()->toPlainText().size()); }
-
-  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                       int* end) const override {
-    const auto [s, e] = piece(offset, type);
-    return answer(s, e, start, end);
-  }
-  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                           int* end) const override {
-    const int at = piece(offset, type).first;
-    if (at <= 0) return answer(-1, -1, start, end);
-    const auto [s, e] = piece(at - 1, type);
-    return answer(s, e, start, end);
-  }
-  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                          int* end) const override {
-    const int after = piece(offset, type).second;
-    if (after >= characterCount()) return answer(-1, -1, start, end);
-    const auto [s, e] = piece(after, type);
-    return answer(s, e, start, end);
-  }
 
   // ---- places on the screen ----
 
@@ -98,35 +75,17 @@ class HistoryAccessible : public QAccessibleWidget, public QAccessibleTextInterf
     view()->ensureVisible(end);
     view()->ensureVisible(start);
   }
-  // The whole text is in one face, without attributes of its own.
-  QString attributes(int offset, int* start, int* end) const override {
-    const bool inside = offset >= 0 && offset <= characterCount();
-    *start = inside ? 0 : -1;
-    *end = inside ? characterCount() : -1;
-    return QString();
-  }
 
  private:
   HistoryView* view() const { return static_cast<HistoryView*>(widget()); }
 
-  QString answer(int s, int e, int* start, int* end) const {
-    *start = s;
-    *end = e;
-    return s < 0 ? QString() : text(s, e);
-  }
-
-  // The piece of the text of a kind that holds the offset, [start, end).
-  std::pair<int, int> piece(int offset, QAccessible::TextBoundaryType type) const {
+  std::pair<int, int> piece(int offset, QAccessible::TextBoundaryType type) const override {
     const HistoryView& v = *view();
     const QString& all = v.toPlainText();
     const int n = int(all.size());
     if (type == QAccessible::NoBoundary) return {0, n};
     offset = std::clamp(offset, 0, n);
-    if (type == QAccessible::CharBoundary) {
-      if (offset >= n) return {n, n};
-      const bool pair = all[offset].isHighSurrogate() && offset + 1 < n;
-      return {offset, offset + (pair ? 2 : 1)};
-    }
+    if (type == QAccessible::CharBoundary) return accessibletext::characterAt(all, offset);
     if (offset == n && n > 0 && all[n - 1] == QLatin1Char('\n')) return {n, n};
     if (offset == n && n > 0) --offset;
     // A row or a line takes its line's end with it.
@@ -140,9 +99,7 @@ class HistoryAccessible : public QAccessibleWidget, public QAccessibleTextInterf
     const qsizetype line = v.lineOf(offset), start = v.lineStart(line), length = v.lineLength(line);
     if (type == QAccessible::ParagraphBoundary || offset - start >= length)
       return {int(start), withEnd(start + length)};
-    const auto [from, to] =
-        v.pieceAround(offset, type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                                : QTextBoundaryFinder::Sentence);
+    const auto [from, to] = v.pieceAround(offset, accessibletext::finderType(type));
     return {int(from), int(to)};
   }
 };

@@ -27,6 +27,7 @@
 
 #include "platform/busycursor.h"
 #include "platform/textblocks.h"
+#include "shell/textbox_accessible.h"
 
 namespace {
 
@@ -102,7 +103,9 @@ class WholeTextKeeper : public QValidator {
 
   State validate(QString& text, int& pos) const override;
   void replaceSelection(const QString& text);
-  bool drawsInParts() const { return box_->echoMode() == QLineEdit::NoEcho; }
+  bool drawsInParts() const { return inParts_; }
+  QRect characterRect(qsizetype at) const;
+  qsizetype positionAt(QPoint at) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -139,6 +142,8 @@ class WholeTextKeeper : public QValidator {
   Part layOut(qsizetype from, qsizetype length) const;
   QStyleOptionFrame panel() const;
   QRect lineRect(const QStyleOptionFrame& panel) const;
+  // The part of the text drawn, and where its start is drawn in the box.
+  Part drawn(qreal* left) const;
   void showCaret(qreal width);
   void showAtRight(qsizetype at, qreal width);
   void keepOriginNear(const Part& p);
@@ -146,6 +151,7 @@ class WholeTextKeeper : public QValidator {
   void paint();
 
   QLineEdit* box_;
+  mutable bool inParts_ = false;  // the box holds a long text and draws it itself
   std::vector<Step> undo_, redo_;
   QString last_;                       // the text before the change being told
   bool edited_ = false, own_ = false;  // own_: the box is setting the text itself
@@ -169,14 +175,23 @@ WholeTextKeeper::WholeTextKeeper(QLineEdit* box) : QValidator(box), box_(box), l
   };
   connect(box, &QLineEdit::cursorPositionChanged, this, repaint);
   connect(box, &QLineEdit::selectionChanged, this, repaint);
+  InstallAccessibleText(box);
 }
 
 QValidator::State WholeTextKeeper::validate(QString& text, int&) const {
   // The line edit asks before it lays a changed text out: a long text it
-  // shows as nothing at all (its echo mode for hidden texts), and the box
-  // draws the part of it around the caret instead.
-  const auto mode = text.size() > kLongText ? QLineEdit::NoEcho : QLineEdit::Normal;
-  if (box_->echoMode() != mode) box_->setEchoMode(mode);
+  // lays out as nothing at all (its echo mode for hidden texts), and the box
+  // draws the part of it around the caret instead. The box stays a box of
+  // plain text for input methods (the echo mode would tell them that its
+  // text is hidden and sensitive) and for assistive technology, which reads
+  // it through the box's own interface.
+  inParts_ = text.size() > kLongText;
+  const auto mode = inParts_ ? QLineEdit::NoEcho : QLineEdit::Normal;
+  if (box_->echoMode() != mode) {
+    const Qt::InputMethodHints hints = box_->inputMethodHints();
+    box_->setEchoMode(mode);
+    box_->setInputMethodHints(hints);
+  }
   return Acceptable;
 }
 
@@ -473,7 +488,7 @@ bool WholeTextKeeper::drop(QDropEvent* e) {
     return true;
   }
   const QPoint at = e->position().toPoint();
-  box_->setCursorPosition(drawsInParts() ? int(positionAt(at.x())) : box_->cursorPositionAt(at));
+  box_->setCursorPosition(int(positionAt(at)));
   e->acceptProposedAction();
   replaceSelection(text);
   return true;
@@ -527,11 +542,14 @@ QRect WholeTextKeeper::lineRect(const QStyleOptionFrame& o) const {
                r.width() - 2 * kHorizontalMargin, h);
 }
 
-// Scrolls as a line edit does: the caret to the left edge when it went left
-// of what is shown, to the right edge when it went right, and the end of the
-// text to the right edge when there is room after it. The scroll is kept as
-// a character (the origin) and the pixels of the part laid out from it that
-// lie left of the box.
+// Scrolls as a line edit does when it is drawn: the caret to the left edge
+// when it went left of what is shown, to the right edge when it went right,
+// and the end of the text to the right edge when there is room after it. The
+// view is whole after the first drawing that follows a change: a later one
+// may redraw only the caret's place (as the caret blinks), and a view still
+// moving then would show a sliver of the text and no caret. The scroll is
+// kept as a character (the origin) and the pixels of the part laid out from
+// it that lie left of the box.
 void WholeTextKeeper::showCaret(qreal width) {
   const qsizetype size = box_->text().size();
   const qsizetype caret = box_->cursorPosition();
@@ -539,18 +557,15 @@ void WholeTextKeeper::showCaret(qreal width) {
   if (caret < origin_) {
     origin_ = caret;
     scroll_ = 0;
-    return;
+  } else if (caret - origin_ > kPart) {
+    return showAtRight(caret, width);
   }
-  if (caret - origin_ > kPart) return showAtRight(caret, width);
   const Part p = layOut(origin_, kPart);
-  const int x = qRound(p.line().cursorToX(int(caret - origin_)));
+  const int x = qRound(p.line().cursorToX(int(caret - p.from)));
   if (x - scroll_ >= width) return showAtRight(caret, width);
-  if (x - scroll_ < 0) {
-    scroll_ = x;
-  } else if (p.from + p.length == size &&
-             qRound(p.line().naturalTextWidth()) + 1 - scroll_ < width) {
+  if (x - scroll_ < 0) scroll_ = x;
+  if (p.from + p.length == size && qRound(p.line().naturalTextWidth()) + 1 - scroll_ < width)
     return showAtRight(size, width);
-  }
   keepOriginNear(p);
 }
 
@@ -581,6 +596,37 @@ qsizetype WholeTextKeeper::positionAt(int x) const {
   return p.from + p.line().xToCursor(x - r.left() + left, QTextLine::CursorBetweenCharacters);
 }
 
+qsizetype WholeTextKeeper::positionAt(QPoint at) const {
+  return drawsInParts() ? positionAt(at.x()) : box_->cursorPositionAt(at);
+}
+
+WholeTextKeeper::Part WholeTextKeeper::drawn(qreal* left) const {
+  if (drawsInParts()) {
+    *left = lineRect(panel()).left() - scroll_;
+    return layOut(origin_, kPart);
+  }
+  // A short text as the line edit draws it: its caret is in the middle of
+  // the caret's rectangle it gives input methods.
+  Part p = layOut(0, box_->text().size());
+  const QRectF caret = box_->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+  *left = caret.center().x() - p.line().cursorToX(box_->cursorPosition());
+  return p;
+}
+
+QRect WholeTextKeeper::characterRect(qsizetype at) const {
+  const QString& t = box_->text();
+  if (at < 0 || at >= t.size()) return QRect();
+  qreal left = 0;
+  const Part p = drawn(&left);
+  if (at < p.from || at >= p.from + p.length) return QRect();
+  const qsizetype next = std::min(nextCharacter(t, at), p.from + p.length);
+  const QRect line = lineRect(panel());
+  const QRect r = QRectF(QPointF(left + p.line().cursorToX(int(at - p.from)), line.top()),
+                         QPointF(left + p.line().cursorToX(int(next - p.from)), line.bottom() + 1))
+                      .toAlignedRect();
+  return r.intersects(line) ? r : QRect();
+}
+
 void WholeTextKeeper::paint() {
   QPainter painter(box_);
   const QStyleOptionFrame o = panel();
@@ -590,9 +636,9 @@ void WholeTextKeeper::paint() {
   painter.setClipRect(style->subElementRect(QStyle::SE_LineEditContents, &o, box_)
                           .marginsRemoved(box_->textMargins()));
   showCaret(line.width());
-  const Part p = layOut(origin_, kPart);
-  const QPointF topLeft(line.left() - scroll_,
-                        line.top() - (p.line().ascent() - box_->fontMetrics().ascent()));
+  qreal left = 0;
+  const Part p = drawn(&left);
+  const QPointF topLeft(left, line.top() - (p.line().ascent() - box_->fontMetrics().ascent()));
   const QPalette& pal = box_->palette();
   painter.setPen(pal.text().color());
   QList<QTextLayout::FormatRange> selections;
@@ -694,4 +740,14 @@ void ClearText(QLineEdit* box) { box->setText(QString()); }
 bool DrawsInParts(const QLineEdit* box) {
   const WholeTextKeeper* k = keeperOf(box);
   return k && k->drawsInParts();
+}
+
+QRect CharacterRect(const QLineEdit* box, qsizetype offset) {
+  const WholeTextKeeper* k = keeperOf(box);
+  return k ? k->characterRect(offset) : QRect();
+}
+
+qsizetype PositionAt(QLineEdit* box, QPoint at) {
+  const WholeTextKeeper* k = keeperOf(box);
+  return k ? k->positionAt(at) : box->cursorPositionAt(at);
 }

@@ -14,7 +14,9 @@
 //   step;
 // - shows a long tooltip shortened.
 // Everything else (typing, the caret keys of a short text, the selection by
-// the mouse in a short text) is the line edit's own.
+// the mouse in a short text) is the line edit's own. Whatever its length, the
+// box is a box of plain text to input methods and to assistive technology,
+// which reads the whole text a piece at a time (textbox_accessible.h).
 #pragma once
 
 #include <QLineEdit>
@@ -38,3 +40,10 @@ void ClearText(QLineEdit* box);
 
 // Whether the box lays out only a part of its text (a long text).
 bool DrawsInParts(const QLineEdit* box);
+
+// Where the character at offset is drawn in the box, in the box's
+// coordinates: an empty rectangle when it is out of sight.
+QRect CharacterRect(const QLineEdit* box, qsizetype offset);
+
+// The position between characters nearest a point of the box.
+qsizetype PositionAt(QLineEdit* box, QPoint at);

@@ -1,8 +1,11 @@
 // The formula boxes with texts of any length: a long text is drawn a part at
 // a time and answers keys and the mouse as a line edit does; a paste, a
-// deleted selection or a run of typing is one step of the box's undo.
+// deleted selection or a run of typing is one step of the box's undo; the box
+// shows the text around its caret after every paste, and assistive
+// technology and input methods meet a plain editable text, never a hidden one.
 #include "shell/textbox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "platform/textblocks.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +350,189 @@ TEST(FormulaBox, ALongTooltipShowsItsStart) {
   QApplication::sendEvent(&b.edit, &tip);
   EXPECT_EQ(QToolTip::text(), QString(kLong, QLatin1Char('K')) + QChar(0x2026));
   QToolTip::hideText();
+}
+
+// Assistive technology reads a box of any length as a plain editable text,
+// as it reads a line edit: all of its characters, by ranges; its role and
+// states those of a line edit (no password field); and input methods are
+// told the box's own hints, never that its text is hidden.
+TEST(FormulaBox, IsAPlainEditableTextOfAllItsCharacters) {
+  QLineEdit reference(QStringLiteral("Sin(K)"));
+  reference.resize(300, 22);
+  reference.show();
+  QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(&reference);
+  for (const qsizetype n :
+       {qsizetype(40), qsizetype(kLong), qsizetype(10001), qsizetype(kLong) * 256}) {
+    for (const bool locked : {false, true}) {
+      SCOPED_TRACE(std::to_string(n) + " characters" + (locked ? ", locked" : ""));
+      Box b;
+      b.edit.setInputMethodHints(Qt::ImhPreferNumbers);
+      const QString text = LongFormula(n);
+      b.edit.setText(text);
+      b.edit.setReadOnly(locked);
+      reference.setReadOnly(locked);
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&b.edit);
+      ASSERT_NE(a, nullptr);
+      ASSERT_NE(a->textInterface(), nullptr);
+      EXPECT_EQ(a->role(), QAccessible::EditableText);
+      EXPECT_FALSE(a->state().passwordEdit);
+      const QAccessible::State mine = a->state(), its = plain->state();
+      EXPECT_TRUE(mine == its) << "the states of a line edit: " << std::hex
+                               << *reinterpret_cast<const quint64*>(&mine) << " "
+                               << *reinterpret_cast<const quint64*>(&its);
+      EXPECT_EQ(a->textInterface()->characterCount(), n);
+      EXPECT_EQ(a->text(QAccessible::Value), text);
+      EXPECT_EQ(a->textInterface()->text(0, int(n)), text);
+      EXPECT_EQ(a->textInterface()->text(int(n) - 3, int(n) + 5), text.right(3));
+      EXPECT_EQ(a->textInterface()->text(int(n / 2), int(n / 2) + 4), text.mid(n / 2, 4));
+      EXPECT_EQ(a->editableTextInterface() != nullptr, plain->editableTextInterface() != nullptr);
+      EXPECT_EQ(b.edit.inputMethodQuery(Qt::ImHints).toInt(), int(Qt::ImhPreferNumbers));
+      EXPECT_EQ(b.edit.inputMethodQuery(Qt::ImEnabled), reference.inputMethodQuery(Qt::ImEnabled));
+      EXPECT_EQ(b.edit.inputMethodQuery(Qt::ImSurroundingText).toString(), text);
+    }
+  }
+}
+
+// Characters, words and the line around an offset, and the pieces before and
+// after it, are found near the offset, in a text of any length.
+TEST(FormulaBox, AssistiveTechnologyReadsThePiecesAroundAnOffset) {
+  const QString head = QStringLiteral("Sin(x1) + 2.5*Cos(K) ");
+  for (const QString& far : {QString(), LongFormula(kLong * 256)}) {
+    Box b(far + head + QStringLiteral("\U0001D465"));
+    const int at = int(far.size()), n = int(b.edit.text().size());
+    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(&b.edit)->textInterface();
+    struct Piece {
+      int offset;
+      QAccessible::TextBoundaryType type;
+      enum { At, Before, After } where;
+      QString text;
+      int start;
+    };
+    const Piece pieces[] = {
+        {at + 1, QAccessible::CharBoundary, Piece::At, "i", at + 1},
+        {at + 21, QAccessible::CharBoundary, Piece::At, "\U0001D465", at + 21},
+        {n, QAccessible::CharBoundary, Piece::At, "", n},
+        {at + 5, QAccessible::WordBoundary, Piece::At, "x1", at + 4},
+        {at + 15, QAccessible::WordBoundary, Piece::At, "Cos", at + 14},
+        {at + 15, QAccessible::WordBoundary, Piece::Before, "*", at + 13},
+        {at + 15, QAccessible::WordBoundary, Piece::After, "(", at + 17},
+        {at + 11, QAccessible::CharBoundary, Piece::Before, "2", at + 10},
+        {at + 11, QAccessible::CharBoundary, Piece::After, "5", at + 12},
+        {n, QAccessible::CharBoundary, Piece::After, "", -1},
+    };
+    for (const Piece& p : pieces) {
+      SCOPED_TRACE("offset " + std::to_string(p.offset - at) + " after " + std::to_string(at));
+      int start = 0, end = 0;
+      const QString got = p.where == Piece::At ? t->textAtOffset(p.offset, p.type, &start, &end)
+                          : p.where == Piece::Before
+                              ? t->textBeforeOffset(p.offset, p.type, &start, &end)
+                              : t->textAfterOffset(p.offset, p.type, &start, &end);
+      EXPECT_EQ(got, p.text);
+      EXPECT_EQ(start, p.start);
+    }
+    // The box is one line.
+    int start = 0, end = 0;
+    EXPECT_EQ(t->textAtOffset(at + 3, QAccessible::LineBoundary, &start, &end).size(), n);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, n);
+  }
+}
+
+// Where assistive technology is told a character is drawn, the box finds
+// that character under the pointer: in a short text and in the part of a
+// long one in sight, at its start and at its end. A character out of sight
+// has no place.
+TEST(FormulaBox, CharactersAreWhereTheyAreDrawn) {
+  for (const qsizetype n : {qsizetype(2000), qsizetype(kLong) * 4}) {
+    for (const bool atEnd : {false, true}) {
+      SCOPED_TRACE(std::to_string(n) + (atEnd ? " characters, at the end" : " characters"));
+      Box b(LongFormula(n));
+      QTest::keyClick(&b.edit, atEnd ? Qt::Key_End : Qt::Key_Home);
+      b.edit.grab();  // scrolled as it is drawn
+      QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(&b.edit)->textInterface();
+      int inSight = 0;
+      const qsizetype caret = b.edit.cursorPosition();
+      for (qsizetype k = std::max<qsizetype>(0, caret - 80); k < std::min(n, caret + 80); ++k) {
+        const QRect r = CharacterRect(&b.edit, k);
+        if (r.isEmpty()) continue;
+        ++inSight;
+        ASSERT_TRUE(b.edit.contentsRect().intersects(r)) << k;
+        const QPoint under(r.left() + r.width() / 4, r.center().y());
+        ASSERT_EQ(PositionAt(&b.edit, under), k) << k;
+        ASSERT_EQ(t->characterRect(int(k)), QRect(b.edit.mapToGlobal(r.topLeft()), r.size()));
+        ASSERT_EQ(t->offsetAtPoint(b.edit.mapToGlobal(under)), k) << k;
+      }
+      EXPECT_GT(inSight, 20);
+      EXPECT_TRUE(CharacterRect(&b.edit, atEnd ? 0 : n - 1).isEmpty()) << "out of sight";
+      EXPECT_EQ(t->offsetAtPoint(b.edit.mapToGlobal(QPoint(-5, 5))), -1);
+    }
+  }
+}
+
+// Assistive technology edits as the user does: each edit at once, one step
+// of the box's undo; a locked box takes none.
+TEST(FormulaBox, EditsByAssistiveTechnologyAreStepsOfTheUndo) {
+  const QString text = LongFormula(kLong * 64);
+  Box b(text);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&b.edit);
+  QAccessibleEditableTextInterface* e = a->editableTextInterface();
+  ASSERT_NE(e, nullptr);
+  e->replaceText(0, 3, QStringLiteral("Sin(K)"));
+  EXPECT_EQ(b.edit.text(), "Sin(K)" + text.mid(3));
+  e->deleteText(6, int(b.edit.text().size()));
+  EXPECT_EQ(b.edit.text(), "Sin(K)");
+  e->insertText(6, text);
+  EXPECT_EQ(b.edit.text(), "Sin(K)" + text);
+  a->setText(QAccessible::Value, QStringLiteral("Cos(K)"));
+  EXPECT_EQ(b.edit.text(), "Cos(K)");
+  for (const QString& back :
+       {"Sin(K)" + text, QStringLiteral("Sin(K)"), "Sin(K)" + text.mid(3), text}) {
+    key(&b.edit, QKeySequence::Undo);
+    EXPECT_EQ(b.edit.text(), back);
+  }
+  b.edit.setReadOnly(true);
+  e->insertText(0, QStringLiteral("K"));
+  a->setText(QAccessible::Value, QString());
+  EXPECT_EQ(b.edit.text(), text);
+}
+
+// After every paste the box shows the text around its caret, with the caret:
+// a long text over a short one, a short one over a long one, a long one into
+// an emptied box that held a longer one. The screen is read as it was left
+// by the paste's drawing.
+TEST(FormulaBox, ThePasteShowsTheTextAroundTheCaret) {
+  Box b;
+  b.edit.activateWindow();
+  b.edit.setFocus();
+  for (const qsizetype n : {qsizetype(kLong) * 128, qsizetype(kLong) * 512, qsizetype(0),
+                            qsizetype(kLong) * 128, qsizetype(kLong) + 1, qsizetype(200)}) {
+    SCOPED_TRACE(std::to_string(n) + " characters");
+    if (n == 0) {
+      ClearText(&b.edit);
+      continue;
+    }
+    QGuiApplication::clipboard()->setText(LongFormula(n));
+    key(&b.edit, QKeySequence::SelectAll);
+    key(&b.edit, QKeySequence::Paste);
+    QApplication::processEvents();
+    EXPECT_GT(InkColumnsShown(&b.edit), b.edit.width() / 2);
+    EXPECT_EQ(b.edit.cursorPosition(), n);
+    EXPECT_FALSE(CharacterRect(&b.edit, n - 1).isEmpty()) << "the caret is in sight";
+  }
+}
+
+// A box that has the focus goes away with its window: the focus it loses on
+// the way asks nothing of the line edit the box no longer is.
+TEST(FormulaBox, GoesAwayWithTheFocus) {
+  for (const qsizetype n : {qsizetype(40), qsizetype(kLong) * 2}) {
+    auto* box = WholeText(new QLineEdit(LongFormula(n)));
+    box->show();
+    box->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+    box->setFocus();
+    EXPECT_TRUE(box->hasFocus());
+    delete box;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // wider than its control, no two visible captions run into each other, and no
 // indicator of a check box or option button is cut. The windows that open
 // centred do, the Functions lists take only picked names, Graph Mode's history
-// box wraps and copies as a text box does, and bold text shows bold.
+// box wraps and copies as a text box does, the formula boxes stay plain
+// readable boxes with texts of any length, and bold text shows bold.
 #include "analysis/frmanaliza.h"
 #include "calculators/form1.h"
 #include "calculators/frmcomplex.h"
@@ -20,9 +21,11 @@
 #include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "shell/frmabout.h"
+#include "shell/textbox.h"
 #include "support/testsupport.h"
 #include "valuetable/frmtabela.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -327,6 +330,79 @@ TEST_F(HistoryBoxInItsWindow, WrapsWithoutCuttingNumbersAndCopiesASelection) {
   desktop::setClipboardText(QString());
   QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(desktop::clipboardText(), text.mid(from, to - from));
+}
+
+// A formula box of a window, shown.
+struct FormulaBox {
+  const char* name;
+  std::function<QLineEdit*()> box;
+};
+
+const FormulaBox kFormulaBoxes[] = {
+    {"Evaluator_Text1", [] { return Forms::show<frmTast>().Text1; }},
+    {"Graph_txtY", [] { return Forms::show<frmFunc>().txtY; }},
+    {"Integral_Text4", [] { return Forms::show<frmIntegral>().Text4; }},
+    {"ValueTable_Text1", [] { return Forms::show<frmTabela>().Text1; }},
+};
+
+class LongFormulaBox : public WindowTest, public ::testing::WithParamInterface<FormulaBox> {};
+
+// A formula of 10,001 characters, pasted (or written by the keypad into
+// Graph Mode's locked box), is offered whole to assistive technology, in an
+// editable text that is no password field, and input methods are told the
+// box's hints as before.
+TEST_P(LongFormulaBox, IsReadWholeAndIsNoHiddenField) {
+  QLineEdit* box = GetParam().box();
+  const QVariant hints = box->inputMethodQuery(Qt::ImHints);
+  const QString formula = LongFormula(10001);
+  if (box->isReadOnly()) box->setText(formula);
+  else Paste(box, formula);
+  ASSERT_EQ(box->text(), formula);
+  ASSERT_TRUE(DrawsInParts(box));
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a->textInterface(), nullptr);
+  EXPECT_EQ(a->role(), QAccessible::EditableText);
+  EXPECT_FALSE(a->state().passwordEdit);
+  EXPECT_TRUE(a->state().editable);
+  EXPECT_EQ(a->textInterface()->characterCount(), 10001);
+  EXPECT_EQ(a->textInterface()->text(0, 10001), formula);
+  EXPECT_EQ(a->text(QAccessible::Value), formula);
+  EXPECT_EQ(box->inputMethodQuery(Qt::ImHints), hints);
+  EXPECT_FALSE(Qt::InputMethodHints(box->inputMethodQuery(Qt::ImHints).toInt()) &
+               (Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, LongFormulaBox, ::testing::ValuesIn(kFormulaBoxes),
+                         [](const ::testing::TestParamInfo<FormulaBox>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// After each paste, over a shorter text, over a longer one, or into a box
+// emptied after a longer text, the Evaluator's and the Value Table's boxes
+// show the text around the caret and the caret, as the window is drawn once
+// after the paste.
+class PastedFormula : public WindowTest {};
+
+TEST_F(PastedFormula, ShowsTheTextAroundTheCaret) {
+  constexpr qsizetype kMB = 1 << 20;
+  for (const FormulaBox& b : {kFormulaBoxes[0], kFormulaBoxes[3]}) {
+    QLineEdit* box = b.box();
+    box->window()->activateWindow();
+    box->setFocus();
+    for (const qsizetype n : {kMB, 4 * kMB, qsizetype(0), kMB, qsizetype(40001)}) {
+      SCOPED_TRACE(std::string(b.name) + ", " + std::to_string(n) + " characters");
+      if (n == 0) {
+        ClearText(box);
+        continue;
+      }
+      Paste(box, LongFormula(n));
+      QApplication::processEvents();
+      ASSERT_EQ(box->cursorPosition(), n);
+      EXPECT_GT(InkColumnsShown(box), box->width() / 2);
+      EXPECT_FALSE(CharacterRect(box, n - 1).isEmpty()) << "the caret is in sight";
+    }
+  }
 }
 
 TEST(WindowFonts, TahomaAndMsSansSerifComeFromTheWineFontsTimesFromLiberation) {

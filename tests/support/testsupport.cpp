@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 
 void WindowTest::SetUp() {
@@ -63,4 +65,20 @@ void Paste(QLineEdit* box, const QString& text) {
   QGuiApplication::clipboard()->setText(text);
   box->selectAll();
   QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+int InkColumnsShown(QWidget* box) {
+  const QRect r = box->contentsRect().adjusted(3, 4, -3, -4);
+  const QPoint at = box->mapTo(box->window(), r.topLeft());
+  const QImage shown =
+      box->screen()
+          ->grabWindow(box->window()->winId(), at.x(), at.y(), r.width(), r.height())
+          .toImage();
+  int columns = 0;
+  for (int x = 0; x < shown.width(); ++x) {
+    int y = 0;
+    while (y < shown.height() && qGray(shown.pixel(x, y)) >= 128) ++y;
+    columns += y < shown.height();
+  }
+  return columns;
 }

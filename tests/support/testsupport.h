@@ -41,3 +41,8 @@ QString LongSum(const QString& variable = QStringLiteral("K"));
 QString LongFormula(qsizetype n, const QString& variable = QStringLiteral("K"));
 // Pastes text over a box's text through the clipboard, as the user would.
 void Paste(QLineEdit* box, const QString& text);
+
+// How many columns of pixels inside a text box hold ink (darker than mid
+// grey), as the screen shows the box now: as its window was last drawn,
+// nothing drawn again for the asking (as grab() would). Its frame is left out.
+int InkColumnsShown(QWidget* box);
