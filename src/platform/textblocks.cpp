@@ -167,12 +167,16 @@ QString plainText(const QTextDocument& doc) {
   return out;
 }
 
-void joinParagraphs(QTextDocument* doc) {
+void joinParagraphs(QTextDocument* doc, Breaks which) {
   const bool undo = doc->isUndoRedoEnabled();
   doc->setUndoRedoEnabled(false);
   std::vector<int> breaks;  // the positions of the blocks that continue
-  for (QTextBlock b = doc->begin().next(); b.isValid(); b = b.next())
-    if (continues(b)) breaks.push_back(b.position());
+  for (QTextBlock b = doc->begin().next(); b.isValid(); b = b.next()) {
+    if (!continues(b)) continue;
+    // The last character before the break.
+    if (which == Breaks::AfterSpaces && !doc->characterAt(b.position() - 2).isSpace()) continue;
+    breaks.push_back(b.position());
+  }
   QTextCursor c(doc);
   c.beginEditBlock();
   for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {

@@ -66,8 +66,12 @@ void splitLongBlocks(QTextDocument* doc);
 QString plainText(const QTextDocument& doc);
 
 // Joins the blocks of each paragraph into one block: the document as it came,
-// for a copy that is never laid out (the clipboard's). Not undoable.
-void joinParagraphs(QTextDocument* doc);
+// for a copy that is never laid out (the clipboard's), or laid out once (a
+// printout). Not undoable. AfterSpaces keeps the cuts within a run without a
+// space, which would be wrapped anywhere at a cost that grows with the square
+// of its length.
+enum class Breaks { All, AfterSpaces };
+void joinParagraphs(QTextDocument* doc, Breaks which = Breaks::All);
 
 // The position of the character at a position of the document: the position
 // itself, or the one after when it falls on the break between two blocks of
