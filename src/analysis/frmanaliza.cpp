@@ -8,6 +8,7 @@
 #include "platform/longwork.h"
 #include "platform/msgbox.h"
 #include "platform/textblocks.h"
+#include "platform/textblocksedit.h"
 #include "shell/textbox.h"
 
 #include <QCheckBox>
@@ -201,14 +202,13 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   });
 
   // The analysis text and the progress bar.
-  txtroot = new QPlainTextEdit(this);
+  txtroot = new PlainTextBlocksEdit(this);
   txtroot->setObjectName(QStringLiteral("txtroot"));
   txtroot->setGeometry(place(150, 3480, 5535, 2011));
   txtroot->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtroot->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   txtroot->viewport()->setMouseTracking(true);
   txtroot->viewport()->installEventFilter(this);
-  textblocks::keepParagraphs(txtroot->document());
   pb1 = new QProgressBar(this);
   pb1->setObjectName(QStringLiteral("pb1"));
   pb1->setGeometry(place(135, 5510, 5535, 135));
@@ -250,7 +250,7 @@ frmAnaliza::frmAnaliza() : SkinnedWindow(QStringLiteral("frmAnaliza")) {
   Text16 = hiddenBox("Text16");
   lblroot = new QLabel(this);
   hide(lblroot, "lblroot");
-  rtfroot = new QTextEdit(this);
+  rtfroot = new TextBlocksEdit(this);
   hide(rtfroot, "rtfroot");
   auto hiddenButton = [this, &hide](const char* name, const QString& caption,
                                     void (frmAnaliza::*proc)()) {

@@ -18,6 +18,8 @@
 #include "platform/commondialog.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "platform/textblocks.h"
+#include "platform/textblocksedit.h"
 
 namespace {
 
@@ -81,7 +83,7 @@ PlotLabels::PlotLabels(frmFunc* window) : QObject(window), w_(window) {
   frmText->setFont(tahoma);
   frmText->setAutoFillBackground(true);
   frmText->hide();
-  Text2 = named(new QTextEdit(frmText), "Text2", place(210, 285, 3615, 570));
+  Text2 = named(new TextBlocksEdit(frmText), "Text2", place(210, 285, 3615, 570));
   Text2->setAcceptRichText(false);
   Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text2->setFont(designFont("Arial", 8.25));
@@ -127,14 +129,14 @@ void PlotLabels::Command3_Click() {
            vbOKOnly | vbInformation);
     return;
   }
-  Text2->setPlainText(LabelText(w_->txtY->text(), w_->txtX->text()));
+  textblocks::setPlainText(Text2->document(), LabelText(w_->txtY->text(), w_->txtX->text()));
   state().TextSW = -1;
   frmText->show();
   frmText->raise();
 }
 
 void PlotLabels::cmdLabel_Click() {
-  if (Text2->toPlainText().isEmpty()) {
+  if (Text2->document()->isEmpty()) {
     MsgBox(QStringLiteral("Enter Graph Label text."), vbOKOnly | vbInformation);
     return;
   }
@@ -144,7 +146,7 @@ void PlotLabels::cmdLabel_Click() {
 void PlotLabels::ShowLabelPreview() {
   frmText->hide();
   if (state().TextSW != -1) return;
-  const QString text = Text2->toPlainText();
+  const QString text = labelText();
   const QFontMetrics fm(picMCRBox->font);
   const int width = twips(fm.horizontalAdvance(text)) + 40;
   const int height = twips(fm.height()) + 40;
@@ -157,6 +159,8 @@ void PlotLabels::ShowLabelPreview() {
   picMCRBox->raise();
   picMCRBox->update();
 }
+
+QString PlotLabels::labelText() const { return textblocks::plainText(*Text2->document()); }
 
 void PlotLabels::cmdTextCancel_Click() {
   frmText->hide();
@@ -230,7 +234,7 @@ void PlotLabels::daLabele() {
   const bool was = plotTransparent;
   plotTransparent = Check1->isChecked();
   plotFore = rt::ColorFromBgr(state().LabelColour);
-  RotateText(Angle(txtAngle->text()), Text2->toPlainText());
+  RotateText(Angle(txtAngle->text()), labelText());
   state().TextSW = 0;
   plotTransparent = was;
   neLabel();

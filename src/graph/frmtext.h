@@ -74,5 +74,7 @@ class PlotLabels : public QObject {
 
  private:
   void ShowLabelPreview();
+  // The label box's text, its long lines whole.
+  QString labelText() const;
   frmFunc* w_;
 };

@@ -5,6 +5,7 @@
 #include "notepad/modontop.h"
 #include "platform/desktop.h"
 #include "platform/msgbox.h"
+#include "platform/textblocks.h"
 #include "shell/skin.h"
 
 #include <QApplication>
@@ -302,7 +303,7 @@ void frmansi::Command2_Click() {
   QTextCursor cursor = pad->rt1->textCursor();
   QTextCharFormat format = pad->rt1->currentCharFormat();
   if (!Combo1->currentText().isEmpty()) format.setFontFamilies({Combo1->currentText()});
-  cursor.insertText(Text1->text(), format);
+  textblocks::insertText(cursor, Text1->text(), format);
   pad->rt1->setTextCursor(cursor);
 }
 

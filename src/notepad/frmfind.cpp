@@ -5,6 +5,7 @@
 #include "notepad/textfind.h"
 #include "platform/busycursor.h"
 #include "platform/msgbox.h"
+#include "platform/textblocks.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,21 +24,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text) 
   auto* b = new QPushButton(text, parent);
   b->setObjectName(QString::fromLatin1(name));
   return b;
-}
-
-// The first match at or after `start` in the document, or -1. Searches block
-// by block (a match never spans a paragraph break unless the searched text
-// itself holds one), so that no search copies a long document.
-qsizetype findInDocument(const QTextDocument& doc, const QString& what, qsizetype start,
-                         int options) {
-  if (start < 0) start = 0;
-  if (what.contains(u'\n')) return textfind::Find(doc.toPlainText(), what, start, options);
-  for (QTextBlock block = doc.findBlock(int(start)); block.isValid(); block = block.next()) {
-    const qsizetype offset = start > block.position() ? start - block.position() : 0;
-    const qsizetype at = textfind::Find(block.text(), what, offset, options);
-    if (at >= 0) return block.position() + at;
-  }
-  return -1;
 }
 
 }  // namespace
@@ -104,12 +90,14 @@ void frmFind::setReplaceEnabled(bool on) {
 
 void frmFind::search(qsizetype start) {
   MathPad* pad = Forms::ifLoaded<MathPad>();
-  const QString what = Text1->text();
-  position_ = pad ? findInDocument(*pad->rt1->document(), what, start, options()) : -1;
+  const textfind::DocumentMatch match =
+      pad ? textfind::FindInDocument(*pad->rt1->document(), Text1->text(), int(start), options())
+          : textfind::DocumentMatch{};
+  position_ = match.start;
   if (position_ < 0) return;
   QTextCursor c = pad->rt1->textCursor();
-  c.setPosition(int(position_));
-  c.setPosition(int(position_ + what.size()), QTextCursor::KeepAnchor);
+  c.setPosition(match.start);
+  c.setPosition(match.end, QTextCursor::KeepAnchor);
   pad->rt1->setTextCursor(c);
 }
 
@@ -141,30 +129,33 @@ void frmFind::FindNextButton_Click() {
 
 void frmFind::FindNext() { FindNextButton_Click(); }
 
-void frmFind::replaceSelection(MathPad& pad) {
+int frmFind::replaceSelection(MathPad& pad) {
   QTextCursor c = pad.rt1->textCursor();
-  c.insertText(Text2->text());
+  textblocks::insertText(c, Text2->text());
   pad.rt1->setTextCursor(c);
+  return c.position();
 }
 
 void frmFind::ReplaceButton_Click() {
   MathPad* pad = Forms::ifLoaded<MathPad>();
   if (Text1->text().isEmpty() || !pad) return;
   replaceSelection(*pad);
-  search(position_ + 1);
+  // From the character after the one at the search position (the break
+  // before a block that a long replacement began is none).
+  search(textblocks::characterAt(*pad->rt1->document(), int(position_)) + 1);
   afterSearch();
 }
 
 void frmFind::ReplaceAllButton_Click() {
   MathPad* pad = Forms::ifLoaded<MathPad>();
   if (Text1->text().isEmpty() || !pad) return;
-  const qsizetype step = Text2->text().size();
   const BusyCursor busy;
-  // One edit step: the whole replacement undoes at once.
+  // One edit step: the whole replacement undoes at once. Each search starts
+  // just after the replacement before it.
   QTextCursor edit(pad->rt1->document());
   edit.beginEditBlock();
-  replaceSelection(*pad);
-  for (search(position_ + step); position_ >= 0; search(position_ + step)) replaceSelection(*pad);
+  search(replaceSelection(*pad));
+  while (position_ >= 0) search(replaceSelection(*pad));
   edit.endEditBlock();
   setReplaceEnabled(false);
   MsgBox(QStringLiteral("Done replacing."), vbOKOnly);

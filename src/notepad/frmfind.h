@@ -58,8 +58,8 @@ class frmFind : public Form {
   // Reports a search that found nothing; otherwise gives the notepad the focus.
   void afterSearch();
   void setReplaceEnabled(bool on);
-  // The notepad's selection becomes Text2's text.
-  void replaceSelection(MathPad& pad);
+  // The notepad's selection becomes Text2's text; the position after it.
+  int replaceSelection(MathPad& pad);
 
   qsizetype position_ = 0;
 };

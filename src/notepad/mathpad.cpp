@@ -11,6 +11,7 @@
 #include "platform/msgbox.h"
 #include "platform/rtf.h"
 #include "platform/textblocks.h"
+#include "platform/textblocksedit.h"
 #include "shell/modrecent.h"
 #include "shell/skin.h"
 
@@ -65,7 +66,7 @@ MathPad::MathPad() : Form(QStringLiteral("MathPad")) {
   // The document box keeps the window's smallest useful size.
   setMinimumSize(rt::TwipsToPx(8850), rt::TwipsToPx(2235));
 
-  rt1 = new QTextEdit(this);
+  rt1 = new TextBlocksEdit(this);
   rt1->setObjectName(QStringLiteral("rt1"));
   rt1->setFont(designedFont());
   rt1->setAcceptRichText(true);
@@ -180,9 +181,10 @@ bool MathPad::askBeforeClosing() {
 
 // ---- Reading and writing ----------------------------------------------------
 
-std::unique_ptr<QTextDocument> MathPad::newDocument() {
+std::unique_ptr<QTextDocument> MathPad::newDocument(const QString& text) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setDefaultFont(rt1->font());
+  if (!text.isEmpty()) doc->setPlainText(text);
   return doc;
 }
 
@@ -190,9 +192,7 @@ std::unique_ptr<QTextDocument> MathPad::readFile(const QString& path, bool quiet
   if (!notepad::isRichTextPath(path)) {
     const std::optional<QString> text = files::ReadPlainText(path);
     if (!text) return nullptr;
-    auto doc = newDocument();
-    doc->setPlainText(*text);
-    return doc;
+    return newDocument(*text);
   }
   const std::optional<QByteArray> data = files::ReadAll(path);
   if (!data) return nullptr;
@@ -224,7 +224,7 @@ void MathPad::replaceDocument(std::unique_ptr<QTextDocument> doc) {
   const bool ours = old->parent() == rt1;  // the box deletes a document of its own itself
   doc->setParent(rt1);
   rt1->setDocument(doc.get());
-  textblocks::keepParagraphs(doc.release());  // taking a document counts as a change of all of it
+  textblocks::hold(doc.release());
   if (ours) old->deleteLater();
   rt1->moveCursor(QTextCursor::Start);
   rt1_Change();
@@ -349,18 +349,25 @@ void MathPad::mnucontents_Click() {
 
 bool MathPad::ReceiveText(const QString& text) {
   if (!askToSave(kAskOpen, vbYesNoCancel, QString(), &MathPad::mnuSave_Click)) return false;
-  setCurrentFile(QString());
-  rt1->setPlainText(text);
+  showText(text);
   return true;
 }
 
 bool MathPad::ReceiveFile(const QString& path) {
   if (!askToSave(kAskOpen, vbYesNoCancel, QString(), &MathPad::mnuSave_Click)) return false;
+  const BusyCursor busy;
   const std::optional<QString> text = files::ReadPlainText(path);
   if (!text) return false;
-  setCurrentFile(QString());
-  rt1->setPlainText(*text);
+  showText(*text);
   return true;
+}
+
+// A handed-over text takes the place of the document as a plain-text file
+// does when it is opened, untitled.
+void MathPad::showText(const QString& text) {
+  const BusyCursor busy(text.size() >= textblocks::BusyLength);
+  setCurrentFile(QString());
+  replaceDocument(newDocument(text));
 }
 
 // ---- Window settings ----------------------------------------------------------

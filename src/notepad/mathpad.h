@@ -155,7 +155,9 @@ class MathPad : public Form {
   // Puts a document read from path on screen as the current file.
   void showFile(std::unique_ptr<QTextDocument> doc, const QString& path);
   void replaceDocument(std::unique_ptr<QTextDocument> doc);
-  std::unique_ptr<QTextDocument> newDocument();
+  // An empty document in the box's font, or one holding a plain text.
+  std::unique_ptr<QTextDocument> newDocument(const QString& text = QString());
+  void showText(const QString& text);
   bool openPath(const QString& path, bool quiet);
   bool saveAndShow(const QString& path);
   void keepOnScreen();

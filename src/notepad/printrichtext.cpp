@@ -1,6 +1,7 @@
 #include "notepad/printrichtext.h"
 
 #include "platform/msgbox.h"
+#include "platform/textblocks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -90,6 +91,8 @@ int PrintRichText(const QTextDocument& document, QPrinter& printer, double left,
 
   // Lay the document out again for the printer, one page per body height.
   std::unique_ptr<QTextDocument> doc(document.clone());
+  // A long paragraph prints as the one it is, wrapped where the page ends.
+  textblocks::joinParagraphs(doc.get(), textblocks::Breaks::AfterSpaces);
   doc->setDefaultFont(document.defaultFont());
   doc->documentLayout()->setPaintDevice(&printer);
   doc->setDocumentMargin(0);

@@ -4,6 +4,8 @@
 
 #include <QStringView>
 
+class QTextDocument;
+
 namespace textfind {
 
 enum Options : int {
@@ -17,5 +19,18 @@ enum Options : int {
 // the match are not letters, digits or underscores. Without match case,
 // letters compare without regard to case.
 qsizetype Find(QStringView text, QStringView what, qsizetype start, int options);
+
+// A match in a document: the positions of its first character and of the
+// one after its last, -1 for none.
+struct DocumentMatch {
+  int start = -1, end = -1;
+};
+
+// The first match of `what` in the document that starts at or after the
+// position `start`, as Find. The document is searched as its text reads: the
+// blocks of a long paragraph (textblocks) as the one line they hold, so that a
+// match may span their breaks, and each paragraph ending in "\n". It is read
+// block by block, never copied whole.
+DocumentMatch FindInDocument(const QTextDocument& doc, QStringView what, int start, int options);
 
 }  // namespace textfind

@@ -2,45 +2,84 @@
 //
 // Qt lays a block out whole on every change in it, at a cost that grows
 // faster than its length: a paragraph of a few megabytes (one line of a log,
-// a whole book without paragraph marks) would freeze the window on opening
-// and on every keystroke. Such a paragraph is held as blocks of at most
-// MaxBlockLength characters; every block after the first carries
-// ContinuationProperty in its block format and stands for no paragraph mark.
-// The files written from the document (rich or plain text) hold the paragraph whole.
+// a whole book without paragraph marks, a long formula pasted) would freeze
+// the window when it arrives and on every keystroke. Such a paragraph is held
+// as blocks of at most MaxBlockLength characters from the moment it arrives,
+// whatever way it comes (a file, a paste, a drop, a replacement, a text the
+// program writes); every block after the first carries ContinuationProperty
+// in its block format and stands for no paragraph mark. What is read from the
+// document (the files written, the clipboard) holds the paragraph whole.
 #pragma once
 
 #include <QString>
 #include <QTextFormat>
 
 class QTextBlock;
+class QTextCursor;
 class QTextDocument;
+class QTextDocumentFragment;
 
 namespace textblocks {
 
+// The mark of a continuing block. Each cut gets a mark of its own: a block
+// whose mark equals that of the block before took it with the format of the
+// block it was cut from (a paragraph mark typed or pasted into a long
+// paragraph), and so starts a paragraph of its own.
 constexpr int ContinuationProperty = QTextFormat::UserProperty + 0x0F02;
 constexpr int MaxBlockLength = 8192;
+
+// A text at least this long may take a while to lay out: it arrives behind
+// the busy cursor.
+constexpr qsizetype BusyLength = 1 << 17;
 
 // True when the block continues the paragraph of the block before it.
 bool continues(const QTextBlock& block);
 
+// From now on the document holds every paragraph that arrives or grows in it
+// as blocks of at most MaxBlockLength characters, in the same undo step as
+// the change, and a paragraph mark typed or pasted into a long paragraph
+// starts a paragraph of its own. Every text box of the program holds its
+// document so (a second call does nothing). The functions below do the same
+// for the texts they put in, before the document is laid out, so that a long
+// text is laid out once.
+void hold(QTextDocument* doc);
+
+// Inserts a text at the cursor, over its selection, as QTextCursor::insertText
+// does, held as above in one undo step; the cursor ends after the text.
+void insertText(QTextCursor& cursor, const QString& text);
+void insertText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
+// The same for a fragment (a paste or a drop).
+void insertFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment);
+
+// Replaces the document's text by a plain text, its long lines held as
+// several blocks from the start, so that no line is ever laid out whole; as
+// QTextDocument::setPlainText, not undoable.
+void setPlainText(QTextDocument* doc, const QString& text);
+
 // Splits every block longer than MaxBlockLength, preferably after a space,
-// into continuation blocks with the same paragraph format. Not undoable.
+// into continuation blocks with the same paragraph format (a document read
+// from a file, before it is shown). Not undoable.
 void splitLongBlocks(QTextDocument* doc);
 
 // The document's text as toPlainText() gives it, without the breaks between
 // the blocks of one paragraph.
 QString plainText(const QTextDocument& doc);
 
-// From now on, a paragraph mark typed or pasted into a long paragraph held as
-// several blocks starts a paragraph of its own: the block it makes does not
-// continue the one before, as the block it was cut from may.
-void keepParagraphs(QTextDocument* doc);
+// Joins the blocks of each paragraph into one block: the document as it came,
+// for a copy that is never laid out (the clipboard's), or laid out once (a
+// printout). Not undoable. AfterSpaces keeps the cuts within a run without a
+// space, which would be wrapped anywhere at a cost that grows with the square
+// of its length.
+enum class Breaks { All, AfterSpaces };
+void joinParagraphs(QTextDocument* doc, Breaks which = Breaks::All);
 
-// Replaces the document's text by a plain text, its long lines held as
-// several blocks from the start, so that no line is ever laid out whole; as
-// QTextDocument::setPlainText, not undoable. The boxes that show a text the
-// program writes (a table, an analysis) fill and read their documents so.
-void setPlainText(QTextDocument* doc, const QString& text);
+// The position of the character at a position of the document: the position
+// itself, or the one after when it falls on the break between two blocks of
+// one paragraph, which is no character.
+int characterAt(const QTextDocument& doc, int position);
+
+// The offset in plainText() of a position of the document.
+int textOffset(const QTextDocument& doc, int position);
 
 // Qt lays a document out in coordinates that overflow (and its layout then
 // never ends) at 2^31 / 64 pixels; a document is shown only while its

@@ -17,6 +17,7 @@
 #include "platform/longwork.h"
 #include "platform/msgbox.h"
 #include "platform/textblocks.h"
+#include "platform/textblocksedit.h"
 #include "shell/textbox.h"
 #include "valuetable/tablecalc.h"
 
@@ -171,11 +172,10 @@ frmTabela::frmTabela() : SkinnedWindow(QStringLiteral("frmTabela")) {
   connect(Image9, &Image::clicked, this, [this] { Image9_Click(); });
 
   // The table.
-  Text2 = new QTextEdit(this);
+  Text2 = new TextBlocksEdit(this);
   Text2->setObjectName(QStringLiteral("Text2"));
   Text2->setAcceptRichText(false);
   Text2->setGeometry(place(120, 2520, 5460, 3960));
-  textblocks::keepParagraphs(Text2->document());
 
   // Hidden work boxes and the hidden Calculate button.
   auto hiddenText = [&](const char* name) {

@@ -1,6 +1,7 @@
 #include "notepad/frmfind.h"
 
 #include "notepadfixture.h"
+#include "platform/textblocks.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -22,9 +23,12 @@ class FindTest : public NotepadTest {
     f.Text2->setText(with);
     return f;
   }
+  // The selection, counted in the document's text.
   std::pair<int, int> selection() {
     const QTextCursor c = rt1()->textCursor();
-    return {c.selectionStart(), c.selectionEnd()};
+    const QTextDocument& doc = *rt1()->document();
+    return {textblocks::textOffset(doc, c.selectionStart()),
+            textblocks::textOffset(doc, c.selectionEnd())};
   }
   int notFoundBoxes() {
     int n = 0;

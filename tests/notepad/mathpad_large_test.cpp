@@ -22,15 +22,6 @@ std::string diff(const QByteArray& a, const QByteArray& b) {
          b.mid(i, 20).toStdString();
 }
 
-// The offset in the file's text of a position in the document: the breaks
-// between the blocks of one paragraph are no characters of the file.
-int textOffset(const QTextDocument& doc, int position) {
-  int offset = position;
-  for (QTextBlock b = doc.begin().next(); b.isValid() && b.position() <= position; b = b.next())
-    if (textblocks::continues(b)) --offset;
-  return offset;
-}
-
 // A damaged file opens as far as it can be read, and the user is told, so
 // that saving over it is a choice made knowingly.
 TEST_F(MathPadTest, DamagedRichTextOpensWithAWord) {
@@ -73,7 +64,7 @@ TEST_F(MathPadTest, LongLineOpensEditsAndSavesWhole) {
   rt1()->document()->documentLayout()->documentSize();
   ASSERT_TRUE(pad().mnuSave_Click());
   QByteArray expected = line;
-  expected.insert(textOffset(*rt1()->document(), 1'000'000), 'a');
+  expected.insert(textblocks::textOffset(*rt1()->document(), 1'000'000), 'a');
   EXPECT_TRUE(contents(path) == expected) << diff(contents(path), expected);
 
   const QString rich = file(QStringLiteral("line.rtf"));
@@ -99,7 +90,7 @@ TEST_F(MathPadTest, ParagraphMarkInALongParagraphIsKept) {
   for (int at : {30'000, 10'000}) {
     QTextCursor c = rt1()->textCursor();
     c.setPosition(at);
-    expected.insert(textOffset(*rt1()->document(), at), '\n');
+    expected.insert(textblocks::textOffset(*rt1()->document(), at), '\n');
     rt1()->setTextCursor(c);
     QTest::keyClick(rt1(), Qt::Key_Return);
   }

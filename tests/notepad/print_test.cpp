@@ -6,6 +6,7 @@
 #include "platform/printer.h"
 #include "support/notwritten.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,9 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -289,6 +293,35 @@ TEST_F(PrintTest, LongDocumentPrintsPageByPage) {
   }
   EXPECT_EQ(lines, 120);  // no line lost or printed twice at a page break
   EXPECT_EQ(lastPage, 3);
+}
+
+// A paragraph longer than the blocks the notepad holds it in prints as the
+// one it is: its words in order, every line but its last filled.
+TEST_F(PrintTest, LongParagraphPrintsWhole) {
+  setLines(0);
+  QStringList words;
+  for (int i = 0; i < 3000; ++i) words << QStringLiteral("w%1").arg(i);
+  QGuiApplication::clipboard()->setText(words.join(u' '));
+  rt1()->paste();
+  ASSERT_GT(rt1()->document()->blockCount(), 2);  // held as several blocks
+  notepad_extras::print(pad());
+  PdfText out = readPdf(pdf_);
+  // What the page body shows: text drawn beyond it is clipped away.
+  std::erase_if(out.words, [](const Word& w) { return w.yMin < 72 - 1 || w.yMax > 792 - 72 + 1; });
+  std::sort(out.words.begin(), out.words.end(), [](const Word& a, const Word& b) {
+    return std::tuple(a.page, std::lround(a.yMin), a.xMin) <
+           std::tuple(b.page, std::lround(b.yMin), b.xMin);
+  });
+  QStringList printed;
+  for (const Word& w : out.words) printed << w.text;
+  EXPECT_TRUE(printed == words);
+  // A word of the next line, after a blank, would not have fitted at the end
+  // of each line.
+  for (size_t i = 0; i + 1 < out.words.size(); ++i) {
+    const Word &w = out.words[i], &next = out.words[i + 1];
+    if (next.page != w.page || std::lround(next.yMin) != std::lround(w.yMin))
+      EXPECT_GT(w.xMax + 3 + (next.xMax - next.xMin), 612 - 72) << w.text.toStdString();
+  }
 }
 
 TEST_F(PrintTest, MarginsWithNoRoomGiveAMessage) {

@@ -1,6 +1,12 @@
 #include "notepad/textfind.h"
 
+#include "platform/textblocks.h"
+
 #include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +50,42 @@ TEST(TextFindTest, Cases) {
     EXPECT_EQ(textfind::Find(text, what, c.start, c.options), c.found)
         << text.toStdString() << " / " << what.toStdString() << " from " << c.start << " options "
         << c.options;
+  }
+}
+
+// A document is searched as its text reads: matches across the breaks of a
+// long line held as several blocks are found, whole words are told by the
+// characters beyond a break, and the positions are the document's.
+TEST(TextFindTest, DocumentsAreSearchedAsTheirTextReads) {
+  std::mt19937 rng(11);
+  const QString letters = QStringLiteral("aAb_ ");
+  for (int round = 0; round < 20; ++round) {
+    // Lines of words, or unbroken runs, longer than a block.
+    QString text;
+    const int length = 2 * textblocks::MaxBlockLength + int(rng() % textblocks::MaxBlockLength);
+    const qsizetype kinds = round % 2 ? letters.size() : 3;
+    while (text.size() < length) text += rng() % 20000 == 0 ? QChar(u'\n') : letters[rng() % kinds];
+    QTextDocument doc;
+    textblocks::setPlainText(&doc, text);
+    ASSERT_GT(doc.blockCount(), 1 + text.count(u'\n'));
+    for (int probe = 0; probe < 40; ++probe) {
+      // A piece of the text around a break, or a short word.
+      const QTextBlock b = doc.findBlock(int(rng() % doc.characterCount()));
+      const int at = textblocks::textOffset(doc, b.position());
+      const QString what = probe % 2 ? text.mid(std::max(0, at - int(rng() % 5)), 1 + rng() % 9)
+                                     : text.mid(int(rng() % text.size()), 1 + rng() % 3);
+      const int start = int(rng() % doc.characterCount());
+      const int options =
+          int(rng() % 2) * textfind::rtfWholeWord + int(rng() % 2) * textfind::rtfMatchCase;
+      const qsizetype expected =
+          textfind::Find(text, what, textblocks::textOffset(doc, start), options);
+      const textfind::DocumentMatch m = textfind::FindInDocument(doc, what, start, options);
+      const auto where = "round " + std::to_string(round) + " probe " + std::to_string(probe);
+      ASSERT_EQ(m.start < 0 ? -1 : textblocks::textOffset(doc, m.start), expected) << where;
+      if (m.start < 0) continue;
+      EXPECT_GE(m.start, start) << where;
+      EXPECT_EQ(textblocks::textOffset(doc, m.end), expected + what.size()) << where;
+    }
   }
 }
 

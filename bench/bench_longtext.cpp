@@ -1,0 +1,225 @@
+// Long texts reaching the program's rich and plain text boxes, timed from the
+// paste or the command to the window's answer (the event loop idle again,
+// the box drawn):
+//  - the notepad: a paste (Ctrl+V) of one unbroken line of 1 MB and of 16 MB
+//    and of 4 MB of short lines (65,536 lines) into an empty document, then
+//    one key typed after it ("key_ms"); beside it the same text opened as a
+//    file and shown at its end, where the caret stands after the paste
+//    ("file_ms");
+//  - Graph Mode's label box: a paste of 512 KB, and Insert Label after a
+//    formula of 512 KB;
+//  - Print Graph History of a history that holds one line of 256 KB;
+//  - the notepad's Replace All putting 40 replacements of 32,767 characters
+//    into one line.
+// The commands are timed beside the same command with a short text
+// ("short_ms"). Message boxes are answered at once by the test hook.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <chrono>
+#include <functional>
+
+#include "graph/frmfunc.h"
+#include "graph/frmtext.h"
+#include "notepad/frmfind.h"
+#include "notepad/mathpad.h"
+#include "notepad/notepadextras.h"
+#include "platform/application.h"
+#include "platform/commondialog.h"
+#include "platform/msgbox.h"
+#include "platform/settings.h"
+#include "shell/forms.h"
+#include "shell/program.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kKB = 1 << 10;
+constexpr int kMB = 1 << 20;
+
+const QTemporaryDir& folder() {
+  static const QTemporaryDir dir;
+  return dir;
+}
+
+// An unbroken formula of n characters ("K+K+...").
+QString unbroken(qsizetype n) {
+  QString f = QStringLiteral("K+").repeated(n / 2 + 1);
+  f.truncate(n);
+  return f;
+}
+
+// n characters of short lines of 64 characters each.
+QString shortLines(qsizetype n) {
+  const QString line =
+      QStringLiteral("x = %1, y = Sin(x) * Cos(x) / 2 + 0.123456789").leftJustified(63);
+  QString text;
+  text.reserve(n);
+  while (text.size() < n) text += line + QLatin1Char('\n');
+  text.truncate(n);
+  return text;
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Runs a step and lets the window answer: the events it posted, the painting.
+double timed(const std::function<void()>& step) {
+  const auto start = Clock::now();
+  step();
+  QApplication::processEvents();
+  return seconds(Clock::now() - start);
+}
+
+MathPad& emptyNotepad() {
+  MathPad& pad = Forms::show<MathPad>();
+  pad.cmdNew_Click();
+  QApplication::processEvents();
+  return pad;
+}
+
+// ---- the notepad ----------------------------------------------------------------------------------
+
+void BM_NotepadPaste(benchmark::State& state, QString (*make)(qsizetype)) {
+  const QString text = make(state.range(0));
+  const QString file = folder().filePath(QStringLiteral("pasted.txt"));
+  {
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.toUtf8());
+  }
+  double paste = 0, key = 0, open = 0;
+  for (auto _ : state) {
+    MathPad& pad = emptyNotepad();
+    QGuiApplication::clipboard()->setText(text);
+    paste += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_V, Qt::ControlModifier); });
+    key += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_1); });
+
+    emptyNotepad();
+    CommonDialog::setPresenter([&](CommonDialog& d, CommonDialog::Kind) {
+      d.FileName = file;
+      return true;
+    });
+    open += timed([&] {
+      pad.cmdOpen_Click();
+      pad.rt1->moveCursor(QTextCursor::End);
+      pad.rt1->ensureCursorVisible();
+    });
+    CommonDialog::setPresenter(nullptr);
+  }
+  emptyNotepad();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ms"] = 1000 * paste / n;
+  state.counters["key_ms"] = 1000 * key / n;
+  state.counters["file_ms"] = 1000 * open / n;
+}
+
+// Replace All of the 40 characters "@" of one line by the text.
+double replaceAll(const QString& with) {
+  MathPad& pad = emptyNotepad();
+  pad.rt1->setPlainText(QString(40, u'@'));
+  notepad_extras::find(pad);
+  frmFind& f = Forms::get<frmFind>();
+  f.Text1->setText(QStringLiteral("@"));
+  f.Text2->setText(with);
+  f.FindButton_Click();
+  return timed([&] { f.ReplaceAllButton_Click(); });
+}
+
+// ---- Graph Mode -----------------------------------------------------------------------------------
+
+// The label box shown with its text selected, for a paste over it.
+QTextEdit* labelBox() {
+  frmFunc& g = Forms::show<frmFunc>();
+  g.Labels->cmdTextCancel_Click();
+  g.txtY->setText(QStringLiteral("K"));
+  g.Command3_Click();
+  QTextEdit* box = g.Labels->Text2;
+  box->selectAll();
+  QApplication::processEvents();
+  return box;
+}
+
+double pasteLabel(const QString& text) {
+  QTextEdit* box = labelBox();
+  QGuiApplication::clipboard()->setText(text);
+  const double s = timed([&] { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); });
+  Forms::get<frmFunc>().Labels->cmdTextCancel_Click();
+  return s;
+}
+
+double insertLabel(const QString& formula) {
+  frmFunc& g = Forms::show<frmFunc>();
+  g.Labels->cmdTextCancel_Click();
+  g.txtY->setText(formula);
+  QApplication::processEvents();
+  const double s = timed([&] { g.Command3_Click(); });
+  g.Labels->cmdTextCancel_Click();
+  g.txtY->setText(QStringLiteral("K"));
+  return s;
+}
+
+double printHistory(const QString& line) {
+  emptyNotepad();
+  frmFunc& g = Forms::show<frmFunc>();
+  QFile f(App::path() + QStringLiteral("/GraphLog.txt"));
+  f.open(QIODevice::WriteOnly);
+  f.write(line.toUtf8() + "\r\n");
+  f.close();
+  return timed([&] { g.PrintLog2(); });
+}
+
+// A command with the long text beside the same command with a short one.
+void BM_Command(benchmark::State& state, double (*command)(const QString&),
+                QString (*make)(qsizetype)) {
+  const QString text = make(state.range(0)), shortText = make(9);
+  double withLong = 0, withShort = 0;
+  for (auto _ : state) {
+    withShort += command(shortText);
+    withLong += command(text);
+  }
+  emptyNotepad();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ms"] = 1000 * withLong / n;
+  state.counters["short_ms"] = 1000 * withShort / n;
+}
+
+// Each case runs once: before the boxes held long lines, one took minutes.
+#define LONG_TEXT_BENCH(...) \
+  BENCHMARK_CAPTURE(__VA_ARGS__)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+
+LONG_TEXT_BENCH(BM_NotepadPaste, unbroken, unbroken)->Arg(kMB)->Arg(16 * kMB);
+LONG_TEXT_BENCH(BM_NotepadPaste, short_lines, shortLines)->Arg(4 * kMB);
+LONG_TEXT_BENCH(BM_Command, label_paste, pasteLabel, unbroken)->Arg(512 * kKB);
+LONG_TEXT_BENCH(BM_Command, insert_label, insertLabel, unbroken)->Arg(512 * kKB);
+LONG_TEXT_BENCH(BM_Command, print_graph_history, printHistory, unbroken)->Arg(256 * kKB);
+LONG_TEXT_BENCH(BM_Command, replace_all_40x32767, replaceAll, unbroken)->Arg(32767);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  App::setPathForTesting(folder().path());
+  settings::setFileForTesting(folder().filePath(QStringLiteral("Orvalis.ini")));
+  program::install();
+  // Every message box answered at once: yes to opening the history in the
+  // notepad, no to saving the notepad's document, the default button
+  // otherwise.
+  msgbox::setPresenter([](const MsgBoxRequest& r) {
+    if (r.prompt.startsWith(QStringLiteral("Current Function History"))) return int(vbYes);
+    if (r.prompt.startsWith(QStringLiteral("Do you want to save"))) return int(vbNo);
+    return r.defaultAnswer();
+  });
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

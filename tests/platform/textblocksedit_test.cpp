@@ -1,0 +1,169 @@
+// A long line reaching the program's rich and plain text boxes, by any way:
+// it arrives whole, held as several blocks, copies whole, and the notepad
+// saves it byte for byte.
+#include "platform/textblocksedit.h"
+
+#include "analysis/frmanaliza.h"
+#include "graph/frmfunc.h"
+#include "graph/frmtext.h"
+#include "graph/modopensave.h"
+#include "notepad/frmfind.h"
+#include "notepad/mathpadtest.h"
+#include "notepad/notepadextras.h"
+#include "platform/application.h"
+#include "platform/rtf.h"
+#include "platform/textblocks.h"
+#include "valuetable/frmtabela.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+
+#include <functional>
+
+namespace {
+
+const QString kLine = QString(QStringLiteral("K+")).repeated(3 * textblocks::MaxBlockLength);
+const QString kWords = QString(QStringLiteral("word ")).repeated(textblocks::MaxBlockLength);
+// Two long paragraphs and a short one.
+const QString kText = kLine + QStringLiteral("\nshort\n") + kWords;
+
+QTextDocument& docOf(QWidget* box) {
+  if (auto* rich = qobject_cast<QTextEdit*>(box)) return *rich->document();
+  return *qobject_cast<QPlainTextEdit*>(box)->document();
+}
+
+void paste(QWidget* box, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+void drop(QWidget* box, const QString& text) {
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_Delete);
+  QMimeData data;
+  data.setText(text);
+  QWidget* view = qobject_cast<QAbstractScrollArea*>(box)->viewport();
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &enter);
+  QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &event);
+}
+
+class TextBlocksBoxTest : public MathPadTest {
+ protected:
+  // Every block of the box's document is short, the text reads back whole,
+  // and a copy of all of it gives the clipboard the text as it came.
+  void expectHeldWhole(QWidget* box, const QString& text, const std::string& how) {
+    const QTextDocument& doc = docOf(box);
+    EXPECT_TRUE(textblocks::plainText(doc) == text) << how;
+    EXPECT_GT(doc.blockCount(), text.count(u'\n') + 1) << how;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+      ASSERT_LE(b.length() - 1, textblocks::MaxBlockLength) << how;
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == text) << how;
+  }
+};
+
+QWidget* notepadBox() { return Forms::show<MathPad>().rt1; }
+QWidget* labelBox() {
+  frmFunc& g = Forms::show<frmFunc>();
+  g.Command3_Click();
+  return g.Labels->Text2;
+}
+QWidget* tableBox() { return Forms::show<frmTabela>().Text2; }
+QWidget* analysisBox() { return Forms::show<frmAnaliza>().txtroot; }
+
+TEST_F(TextBlocksBoxTest, ALongLineReachesEveryBoxWholeAndHeld) {
+  const struct {
+    const char* how;
+    QWidget* (*box)();
+    std::function<QString(QWidget*)> arrive;  // the text the box then holds
+  } ways[] = {
+      {"notepad paste", notepadBox, [](QWidget* b) { return paste(b, kText), kText; }},
+      {"notepad drop", notepadBox, [](QWidget* b) { return drop(b, kText), kText; }},
+      {"notepad hand-off", notepadBox,
+       [](QWidget*) { return Forms::get<MathPad>().ReceiveText(kText), kText; }},
+      {"Print Graph History", notepadBox,
+       [this](QWidget*) {
+         writeFile(App::path() + QStringLiteral("/GraphLog.txt"), kText.toUtf8());
+         boxes_.queue(vbYes);  // open the history in the notepad
+         Forms::get<frmFunc>().PrintLog2();
+         return kText;
+       }},
+      {"Replace All", notepadBox,
+       [](QWidget* b) {
+         docOf(b).setPlainText(QStringLiteral("(@@)"));
+         notepad_extras::find(Forms::get<MathPad>());
+         frmFind& f = Forms::get<frmFind>();
+         f.Text1->setText(QStringLiteral("@"));
+         const QString with = kLine.left(32767);  // as long as the box takes
+         f.Text2->setText(with);
+         f.FindButton_Click();
+         f.ReplaceAllButton_Click();
+         return QStringLiteral("(") + with + with + QStringLiteral(")");
+       }},
+      {"label paste", labelBox, [](QWidget* b) { return paste(b, kText), kText; }},
+      {"Insert Label", labelBox,
+       [](QWidget*) {
+         frmFunc& g = Forms::get<frmFunc>();
+         g.Labels->cmdTextCancel_Click();
+         g.txtY->setText(kLine);
+         g.Command3_Click();
+         return modopensave::LabelText(kLine, g.txtX->text());
+       }},
+      {"table paste", tableBox, [](QWidget* b) { return paste(b, kText), kText; }},
+      {"analysis paste", analysisBox, [](QWidget* b) { return paste(b, kText), kText; }},
+  };
+  for (const auto& way : ways) {
+    // An unchanged notepad: a hand-off asks nothing.
+    if (pad().Tag() == QStringLiteral("change")) boxes_.queue(vbNo);
+    pad().cmdNew_Click();
+    QWidget* box = way.box();
+    const QString text = way.arrive(box);
+    ASSERT_GT(text.size(), 3 * textblocks::MaxBlockLength) << way.how;
+    expectHeldWhole(box, text, way.how);
+  }
+}
+
+// A pasted line is one undo step, and the notepad saves it byte for byte as
+// plain text and as one paragraph of rich text; a long paste shows the busy
+// cursor while it arrives.
+TEST_F(TextBlocksBoxTest, NotepadSavesAPastedLineByteForByte) {
+  const QString line = QString(QStringLiteral("K+")).repeated(textblocks::BusyLength);
+  type(QStringLiteral("before "));
+  bool busy = false;
+  const auto watch = QObject::connect(rt1(), &QTextEdit::textChanged, [&] {
+    busy = busy || (QGuiApplication::overrideCursor() &&
+                    QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+  });
+  QGuiApplication::clipboard()->setText(line);
+  QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
+  QObject::disconnect(watch);
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  const QString text = QStringLiteral("before ") + line;
+  EXPECT_TRUE(textblocks::plainText(*rt1()->document()) == text);
+  rt1()->undo();
+  EXPECT_EQ(textblocks::plainText(*rt1()->document()), QStringLiteral("before "));
+  rt1()->redo();
+
+  const QString plain = file(QStringLiteral("line.txt")), rich = file(QStringLiteral("line.rtf"));
+  answerFile(plain);
+  ASSERT_TRUE(pad().cmdsave_Click());
+  EXPECT_TRUE(contents(plain) == text.toUtf8());
+  answerFile(rich);
+  ASSERT_TRUE(pad().cmdsave_Click());
+  QTextDocument back;
+  ASSERT_TRUE(rtf::read(contents(rich), &back));
+  EXPECT_EQ(back.blockCount(), 1);
+  EXPECT_TRUE(back.toPlainText() == text);
+}
+
+}  // namespace
