@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -78,6 +79,20 @@ double timed(const std::function<void()>& step) {
   return seconds(Clock::now() - start);
 }
 
+// Runs the event loop until the window has shown what arrived: the busy
+// cursor is gone (a long text is laid out in the background, and the view
+// goes to the caret when the layout reaches it). The longest the loop was
+// held by one turn goes into longest.
+double untilShown(double* longest) {
+  const auto start = Clock::now();
+  do {
+    const auto turn = Clock::now();
+    QApplication::processEvents();
+    *longest = std::max(*longest, seconds(Clock::now() - turn));
+  } while (QGuiApplication::overrideCursor());
+  return seconds(Clock::now() - start);
+}
+
 MathPad& emptyNotepad() {
   MathPad& pad = Forms::show<MathPad>();
   pad.cmdNew_Click();
@@ -95,11 +110,12 @@ void BM_NotepadPaste(benchmark::State& state, QString (*make)(qsizetype)) {
     f.open(QIODevice::WriteOnly);
     f.write(text.toUtf8());
   }
-  double paste = 0, key = 0, open = 0;
+  double paste = 0, shown = 0, longest = 0, key = 0, open = 0;
   for (auto _ : state) {
     MathPad& pad = emptyNotepad();
     QGuiApplication::clipboard()->setText(text);
     paste += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_V, Qt::ControlModifier); });
+    shown += untilShown(&longest);
     key += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_1); });
 
     emptyNotepad();
@@ -117,6 +133,8 @@ void BM_NotepadPaste(benchmark::State& state, QString (*make)(qsizetype)) {
   emptyNotepad();
   const double n = static_cast<double>(state.iterations());
   state.counters["ms"] = 1000 * paste / n;
+  state.counters["shown_ms"] = 1000 * shown / n;
+  state.counters["longest_turn_ms"] = 1000 * longest;
   state.counters["key_ms"] = 1000 * key / n;
   state.counters["file_ms"] = 1000 * open / n;
 }

@@ -3,10 +3,14 @@
 #include "platform/busycursor.h"
 #include "platform/textblocks.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QTimer>
 
 #include <memory>
 #include <type_traits>
@@ -45,6 +49,17 @@ class WholeParagraphs : public QMimeData {
   bool rich_;
 };
 
+// A rich text this long, arriving, is laid out in the background: Qt lays
+// rich text out at some 0.2 microseconds a character, all of it before the
+// caret when it shows the caret, so a text of megabytes would hold the window
+// for seconds. Set whole, a document is laid out from its start a piece at a
+// time between the window's events; the view goes to the caret once the
+// layout has reached it.
+constexpr qsizetype kLayOutLater = 1 << 19;
+
+// How often the box looks whether the layout has reached the caret.
+constexpr int kFollowInterval = 20;  // ms
+
 template <class Box>
 bool acceptsRichText(const Box& box) {
   if constexpr (std::is_same_v<Box, QTextEdit>) return box.acceptRichText();
@@ -59,6 +74,68 @@ TextBlocksBox<Box>::TextBlocksBox(QWidget* parent) : Box(parent) {
   // The scroll bar stays: a long text arriving does not narrow the box once
   // it is laid out, which would lay it out all over again.
   this->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+template <class Box>
+TextBlocksBox<Box>::~TextBlocksBox() = default;
+
+template <class Box>
+bool TextBlocksBox<Box>::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == control_ && e->type() == QEvent::Timer && follow_ && follow_->isActive())
+    return true;
+  return Box::eventFilter(watched, e);
+}
+
+// Whether the block of the caret is laid out (a layout in the background has
+// reached it), or will not be (a box never shown has no page to lay out on).
+template <class Box>
+bool TextBlocksBox<Box>::caretLaidOut() const {
+  if (this->document()->pageSize().isNull()) return true;
+  const QTextLayout* layout = this->textCursor().block().layout();
+  return !layout || layout->lineCount() > 0;
+}
+
+// Shows the caret once the layout in the background has reached it, behind
+// the busy cursor until then.
+template <class Box>
+void TextBlocksBox<Box>::followCaret() {
+  if (!follow_) {
+    for (QObject* child : this->children())
+      if (child->inherits("QWidgetTextControl")) control_ = child;
+    if (control_) control_->installEventFilter(this);
+    follow_ = new QTimer(this);
+    follow_->setInterval(kFollowInterval);
+    QObject::connect(follow_, &QTimer::timeout, this, [this] {
+      if (!caretLaidOut()) return;
+      follow_->stop();
+      this->ensureCursorVisible();
+      busy_.reset();
+    });
+  }
+  if (!busy_) busy_ = std::make_unique<BusyCursor>();
+  follow_->start();
+}
+
+// Where the caret is drawn is not asked of a layout that has not reached it
+// (the answer would lay out everything before it at once).
+template <class Box>
+QVariant TextBlocksBox<Box>::inputMethodQuery(Qt::InputMethodQuery query) const {
+  constexpr int kPlaces =
+      Qt::ImCursorRectangle | Qt::ImAnchorRectangle | Qt::ImInputItemClipRectangle;
+  if ((query & kPlaces) && follow_ && follow_->isActive() && !caretLaidOut()) return QRectF();
+  return Box::inputMethodQuery(query);
+}
+
+// The paste key pastes as the box's Paste command does, without the box's
+// own showing of the caret after a key, which would wait for the layout.
+template <class Box>
+void TextBlocksBox<Box>::keyPressEvent(QKeyEvent* e) {
+  if (e == QKeySequence::Paste && !this->isReadOnly()) {
+    this->paste();
+    e->accept();
+    return;
+  }
+  Box::keyPressEvent(e);
 }
 
 template <class Box>
@@ -86,10 +163,22 @@ void TextBlocksBox<Box>::insertFromMimeData(const QMimeData* source) {
                      this->document())
         : html ? QTextDocumentFragment::fromHtml(text, this->document())
                : QTextDocumentFragment::fromPlainText(text);
+    QTextDocument* doc = this->document();
+    const QSizeF page = doc->pageSize();
+    const bool later =
+        std::is_same_v<Box, QTextEdit> && text.size() >= kLayOutLater && !page.isNull();
     text.clear();
+    // A document without a page is not laid out; given its page back, it is
+    // laid out whole, from its start, in the background.
+    if (later) doc->setPageSize(QSizeF(0, 0));
     QTextCursor c = this->textCursor();
     textblocks::insertFragment(c, fragment);
     this->setTextCursor(c);
+    if (later) {
+      doc->setPageSize(page);
+      followCaret();
+      return;
+    }
   }
   this->ensureCursorVisible();
 }

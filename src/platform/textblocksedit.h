@@ -8,14 +8,37 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <memory>
+
+class QTimer;
+class BusyCursor;
+
 template <class Box>
 class TextBlocksBox : public Box {
  public:
   explicit TextBlocksBox(QWidget* parent = nullptr);
+  ~TextBlocksBox() override;
+
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  protected:
   QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  bool caretLaidOut() const;
+  void followCaret();
+
+  // While a long text that arrived is laid out in the background: the
+  // timer that looks whether the layout has reached the caret, and the busy
+  // cursor shown until it has.
+  QTimer* follow_ = nullptr;
+  std::unique_ptr<BusyCursor> busy_;
+  // The box's text control, whose caret blinks by asking where the caret is
+  // drawn; its blinking waits while the layout has not reached the caret.
+  QObject* control_ = nullptr;
 };
 
 using TextBlocksEdit = TextBlocksBox<QTextEdit>;
