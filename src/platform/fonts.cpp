@@ -1,47 +1,32 @@
 #include "platform/fonts.h"
 
+#include "platform/bitmapfont.h"
+#include "platform/files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGraphicsEffect>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
-#include <QWidget>
 
 #include <cmath>
-#include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace fonts {
 
 namespace {
 
-// Registers the files of a folder that are there, once per file; returns the
-// families they gave.
-QStringList registerFiles(const QString& folder, std::initializer_list<const char*> files) {
-  // The families each file gave, kept so that a second call adds nothing.
-  static QHash<QString, QStringList> registered;
-  QStringList families;
-  for (const char* file : files) {
-    const QString path = QDir(folder).filePath(QString::fromLatin1(file));
-    auto known = registered.constFind(path);
-    if (known == registered.constEnd()) {
-      if (!QFileInfo(path).isFile()) continue;
-      const int id = QFontDatabase::addApplicationFont(path);
-      known = registered.insert(
-          path, id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id));
-    }
-    for (const QString& family : *known)
-      if (!families.contains(family)) families << family;
-  }
-  return families;
+// The families each font file gave when it was registered (none when it was
+// taken out again); a file is registered once.
+QHash<QString, QStringList>& registered() {
+  static QHash<QString, QStringList> files;
+  return files;
 }
-
-// A bold this much darker than the regular reads as bold.
-constexpr double kVisibleGain = 1.25;
 
 // The ink of a sample of stems and bowls, as rendered in the font at its size
 // on the screen: the sum of the darkness of the pixels.
@@ -70,53 +55,76 @@ bool hasOutlines(const QFont& font) {
   return QFontDatabase::isSmoothlyScalable(info.family(), info.styleName());
 }
 
-// The face's own style of normal weight (upright or italic as asked), or "".
-QString regularStyle(const QString& family, bool italic) {
+// Whether the family has a face of its own in a style (bold, italic).
+bool hasStyle(const QString& family, bool bold, bool italic) {
   const QStringList styles = QFontDatabase::styles(family);
   for (const QString& style : styles)
-    if (QFontDatabase::weight(family, style) == QFont::Normal &&
+    if ((QFontDatabase::weight(family, style) >= QFont::Bold) == bold &&
         QFontDatabase::italic(family, style) == italic)
-      return style;
-  return QString();
+      return true;
+  return false;
 }
 
-// Draws the control twice, the second time one pixel to the right, keeping
-// the darker (or, for light text, the lighter) of the two at each pixel: the
-// strokes of the text grow by a pixel, and a background, filled or left
-// transparent, stays as it was.
-class Overstrike : public QGraphicsEffect {
- public:
-  using QGraphicsEffect::QGraphicsEffect;
-
- protected:
-  void draw(QPainter* painter) override {
-    QPoint offset;
-    const QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-    painter->drawPixmap(offset, pm);
-    const auto* w = qobject_cast<QWidget*>(parent());
-    const bool lightText = w && w->palette().color(w->foregroundRole()).lightness() > 128;
-    painter->save();
-    painter->setCompositionMode(lightText ? QPainter::CompositionMode_Lighten
-                                          : QPainter::CompositionMode_Darken);
-    painter->drawPixmap(offset + QPoint(1, 0), pm);
-    painter->restore();
+// A family of bitmaps alone gets the bold, italic and bold italic it lacks,
+// made from the bitmaps of its regular face's file.
+void makeBitmapStyles(const QString& family, const QString& path) {
+  if (QFontDatabase::isSmoothlyScalable(family)) return;
+  const std::optional<QByteArray> regular = files::ReadAll(path);
+  if (!regular) return;
+  for (const auto& [bold, italic] : {std::pair(true, false), {false, true}, {true, true}}) {
+    if (hasStyle(family, bold, italic)) continue;
+    const QByteArray made = bitmapfont::styled(*regular, bold, italic);
+    if (!made.isEmpty()) QFontDatabase::addApplicationFontFromData(made);
   }
-};
+}
+
+// Registers a font file of a folder when it is there, once: the families it
+// gave. A bold face stays only where it looks bold beside the family's
+// regular; where it does not, the font engine emboldens the regular instead.
+// A family of bitmaps gets its other styles made.
+QStringList registerFile(const QString& folder, const QString& file, bool bold = false) {
+  const QString path = QDir(folder).filePath(file);
+  auto known = registered().constFind(path);
+  if (known != registered().constEnd()) return *known;
+  if (!QFileInfo(path).isFile()) return {};
+  const int id = QFontDatabase::addApplicationFont(path);
+  QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+  if (bold && !families.isEmpty() && boldGain(QFont(families.first())) < kVisibleGain) {
+    QFontDatabase::removeApplicationFont(id);
+    families.clear();
+  }
+  for (const QString& family : std::as_const(families)) makeBitmapStyles(family, path);
+  return *registered().insert(path, families);
+}
+
+// Registers the four faces of a Liberation family and makes it what a family
+// of the same metrics resolves to: the families the program has from it.
+QStringList alias(const QString& folder, const char* stem, const QString& liberation,
+                  const QString& name) {
+  QStringList files;
+  for (const char* style : {"Regular", "Bold", "Italic", "BoldItalic"})
+    files += registerFile(
+        folder,
+        QStringLiteral("Liberation%1-%2.ttf").arg(QLatin1String(stem), QLatin1String(style)));
+  if (!files.contains(liberation)) return {};
+  if (!QFont::substitutes(name).contains(liberation)) QFont::insertSubstitution(name, liberation);
+  return {name};
+}
 
 }  // namespace
 
-QStringList installWindowFonts(const QString& folder, const QString& serifFolder) {
-  QStringList families = registerFiles(folder, {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"});
-  const QStringList serif =
-      registerFiles(serifFolder, {"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf",
-                                  "LiberationSerif-Italic.ttf", "LiberationSerif-BoldItalic.ttf"});
-  const QString liberation = QStringLiteral("Liberation Serif");
-  if (serif.contains(liberation)) {
-    const QString times = QStringLiteral("Times New Roman");
-    if (!QFont::substitutes(times).contains(liberation))
-      QFont::insertSubstitution(times, liberation);
-    families << times;
-  }
+QStringList installWindowFonts(const QString& folder, const QString& liberationFolder) {
+  QStringList families;
+  for (const QStringList& gave :
+       {registerFile(folder, QStringLiteral("tahoma.ttf")),
+        registerFile(folder, QStringLiteral("tahomabd.ttf"), true),
+        registerFile(folder, QStringLiteral("ms_sans_serif.ttf")),
+        alias(liberationFolder, "Serif", QStringLiteral("Liberation Serif"),
+              QStringLiteral("Times New Roman")),
+        alias(liberationFolder, "Sans", QStringLiteral("Liberation Sans"),
+              QStringLiteral("Arial"))})
+    for (const QString& family : gave)
+      if (!families.contains(family)) families << family;
   return families;
 }
 
@@ -132,40 +140,17 @@ QFont design(const QString& family, double points, bool bold) {
   // sizes are whole pixels a little narrower than the outlines' own ("File"
   // 16 pixels at 8 points, not 16.5): the same narrowing here.
   if (family == QLatin1String("Tahoma")) f.setLetterSpacing(QFont::PercentageSpacing, 97);
-  return visiblyBold(f);
+  return f;
 }
 
 QFont controlFont() { return design(QStringLiteral("MS Sans Serif"), 8.25); }
 
 double boldGain(const QFont& font) {
-  static QHash<QString, double> known;
   QFont bold = font, regular = font;
   bold.setBold(true);
   regular.setBold(false);
-  const QString key = bold.key();
-  auto it = known.constFind(key);
-  if (it == known.constEnd()) {
-    const double plain = ink(regular);
-    it = known.insert(key, plain > 0 ? ink(bold) / plain : 1.0);
-  }
-  return *it;
-}
-
-QFont visiblyBold(QFont font) {
-  if (!font.bold() || boldGain(font) >= kVisibleGain || !hasOutlines(font)) return font;
-  // The regular face asked for in bold: the font engine emboldens its outlines.
-  const QString style = regularStyle(QFontInfo(font).family(), font.italic());
-  if (style.isEmpty()) return font;
-  QFont emboldened = font;
-  emboldened.setStyleName(style);
-  return boldGain(emboldened) > boldGain(font) ? emboldened : font;
-}
-
-void SynthesiseBold(QWidget* control) {
-  if (!control->font().bold()) return;
-  control->setFont(visiblyBold(control->font()));
-  if (boldGain(control->font()) >= kVisibleGain || control->graphicsEffect()) return;
-  control->setGraphicsEffect(new Overstrike(control));
+  const double plain = ink(regular);
+  return plain > 0 ? ink(bold) / plain : 1.0;
 }
 
 QFont withCellHeight(QFont font, int pixels) {

@@ -27,7 +27,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
-#include <QGraphicsEffect>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -329,15 +328,15 @@ TEST_F(HistoryBoxInItsWindow, WrapsWithoutCuttingNumbersAndCopiesASelection) {
   EXPECT_EQ(desktop::clipboardText(), text.mid(from, to - from));
 }
 
-TEST(WindowFonts, TahomaAndMsSansSerifComeFromTheWineFontsTimesFromLiberation) {
+TEST(WindowFonts, TahomaAndMsSansSerifComeFromTheWineFontsTimesAndArialFromLiberation) {
   // fonts-wine and fonts-liberation are among the packages the program is set up with.
   const QStringList families = fonts::installWindowFonts();
-  EXPECT_TRUE(families.contains(QStringLiteral("Tahoma")));
-  EXPECT_TRUE(families.contains(QStringLiteral("MS Sans Serif")));
-  EXPECT_TRUE(families.contains(QStringLiteral("Times New Roman")));
+  for (const char* family : {"Tahoma", "MS Sans Serif", "Times New Roman", "Arial"})
+    EXPECT_TRUE(families.contains(QLatin1String(family))) << family;
   const QFontInfo times(fonts::design(QStringLiteral("Times New Roman"), 8.25, true));
   EXPECT_EQ(times.family(), "Liberation Serif");
   EXPECT_TRUE(times.bold());
+  EXPECT_EQ(QFontInfo(fonts::design(QStringLiteral("Arial"), 8.25)).family(), "Liberation Sans");
   EXPECT_EQ(QFontInfo(fonts::design(QStringLiteral("Tahoma"), 8.25)).family(), "Tahoma");
   EXPECT_EQ(QFontInfo(fonts::controlFont()).family(), "MS Sans Serif");
   // 8.25 points: the 13-pixel cell of MS Sans Serif, 11 pixels of Tahoma.
@@ -422,9 +421,7 @@ TEST_P(BoldText, IsVisiblyHeavierThanRegular) {
   const double bold = ink();
   QFont regular = w->font();
   regular.setBold(false);
-  regular.setStyleName(QString());
   w->setFont(regular);
-  if (w->graphicsEffect()) w->graphicsEffect()->setEnabled(false);
   const double gain = bold / ink();
   EXPECT_GE(gain, 1.25) << QFontInfo(regular).family().toStdString();
 }
