@@ -75,4 +75,5 @@ class PlotLabels : public QObject {
  private:
   void ShowLabelPreview();
   frmFunc* w_;
+  bool fontShown_ = false;  // the Font dialog was shown: it opens on the last choice
 };

@@ -6,7 +6,9 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -93,7 +95,11 @@ bool CommonDialog::showReal(Kind kind) {
     case Kind::Font: {
       QDialog dlg(owner);
       dlg.setWindowTitle(DialogTitle.isEmpty() ? QStringLiteral("Font") : DialogTitle);
-      auto* fonts = new QFontDialog(Font, &dlg);
+      // A family the list does not have shows as the family it resolves to.
+      QFont shown = Font;
+      if (!QFontDatabase::families().contains(Font.family()))
+        shown.setFamily(QFontInfo(Font).family());
+      auto* fonts = new QFontDialog(shown, &dlg);
       fonts->setWindowFlags(Qt::Widget);
       fonts->setOptions(QFontDialog::NoButtons);
       auto* colors = new QComboBox(&dlg);
