@@ -1,7 +1,7 @@
 #include "platform/fonts.h"
 
-#include "platform/bitmapfont.h"
 #include "platform/files.h"
+#include "platform/fontstyles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,13 +20,6 @@
 namespace fonts {
 
 namespace {
-
-// The families each font file gave when it was registered (none when it was
-// taken out again); a file is registered once.
-QHash<QString, QStringList>& registered() {
-  static QHash<QString, QStringList> files;
-  return files;
-}
 
 // The ink of a sample of stems and bowls, as rendered in the font at its size
 // on the screen: the sum of the darkness of the pixels.
@@ -59,42 +52,44 @@ bool hasOutlines(const QFont& font) {
 bool hasStyle(const QString& family, bool bold, bool italic) {
   const QStringList styles = QFontDatabase::styles(family);
   for (const QString& style : styles)
-    if ((QFontDatabase::weight(family, style) >= QFont::Bold) == bold &&
+    if ((QFontDatabase::weight(family, style) > QFont::Medium) == bold &&
         QFontDatabase::italic(family, style) == italic)
       return true;
   return false;
 }
 
-// A family of bitmaps alone gets the bold, italic and bold italic it lacks,
-// made from the bitmaps of its regular face's file.
-void makeBitmapStyles(const QString& family, const QString& path) {
-  if (QFontDatabase::isSmoothlyScalable(family)) return;
-  const std::optional<QByteArray> regular = files::ReadAll(path);
-  if (!regular) return;
-  for (const auto& [bold, italic] : {std::pair(true, false), {false, true}, {true, true}}) {
-    if (hasStyle(family, bold, italic)) continue;
-    const QByteArray made = bitmapfont::styled(*regular, bold, italic);
-    if (!made.isEmpty()) QFontDatabase::addApplicationFontFromData(made);
-  }
-}
-
-// Registers a font file of a folder when it is there, once: the families it
-// gave. A bold face stays only where it looks bold beside the family's
-// regular; where it does not, the font engine emboldens the regular instead.
-// A family of bitmaps gets its other styles made.
-QStringList registerFile(const QString& folder, const QString& file, bool bold = false) {
-  const QString path = QDir(folder).filePath(file);
-  auto known = registered().constFind(path);
-  if (known != registered().constEnd()) return *known;
+// Registers a font file when it is there, once: the families it gave.
+QStringList registerFile(const QString& path) {
+  static QHash<QString, QStringList> registered;
+  if (auto known = registered.constFind(path); known != registered.constEnd()) return *known;
   if (!QFileInfo(path).isFile()) return {};
   const int id = QFontDatabase::addApplicationFont(path);
-  QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-  if (bold && !families.isEmpty() && boldGain(QFont(families.first())) < kVisibleGain) {
-    QFontDatabase::removeApplicationFont(id);
-    families.clear();
+  return *registered.insert(path,
+                            id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id));
+}
+
+// Registers the bold face of a family when it looks bold beside the
+// family's regular; where it does not, it is taken out again.
+void registerVisibleBold(const QString& path, const QString& family) {
+  if (!QFileInfo(path).isFile()) return;
+  const int id = QFontDatabase::addApplicationFont(path);
+  if (id >= 0 && boldGain(QFont(family)) < kVisibleGain) QFontDatabase::removeApplicationFont(id);
+}
+
+// The family gets the bold, italic and bold italic it lacks as faces of its
+// own, made from its regular face's file: from its bitmaps where it has no
+// outlines, else its outlines for the font engine to embolden and slant.
+void addMissingStyles(const QString& family, const QString& path) {
+  std::optional<QByteArray> regular;
+  for (const auto& [bold, italic] : {std::pair(true, false), {false, true}, {true, true}}) {
+    if (hasStyle(family, bold, italic)) continue;
+    if (!regular) regular = files::ReadAll(path);
+    if (!regular) return;
+    const QByteArray made = QFontDatabase::isSmoothlyScalable(family)
+                                ? fontstyles::forTheEngine(*regular, bold, italic)
+                                : fontstyles::fromBitmaps(*regular, bold, italic);
+    if (!made.isEmpty()) QFontDatabase::addApplicationFontFromData(made);
   }
-  for (const QString& family : std::as_const(families)) makeBitmapStyles(family, path);
-  return *registered().insert(path, families);
 }
 
 // Registers the four faces of a Liberation family and makes it what a family
@@ -103,9 +98,8 @@ QStringList alias(const QString& folder, const char* stem, const QString& libera
                   const QString& name) {
   QStringList files;
   for (const char* style : {"Regular", "Bold", "Italic", "BoldItalic"})
-    files += registerFile(
-        folder,
-        QStringLiteral("Liberation%1-%2.ttf").arg(QLatin1String(stem), QLatin1String(style)));
+    files += registerFile(QDir(folder).filePath(
+        QStringLiteral("Liberation%1-%2.ttf").arg(QLatin1String(stem), QLatin1String(style))));
   if (!files.contains(liberation)) return {};
   if (!QFont::substitutes(name).contains(liberation)) QFont::insertSubstitution(name, liberation);
   return {name};
@@ -114,18 +108,28 @@ QStringList alias(const QString& folder, const char* stem, const QString& libera
 }  // namespace
 
 QStringList installWindowFonts(const QString& folder, const QString& liberationFolder) {
+  // What the folders gave, once for each pair of them.
+  static QHash<QString, QStringList> installed;
+  const QString folders = folder + QLatin1Char('\n') + liberationFolder;
+  if (auto known = installed.constFind(folders); known != installed.constEnd()) return *known;
   QStringList families;
-  for (const QStringList& gave :
-       {registerFile(folder, QStringLiteral("tahoma.ttf")),
-        registerFile(folder, QStringLiteral("tahomabd.ttf"), true),
-        registerFile(folder, QStringLiteral("ms_sans_serif.ttf")),
-        alias(liberationFolder, "Serif", QStringLiteral("Liberation Serif"),
-              QStringLiteral("Times New Roman")),
-        alias(liberationFolder, "Sans", QStringLiteral("Liberation Sans"),
-              QStringLiteral("Arial"))})
-    for (const QString& family : gave)
+  const QDir wine(folder);
+  // Each family's regular face, and its bold face where it has one.
+  const std::pair<const char*, const char*> faces[] = {{"tahoma.ttf", "tahomabd.ttf"},
+                                                       {"ms_sans_serif.ttf", nullptr}};
+  for (const auto& [regular, bold] : faces) {
+    const QString path = wine.filePath(QString::fromLatin1(regular));
+    for (const QString& family : registerFile(path)) {
+      if (bold) registerVisibleBold(wine.filePath(QString::fromLatin1(bold)), family);
+      addMissingStyles(family, path);
       if (!families.contains(family)) families << family;
-  return families;
+    }
+  }
+  families += alias(liberationFolder, "Serif", QStringLiteral("Liberation Serif"),
+                    QStringLiteral("Times New Roman"));
+  families +=
+      alias(liberationFolder, "Sans", QStringLiteral("Liberation Sans"), QStringLiteral("Arial"));
+  return *installed.insert(folders, families);
 }
 
 QFont design(const QString& family, double points, bool bold) {

@@ -7,14 +7,14 @@
 // sans serif or serif.
 //
 // Bold and italic show in the face of the text wherever text is drawn (a
-// window's controls, the notepad's document, the plot's labels), because the
-// registration gives every family a bold and an italic that look so: a bold
-// face that is hardly heavier than its regular (the free Tahoma Bold) is not
-// registered, so that the font engine emboldens the regular outlines instead,
-// as it slants outlines for a missing italic; a face of bitmaps alone (MS Sans
-// Serif) gets its bold, italic and bold italic made from its bitmaps (see
-// bitmapfont.h). Turned text needs outlines: a bitmap face is replaced for it
-// by Tahoma, of similar metrics.
+// window's controls, the notepad's document, the plot's labels), and a font
+// dialog offers them, because the registration gives each of these families
+// a bold, an italic and a bold italic of its own that look so (see
+// fontstyles.h): a bold face that is hardly heavier than its regular (the free
+// Tahoma Bold) is not kept, and a style a face of outlines lacks is that face
+// for the font engine to embolden or slant; a face of bitmaps alone (MS Sans
+// Serif) gets its styles made from its bitmaps. Turned text needs outlines: a
+// bitmap face is replaced for it by Tahoma, of similar metrics.
 #pragma once
 
 #include <QFont>

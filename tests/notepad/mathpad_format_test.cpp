@@ -8,18 +8,23 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolBar>
 
 #include <functional>
@@ -403,10 +408,31 @@ TEST_F(MathPadFormat, BoldAndItalicShowInTheFaceOfTheText) {
     answerFile(path);
     pad().cmdOpen_Click();
   };
+  // The Font dialog as the user answers it: the style picked from its list, OK.
+  const auto fromDialog = [&](const QString& family) {
+    write(QStringList(4, sample).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    const CommonDialog::Presenter answers = CommonDialog::setPresenter(nullptr);
+    const char* styles[] = {nullptr, "Bold", "Italic", "Bold Italic"};
+    for (int line = 0; line <= 3; ++line) {
+      const QTextBlock b = rt1()->document()->findBlockByNumber(line);
+      select(b.position(), b.position() + b.length() - 1);
+      const QString style =
+          styles[line] ? QString::fromLatin1(styles[line]) : QFontDatabase::styles(family).value(0);
+      pad().CommonDialog1->Font = QFontDatabase::font(family, style, 10);
+      QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+          if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            buttons->button(QDialogButtonBox::Ok)->click();
+      });
+      pad().cmdFont_Click();
+    }
+    CommonDialog::setPresenter(answers);
+  };
   for (const QString& family : {QStringLiteral("Tahoma"), QStringLiteral("MS Sans Serif")})
     for (const auto& [source, make] :
          {std::pair<const char*, std::function<void(const QString&)>>("buttons", fromButtons),
-          {"file", fromFile}}) {
+          {"file", fromFile},
+          {"dialog", fromDialog}}) {
       SCOPED_TRACE(family.toStdString() + " from the " + source);
       if (pad().Tag() == QStringLiteral("change")) boxes_.queue(vbNo);
       pad().cmdNew_Click();

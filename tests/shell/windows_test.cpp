@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -337,6 +338,12 @@ TEST(WindowFonts, TahomaAndMsSansSerifComeFromTheWineFontsTimesAndArialFromLiber
   EXPECT_EQ(times.family(), "Liberation Serif");
   EXPECT_TRUE(times.bold());
   EXPECT_EQ(QFontInfo(fonts::design(QStringLiteral("Arial"), 8.25)).family(), "Liberation Sans");
+  // Each of the program's own families has a bold, an italic and a bold
+  // italic of its own, for a font dialog to offer.
+  for (const char* family : {"Tahoma", "MS Sans Serif"})
+    for (const char* style : {"Bold", "Italic", "Bold Italic"})
+      EXPECT_TRUE(QFontDatabase::styles(QLatin1String(family)).contains(QLatin1String(style)))
+          << family << " " << style;
   EXPECT_EQ(QFontInfo(fonts::design(QStringLiteral("Tahoma"), 8.25)).family(), "Tahoma");
   EXPECT_EQ(QFontInfo(fonts::controlFont()).family(), "MS Sans Serif");
   // 8.25 points: the 13-pixel cell of MS Sans Serif, 11 pixels of Tahoma.

@@ -1,4 +1,4 @@
-#include "platform/bitmapfont.h"
+#include "platform/fontstyles.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-namespace bitmapfont {
+namespace fontstyles {
 
 namespace {
 
@@ -414,24 +414,77 @@ QByteArray assemble(qint64 version, const std::map<quint32, QByteArray>& tables)
   return out;
 }
 
-}  // namespace
-
-QByteArray styled(const QByteArray& font, bool bold, bool italic) {
-  if (!bold && !italic) return {};
-  Reader file(font);
-  const qint64 version = file.u32(0);
-  if (version != 0x00010000 && version != tag("true")) return {};
+// A font file's tables by tag, and the version it starts with.
+struct Font {
+  qint64 version = 0;
   std::map<quint32, QByteArray> tables;
+};
+
+// The tables of a TrueType font file; nullopt when its directory reaches
+// beyond the file or it has no head table.
+std::optional<Font> readFont(const QByteArray& bytes) {
+  Reader file(bytes);
+  Font font;
+  font.version = file.u32(0);
+  if (font.version != 0x00010000 && font.version != tag("true")) return std::nullopt;
   for (qint64 i = 0, n = file.u16(4); i < n; ++i) {
     const qint64 record = 12 + 16 * i;
     const qint64 offset = file.u32(record + 8), length = file.u32(record + 12);
-    if (file.failed() || !file.has(offset, length)) return {};
-    tables[quint32(file.u32(record))] = font.mid(offset, length);
+    if (file.failed() || !file.has(offset, length)) return std::nullopt;
+    font.tables[quint32(file.u32(record))] = bytes.mid(offset, length);
   }
-  if (file.failed() || !tables.count(kEBLC) || !tables.count(kEBDT) || !tables.count(kHead) ||
-      tables[kHead].size() < 54)
-    return {};
+  if (file.failed() || !font.tables.count(kHead) || font.tables[kHead].size() < 54)
+    return std::nullopt;
+  return font;
+}
 
+// The font named for its style, its head and OS/2 tables saying the style:
+// the weight class, and the bold and italic bits of the Macintosh style and of
+// the selection flags when `flagged` (else none of them, and the regular bit).
+// The whole file, or empty when its names cannot be read.
+QByteArray named(Font font, bool bold, bool italic, int weight, bool flagged) {
+  const QString style = bold && italic ? QStringLiteral("Bold Italic")
+                        : bold         ? QStringLiteral("Bold")
+                                       : QStringLiteral("Italic");
+  QByteArray& head = font.tables[kHead];
+  set(head, 8, 0, 4);  // the checksum adjustment, set again when the file is put together
+  const int mac = flagged ? (bold ? 1 : 0) | (italic ? 2 : 0) : 0;
+  set(head, 44, (Reader(head).u16(44) & ~3) | mac, 2);
+  if (auto os2 = font.tables.find(kOS2); os2 != font.tables.end() && os2->second.size() >= 64) {
+    QByteArray& t = os2->second;
+    set(t, 4, weight, 2);
+    // Italic (bit 0), bold (bit 5), regular (bit 6), oblique (bit 9).
+    const int selection = flagged ? (italic ? 0x01 : 0) | (bold ? 0x20 : 0) : 0x40;
+    set(t, 62, (Reader(t).u16(62) & ~0x261) | selection, 2);
+  }
+  if (auto name = font.tables.find(kName); name != font.tables.end()) {
+    const std::optional<QByteArray> names = renamed(name->second, style);
+    if (!names) return {};
+    name->second = *names;
+  }
+  return assemble(font.version, font.tables);
+}
+
+// The weight class of a font's OS/2 table (400 without one).
+int weightClass(const Font& font) {
+  const auto os2 = font.tables.find(kOS2);
+  return os2 == font.tables.end() || os2->second.size() < 6 ? 400 : Reader(os2->second).u16(4);
+}
+
+}  // namespace
+
+QByteArray forTheEngine(const QByteArray& bytes, bool bold, bool italic) {
+  std::optional<Font> font = readFont(bytes);
+  if (!font || (!bold && !italic)) return {};
+  const int weight = bold ? kEmboldenedWeight : weightClass(*font);
+  return named(std::move(*font), bold, italic, weight, false);
+}
+
+QByteArray fromBitmaps(const QByteArray& bytes, bool bold, bool italic) {
+  std::optional<Font> font = readFont(bytes);
+  if (!font || (!bold && !italic)) return {};
+  auto& tables = font->tables;
+  if (!tables.count(kEBLC) || !tables.count(kEBDT)) return {};
   Reader index(tables[kEBLC]), data(tables[kEBDT]);
   const qint64 count = index.u32(4);
   if (index.u16(0) != 2 || count == 0 || !index.has(8, count * 48)) return {};
@@ -449,25 +502,8 @@ QByteArray styled(const QByteArray& font, bool bold, bool italic) {
   }
   std::tie(tables[kEBLC], tables[kEBDT]) = writeStrikes(strikes, bold ? 1 : 0);
   tables.erase(kEBSC);  // sizes scaled from the strikes: none are needed
-
-  const QString style = bold && italic ? QStringLiteral("Bold Italic")
-                        : bold         ? QStringLiteral("Bold")
-                                       : QStringLiteral("Italic");
-  QByteArray& head = tables[kHead];
-  set(head, 8, 0, 4);  // the checksum adjustment, set again when the file is put together
-  set(head, 44, (Reader(head).u16(44) & ~3) | (bold ? 1 : 0) | (italic ? 2 : 0), 2);  // macStyle
-  if (auto os2 = tables.find(kOS2); os2 != tables.end() && os2->second.size() >= 64) {
-    QByteArray& t = os2->second;
-    if (bold) set(t, 4, 700, 2);  // the weight class
-    // The selection flags: italic (bit 0), bold (bit 5), no longer regular (bit 6).
-    set(t, 62, (Reader(t).u16(62) & ~0x61) | (italic ? 0x01 : 0) | (bold ? 0x20 : 0), 2);
-  }
-  if (auto name = tables.find(kName); name != tables.end()) {
-    const std::optional<QByteArray> names = renamed(name->second, style);
-    if (!names) return {};
-    name->second = *names;
-  }
-  return assemble(version, tables);
+  const int weight = bold ? 700 : weightClass(*font);
+  return named(std::move(*font), bold, italic, weight, true);
 }
 
-}  // namespace bitmapfont
+}  // namespace fontstyles
