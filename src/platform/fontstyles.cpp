@@ -321,8 +321,8 @@ QByteArray nameBytes(int platform, const QString& text) {
 }
 
 // The name table with the style's names: the subfamily, the full name, the
-// unique and the PostScript names. Names in a language given by tag are left
-// out (they are in no font of strikes).
+// unique and the PostScript names. Names in a language given by a tag (of a
+// newer format of the table than the program's fonts have) are left out.
 std::optional<QByteArray> renamed(QByteArrayView table, const QString& style) {
   Reader r(table);
   const qint64 count = r.u16(2), strings = r.u16(4);
