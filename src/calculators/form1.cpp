@@ -104,7 +104,6 @@ Form1::Form1() : SkinnedWindow(QStringLiteral("Form1")) {
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setGeometry(twips(240, 177, 165, 195));
   Label2->setFont(fonts::design(QStringLiteral("MS Sans Serif"), 8.25, true));
-  fonts::SynthesiseBold(Label2);
   Label2->setMouseTracking(true);
   Label2->installEventFilter(this);
   Label2->hide();

@@ -8,7 +8,6 @@
 #include "graph/frmfunc.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
-#include "platform/fonts.h"
 #include "platform/msgbox.h"
 
 #include <QAction>
@@ -99,7 +98,6 @@ frmComplex::frmComplex() : SkinnedWindow(QStringLiteral("frmComplex")) {
   QFont bold = Label4->font();
   bold.setBold(true);
   Label4->setFont(bold);
-  fonts::SynthesiseBold(Label4);
   Label4->setStyleSheet(
       QStringLiteral("QLabel { color: %1; background: transparent; }").arg(kDarkBlue.name()));
   Label4->hide();

@@ -168,11 +168,11 @@ void PlotLabels::cmdTextCancel_Click() {
 }
 
 void PlotLabels::cmdFont_Click() {
-  static bool used = false;
   CommonDialog* cd = w_->CD1;
   cd->DialogTitle = QStringLiteral("Select font");
-  if (!used) cd->Font = QFont(QStringLiteral("Arial"));
-  used = true;
+  // The first time, the dialog opens on the labels' own face.
+  if (!fontShown_) cd->Font.setFamily(QStringLiteral("Arial"));
+  fontShown_ = true;
   if (!cd->ShowFont()) return;
   auto take = [cd](QFont f) {
     f.setFamily(cd->Font.family());

@@ -77,4 +77,5 @@ class PlotLabels : public QObject {
   // The label box's text, its long lines whole.
   QString labelText() const;
   frmFunc* w_;
+  bool fontShown_ = false;  // the Font dialog was shown: it opens on the last choice
 };

@@ -104,6 +104,11 @@ HistoryView::Row HistoryView::lastRow() const {
   return Row{line, static_cast<qsizetype>(rowStarts(line).size()) - 1};
 }
 
+HistoryView::Row HistoryView::caretRow() const {
+  const Row r = rowOf(cursor_);
+  return caretAtRowEnd_ && r.row > 0 && cursor_ == rowBegin(r) ? Row{r.line, r.row - 1} : r;
+}
+
 HistoryView::Row HistoryView::moved(Row r, qsizetype n) const {
   while (n > 0) {
     const auto count = static_cast<qsizetype>(rowStarts(r.line).size());
@@ -167,15 +172,15 @@ int HistoryView::xOf(Row r, qsizetype offset) const {
 
 qsizetype HistoryView::offsetInRow(Row r, int x, bool nearest) const {
   const qsizetype b = rowBegin(r), e = rowEnd(r);
-  const bool lastOfLine = r.row + 1 == static_cast<qsizetype>(rowStarts(r.line).size());
   int left = 0;
   for (qsizetype i = b; i < e; ++i) {
     const int w = widths_->at(text_, i);
     if (x < left + (nearest ? w / 2 : w)) return text_[i].isLowSurrogate() ? i - 1 : i;
     left += w;
   }
-  // Beyond the end of a row that goes on in the next: before its last character.
-  return lastOfLine || e == b ? e : e - 1;
+  // Beyond the end of the row: after its last character; the character there,
+  // in a row that goes on in the next, is its last.
+  return nearest || lastOfLine(r) || e == b ? e : e - 1;
 }
 
 QRect HistoryView::characterRect(qsizetype offset) const {
@@ -195,9 +200,13 @@ std::pair<qsizetype, qsizetype> HistoryView::pieceAround(
   return {start + from, start + to};
 }
 
-qsizetype HistoryView::offsetAt(QPoint pos) const {
+HistoryView::Row HistoryView::rowAt(QPoint pos) const {
   const int k = pos.y() < 0 ? -1 - (-pos.y() - 1) / lineHeight_ : pos.y() / lineHeight_;
-  return offsetInRow(moved(top_, k), pos.x() - kMargin, true);
+  return moved(top_, k);
+}
+
+qsizetype HistoryView::offsetAt(QPoint pos) const {
+  return offsetInRow(rowAt(pos), pos.x() - kMargin, true);
 }
 
 // ---- the text ----------------------------------------------------------------------------------
@@ -244,7 +253,7 @@ void HistoryView::copy() const {
   if (hasSelectedText()) desktop::setClipboardText(selectedText());
 }
 
-void HistoryView::select(qsizetype anchor, qsizetype cursor) {
+void HistoryView::select(qsizetype anchor, qsizetype cursor, bool atRowEnd) {
   anchor = std::clamp<qsizetype>(anchor, 0, text_.size());
   cursor = std::clamp<qsizetype>(cursor, 0, text_.size());
   const bool selectionMoved = std::minmax(anchor, cursor) != std::minmax(anchor_, cursor_) &&
@@ -252,6 +261,7 @@ void HistoryView::select(qsizetype anchor, qsizetype cursor) {
   const bool caretMoved = cursor != cursor_;
   anchor_ = anchor;
   cursor_ = cursor;
+  caretAtRowEnd_ = atRowEnd;
   viewport()->update();
   if (selectionMoved) {
     emit selectionChanged();
@@ -311,7 +321,10 @@ void HistoryView::scrollBarAction(int action) {
 }
 
 void HistoryView::ensureVisible(qsizetype offset) {
-  const Row r = rowOf(std::clamp<qsizetype>(offset, 0, text_.size()));
+  ensureRowVisible(rowOf(std::clamp<qsizetype>(offset, 0, text_.size())));
+}
+
+void HistoryView::ensureRowVisible(Row r) {
   if (r < top_) {
     scrollToRow(r);
     return;
@@ -333,7 +346,7 @@ void HistoryView::paintEvent(QPaintEvent*) {
   const QColor marked = palette().color(QPalette::Highlight);
   const QColor markedInk = palette().color(QPalette::HighlightedText);
   const qsizetype from = selectionStart(), to = selectionEnd();
-  const Row last = lastRow();
+  const Row last = lastRow(), caret = caretRow();
   int top = 0;
   for (Row r = top_; top < viewport()->height(); r = moved(r, 1), top += lineHeight_) {
     const qsizetype b = rowBegin(r), e = rowEnd(r);
@@ -349,7 +362,7 @@ void HistoryView::paintEvent(QPaintEvent*) {
       p.setPen(markedInk);
       p.drawText(x0, top + ascent, shown(text_.mid(s, std::min(t, e) - s)));
     }
-    if (hasFocus() && cursor_ >= b && cursor_ <= e && rowOf(cursor_) == r) {
+    if (hasFocus() && r == caret) {
       const int x = kMargin + xOf(r, cursor_);
       p.fillRect(QRect(x, top, 1, lineHeight_), ink);
     }
@@ -398,9 +411,13 @@ qsizetype HistoryView::wordBoundary(qsizetype offset, bool forward) const {
   return start + std::clamp<qsizetype>(b, 0, length);
 }
 
-void HistoryView::moveCursor(qsizetype position, bool extend) {
-  select(extend ? anchor_ : position, position);
-  ensureVisible(cursor_);
+void HistoryView::moveCursor(qsizetype position, bool extend, bool atRowEnd) {
+  select(extend ? anchor_ : position, position, atRowEnd);
+  ensureRowVisible(caretRow());
+}
+
+bool HistoryView::endsRow(Row r, qsizetype offset) const {
+  return offset == rowEnd(r) && !lastOfLine(r);
 }
 
 void HistoryView::keyPressEvent(QKeyEvent* e) {
@@ -434,7 +451,7 @@ void HistoryView::keyPressEvent(QKeyEvent* e) {
   for (const auto& k : keys) {
     const bool extend = e->matches(k.select);
     if (!extend && !e->matches(k.move)) continue;
-    const Row r = rowOf(cursor_);
+    const Row r = caretRow();
     const bool vertical = k.step == RowUp || k.step == Page;
     if (!vertical) wantedX_ = -1;
     qsizetype to = cursor_;
@@ -450,12 +467,18 @@ void HistoryView::keyPressEvent(QKeyEvent* e) {
         if (wantedX_ < 0) wantedX_ = xOf(r, cursor_);
         const qsizetype rows = k.step == Page ? visibleRows() : 1;
         const Row target = moved(r, k.way * rows);
-        if (target == r) to = k.way > 0 ? text_.size() : 0;  // no row beyond: to the end
-        else to = offsetInRow(target, wantedX_, true);
         if (k.step == Page) scrollToRow(moved(top_, k.way * rows));
-        break;
+        if (target == r) {  // no row beyond: to the end
+          to = k.way > 0 ? text_.size() : 0;
+          break;
+        }
+        to = offsetInRow(target, wantedX_, true);
+        return moveCursor(to, extend, endsRow(target, to));
       }
-      case RowEdge: to = k.way < 0 ? rowBegin(r) : offsetInRow(r, INT_MAX, true); break;
+      case RowEdge:
+        if (k.way > 0) return moveCursor(rowEnd(r), extend, endsRow(r, rowEnd(r)));
+        to = rowBegin(r);
+        break;
       case Text: to = k.way > 0 ? text_.size() : 0; break;
     }
     moveCursor(to, extend);
@@ -466,9 +489,11 @@ void HistoryView::keyPressEvent(QKeyEvent* e) {
 
 void HistoryView::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(e);
-  const qsizetype at = offsetAt(e->position().toPoint());
+  const QPoint pos = e->position().toPoint();
+  const Row r = rowAt(pos);
+  const qsizetype at = offsetInRow(r, pos.x() - kMargin, true);
   wantedX_ = -1;
-  select(e->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
+  select(e->modifiers() & Qt::ShiftModifier ? anchor_ : at, at, endsRow(r, at));
   dragging_ = true;
 }
 
@@ -477,7 +502,9 @@ void HistoryView::dragTo(QPoint pos) {
   if (pos.y() < 0) scrollToRow(moved(top_, -1));
   else if (pos.y() >= viewport()->height()) scrollToRow(moved(top_, 1));
   pos.setY(std::clamp(pos.y(), 0, std::max(0, visibleRows() * lineHeight_ - 1)));
-  select(anchor_, offsetAt(pos));
+  const Row r = rowAt(pos);
+  const qsizetype at = offsetInRow(r, pos.x() - kMargin, true);
+  select(anchor_, at, endsRow(r, at));
 }
 
 void HistoryView::mouseMoveEvent(QMouseEvent* e) {
@@ -504,7 +531,7 @@ void HistoryView::mouseDoubleClickEvent(QMouseEvent* e) {
   const qsizetype line = lineOf(at);
   if (at - lineStart(line) >= lineLength(line)) return;  // beyond the end of its line
   const auto [from, to] = pieceAround(at, QTextBoundaryFinder::Word);
-  select(from, to);
+  select(from, to, endsRow(rowOf(at), to));
 }
 
 void HistoryView::contextMenuEvent(QContextMenuEvent* e) {

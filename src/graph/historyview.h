@@ -107,6 +107,14 @@ class HistoryView : public QAbstractScrollArea {
   qsizetype rowBegin(Row r) const;
   qsizetype rowEnd(Row r) const;
   Row lastRow() const;
+  bool lastOfLine(Row r) const {
+    return r.row + 1 == static_cast<qsizetype>(rowStarts(r.line).size());
+  }
+  // The row the caret stands in: at a soft wrap, the end of the row before
+  // the one its offset begins, when it was put there.
+  Row caretRow() const;
+  // The row at a point of the viewport.
+  Row rowAt(QPoint viewportPos) const;
   // The row n rows below (above, for negative n) r, kept inside the text.
   Row moved(Row r, qsizetype n) const;
   int visibleRows() const;
@@ -123,9 +131,14 @@ class HistoryView : public QAbstractScrollArea {
   // The offset in a row at x: the nearest character boundary, or with
   // `nearest` false the character under x.
   qsizetype offsetInRow(Row r, int x, bool nearest) const;
-  // Moves the caret (with `extend`, the anchor stays) and keeps it in sight.
-  void moveCursor(qsizetype position, bool extend);
-  void select(qsizetype anchor, qsizetype cursor);
+  // Moves the caret (with `extend`, the anchor stays) and keeps it in sight;
+  // with `atRowEnd`, a caret at a soft wrap stands at the end of the row before.
+  void moveCursor(qsizetype position, bool extend, bool atRowEnd = false);
+  void select(qsizetype anchor, qsizetype cursor, bool atRowEnd = false);
+  // Whether an offset of a row is the end of a row that wraps, where a caret
+  // put in that row stays at its end.
+  bool endsRow(Row r, qsizetype offset) const;
+  void ensureRowVisible(Row r);
   qsizetype wordBoundary(qsizetype offset, bool forward) const;
   void dragTo(QPoint viewportPos);
   // Tells assistive technology what changed: the caret, the selection, a
@@ -143,7 +156,8 @@ class HistoryView : public QAbstractScrollArea {
   Row top_;                                                             // the first row in sight
   Row maxTop_;  // the top that shows the end
   qsizetype anchor_ = 0, cursor_ = 0;
-  int wantedX_ = -1;  // where Up and Down keep the caret
+  bool caretAtRowEnd_ = false;  // the caret at a soft wrap ends the row before
+  int wantedX_ = -1;            // where Up and Down keep the caret
   bool dragging_ = false;
   QPoint dragPos_;
   QTimer* dragScroll_ = nullptr;

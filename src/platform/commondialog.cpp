@@ -6,8 +6,11 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -93,9 +96,26 @@ bool CommonDialog::showReal(Kind kind) {
     case Kind::Font: {
       QDialog dlg(owner);
       dlg.setWindowTitle(DialogTitle.isEmpty() ? QStringLiteral("Font") : DialogTitle);
-      auto* fonts = new QFontDialog(Font, &dlg);
+      // A family the list does not have shows as the family it resolves to.
+      QFont shown = Font;
+      if (!QFontDatabase::families().contains(Font.family()))
+        shown.setFamily(QFontInfo(Font).family());
+      auto* fonts = new QFontDialog(shown, &dlg);
       fonts->setWindowFlags(Qt::Widget);
       fonts->setOptions(QFontDialog::NoButtons);
+      // The dialog's font is bold or not, as its users take it: a bold style
+      // of the list (one the font engine emboldens lies just under Bold) is
+      // Bold, and the sample shows the font so.
+      const auto taken = [](QFont f) {
+        f.setStyleName(QString());
+        f.setWeight(f.bold() ? QFont::Bold : QFont::Normal);
+        return f;
+      };
+      if (auto* sample = fonts->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"))) {
+        QObject::connect(fonts, &QFontDialog::currentFontChanged, sample,
+                         [sample, taken](const QFont& f) { sample->setFont(taken(f)); });
+        sample->setFont(taken(sample->font()));
+      }
       auto* colors = new QComboBox(&dlg);
       int current = 0;
       for (int i = 0; i < static_cast<int>(std::size(kFontColors)); ++i) {
@@ -115,7 +135,7 @@ bool CommonDialog::showReal(Kind kind) {
       lay->addLayout(row);
       lay->addWidget(buttons);
       if (dlg.exec() != QDialog::Accepted) return false;
-      Font = fonts->currentFont();
+      Font = taken(fonts->currentFont());
       Color = colors->currentData().value<QColor>();
       return true;
     }

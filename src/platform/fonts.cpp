@@ -1,47 +1,25 @@
 #include "platform/fonts.h"
 
+#include "platform/files.h"
+#include "platform/fontstyles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGraphicsEffect>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
-#include <QWidget>
 
 #include <cmath>
-#include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace fonts {
 
 namespace {
-
-// Registers the files of a folder that are there, once per file; returns the
-// families they gave.
-QStringList registerFiles(const QString& folder, std::initializer_list<const char*> files) {
-  // The families each file gave, kept so that a second call adds nothing.
-  static QHash<QString, QStringList> registered;
-  QStringList families;
-  for (const char* file : files) {
-    const QString path = QDir(folder).filePath(QString::fromLatin1(file));
-    auto known = registered.constFind(path);
-    if (known == registered.constEnd()) {
-      if (!QFileInfo(path).isFile()) continue;
-      const int id = QFontDatabase::addApplicationFont(path);
-      known = registered.insert(
-          path, id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id));
-    }
-    for (const QString& family : *known)
-      if (!families.contains(family)) families << family;
-  }
-  return families;
-}
-
-// A bold this much darker than the regular reads as bold.
-constexpr double kVisibleGain = 1.25;
 
 // The ink of a sample of stems and bowls, as rendered in the font at its size
 // on the screen: the sum of the darkness of the pixels.
@@ -70,54 +48,88 @@ bool hasOutlines(const QFont& font) {
   return QFontDatabase::isSmoothlyScalable(info.family(), info.styleName());
 }
 
-// The face's own style of normal weight (upright or italic as asked), or "".
-QString regularStyle(const QString& family, bool italic) {
+// Whether the family has a face of its own in a style (bold, italic).
+bool hasStyle(const QString& family, bool bold, bool italic) {
   const QStringList styles = QFontDatabase::styles(family);
   for (const QString& style : styles)
-    if (QFontDatabase::weight(family, style) == QFont::Normal &&
+    if ((QFontDatabase::weight(family, style) > QFont::Medium) == bold &&
         QFontDatabase::italic(family, style) == italic)
-      return style;
-  return QString();
+      return true;
+  return false;
 }
 
-// Draws the control twice, the second time one pixel to the right, keeping
-// the darker (or, for light text, the lighter) of the two at each pixel: the
-// strokes of the text grow by a pixel, and a background, filled or left
-// transparent, stays as it was.
-class Overstrike : public QGraphicsEffect {
- public:
-  using QGraphicsEffect::QGraphicsEffect;
+// Registers a font file when it is there, once: the families it gave.
+QStringList registerFile(const QString& path) {
+  static QHash<QString, QStringList> registered;
+  if (auto known = registered.constFind(path); known != registered.constEnd()) return *known;
+  if (!QFileInfo(path).isFile()) return {};
+  const int id = QFontDatabase::addApplicationFont(path);
+  return *registered.insert(path,
+                            id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id));
+}
 
- protected:
-  void draw(QPainter* painter) override {
-    QPoint offset;
-    const QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-    painter->drawPixmap(offset, pm);
-    const auto* w = qobject_cast<QWidget*>(parent());
-    const bool lightText = w && w->palette().color(w->foregroundRole()).lightness() > 128;
-    painter->save();
-    painter->setCompositionMode(lightText ? QPainter::CompositionMode_Lighten
-                                          : QPainter::CompositionMode_Darken);
-    painter->drawPixmap(offset + QPoint(1, 0), pm);
-    painter->restore();
+// Registers the bold face of a family when it looks bold beside the
+// family's regular; where it does not, it is taken out again.
+void registerVisibleBold(const QString& path, const QString& family) {
+  if (!QFileInfo(path).isFile()) return;
+  const int id = QFontDatabase::addApplicationFont(path);
+  if (id >= 0 && boldGain(QFont(family)) < kVisibleGain) QFontDatabase::removeApplicationFont(id);
+}
+
+// The family gets the bold, italic and bold italic it lacks as faces of its
+// own, made from its regular face's file: from its bitmaps where it has no
+// outlines, else its outlines for the font engine to embolden and slant.
+void addMissingStyles(const QString& family, const QString& path) {
+  std::optional<QByteArray> regular;
+  for (const auto& [bold, italic] : {std::pair(true, false), {false, true}, {true, true}}) {
+    if (hasStyle(family, bold, italic)) continue;
+    if (!regular) regular = files::ReadAll(path);
+    if (!regular) return;
+    const QByteArray made = QFontDatabase::isSmoothlyScalable(family)
+                                ? fontstyles::forTheEngine(*regular, bold, italic)
+                                : fontstyles::fromBitmaps(*regular, bold, italic);
+    if (!made.isEmpty()) QFontDatabase::addApplicationFontFromData(made);
   }
-};
+}
+
+// Registers the four faces of a Liberation family and makes it what a family
+// of the same metrics resolves to: the families the program has from it.
+QStringList alias(const QString& folder, const char* stem, const QString& liberation,
+                  const QString& name) {
+  QStringList files;
+  for (const char* style : {"Regular", "Bold", "Italic", "BoldItalic"})
+    files += registerFile(QDir(folder).filePath(
+        QStringLiteral("Liberation%1-%2.ttf").arg(QLatin1String(stem), QLatin1String(style))));
+  if (!files.contains(liberation)) return {};
+  if (!QFont::substitutes(name).contains(liberation)) QFont::insertSubstitution(name, liberation);
+  return {name};
+}
 
 }  // namespace
 
-QStringList installWindowFonts(const QString& folder, const QString& serifFolder) {
-  QStringList families = registerFiles(folder, {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"});
-  const QStringList serif =
-      registerFiles(serifFolder, {"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf",
-                                  "LiberationSerif-Italic.ttf", "LiberationSerif-BoldItalic.ttf"});
-  const QString liberation = QStringLiteral("Liberation Serif");
-  if (serif.contains(liberation)) {
-    const QString times = QStringLiteral("Times New Roman");
-    if (!QFont::substitutes(times).contains(liberation))
-      QFont::insertSubstitution(times, liberation);
-    families << times;
+QStringList installWindowFonts(const QString& folder, const QString& liberationFolder) {
+  // What the folders gave, once for each pair of them.
+  static QHash<QString, QStringList> installed;
+  const QString folders = folder + QLatin1Char('\n') + liberationFolder;
+  if (auto known = installed.constFind(folders); known != installed.constEnd()) return *known;
+  QStringList families;
+  const QDir wine(folder);
+  // Each family's regular face, and its bold face where it has one.
+  const std::pair<const char*, const char*> faces[] = {{"tahoma.ttf", "tahomabd.ttf"},
+                                                       {"ms_sans_serif.ttf", nullptr}};
+  for (const auto& [regular, bold] : faces) {
+    const QString path = wine.filePath(QString::fromLatin1(regular));
+    for (const QString& family : registerFile(path)) {
+      if (bold) registerVisibleBold(wine.filePath(QString::fromLatin1(bold)), family);
+      addMissingStyles(family, path);
+      if (!families.contains(family)) families << family;
+    }
   }
-  return families;
+  families += alias(liberationFolder, "Serif", QStringLiteral("Liberation Serif"),
+                    QStringLiteral("Times New Roman"));
+  families +=
+      alias(liberationFolder, "Sans", QStringLiteral("Liberation Sans"), QStringLiteral("Arial"));
+  return *installed.insert(folders, families);
 }
 
 QFont design(const QString& family, double points, bool bold) {
@@ -132,40 +144,17 @@ QFont design(const QString& family, double points, bool bold) {
   // sizes are whole pixels a little narrower than the outlines' own ("File"
   // 16 pixels at 8 points, not 16.5): the same narrowing here.
   if (family == QLatin1String("Tahoma")) f.setLetterSpacing(QFont::PercentageSpacing, 97);
-  return visiblyBold(f);
+  return f;
 }
 
 QFont controlFont() { return design(QStringLiteral("MS Sans Serif"), 8.25); }
 
 double boldGain(const QFont& font) {
-  static QHash<QString, double> known;
   QFont bold = font, regular = font;
   bold.setBold(true);
   regular.setBold(false);
-  const QString key = bold.key();
-  auto it = known.constFind(key);
-  if (it == known.constEnd()) {
-    const double plain = ink(regular);
-    it = known.insert(key, plain > 0 ? ink(bold) / plain : 1.0);
-  }
-  return *it;
-}
-
-QFont visiblyBold(QFont font) {
-  if (!font.bold() || boldGain(font) >= kVisibleGain || !hasOutlines(font)) return font;
-  // The regular face asked for in bold: the font engine emboldens its outlines.
-  const QString style = regularStyle(QFontInfo(font).family(), font.italic());
-  if (style.isEmpty()) return font;
-  QFont emboldened = font;
-  emboldened.setStyleName(style);
-  return boldGain(emboldened) > boldGain(font) ? emboldened : font;
-}
-
-void SynthesiseBold(QWidget* control) {
-  if (!control->font().bold()) return;
-  control->setFont(visiblyBold(control->font()));
-  if (boldGain(control->font()) >= kVisibleGain || control->graphicsEffect()) return;
-  control->setGraphicsEffect(new Overstrike(control));
+  const double plain = ink(regular);
+  return plain > 0 ? ink(bold) / plain : 1.0;
 }
 
 QFont withCellHeight(QFont font, int pixels) {

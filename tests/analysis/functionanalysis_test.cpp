@@ -96,7 +96,7 @@ TEST_F(FunctionAnalysisTest, ScansEndWithoutAHitOrOnAFailure) {
     EXPECT_EQ(b.f.txtroot, header + c.tail) << c.step.toStdString();
     EXPECT_EQ(b.f.lblroot, QString());
     ASSERT_EQ(boxes.shown().size(), static_cast<size_t>(c.boxes));
-    if (c.boxes) EXPECT_EQ(boxes.last().prompt, analysis::texts::kStepRefused);
+    if (c.boxes) { EXPECT_EQ(boxes.last().prompt, analysis::texts::kStepRefused); }
   }
 }
 

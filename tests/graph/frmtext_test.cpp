@@ -5,11 +5,15 @@
 #include "graph/frmtext.h"
 #include "graph/frmfunc.h"
 #include "graph/modopensave.h"
+#include "platform/commondialog.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cmath>
 #include <random>
@@ -87,6 +91,29 @@ TEST_F(TurnedLabels, LettersTurnWithTheirLine) {
       EXPECT_LT(apart(bar, angle + 90), 12.0) << where << ": the bar stands at " << bar;
     }
   }
+}
+
+// The label Font dialog opens on the labels' face, Arial, shown as the face
+// of its metrics that it resolves to; later it opens on the last choice.
+TEST_F(TurnedLabels, FontDialogOpensOnArial) {
+  frmFunc& w = Forms::show<frmFunc>();
+  EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Arial"))).family(), "Liberation Sans");
+  CommonDialog::setPresenter(nullptr);
+  const auto shownFace = [&w] {
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog) return;
+      if (auto* fonts = dialog->findChild<QFontDialog*>()) shown = fonts->currentFont().family();
+      dialog->close();
+    });
+    w.Labels->cmdFont_Click();
+    return shown;
+  };
+  EXPECT_EQ(shownFace(), "Liberation Sans");
+  EXPECT_EQ(w.CD1->Font.family(), "Arial");
+  w.CD1->Font.setFamily(QStringLiteral("Tahoma"));
+  EXPECT_EQ(shownFace(), "Tahoma");
 }
 
 }  // namespace

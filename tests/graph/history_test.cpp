@@ -189,6 +189,47 @@ TEST_F(HistoryBox, SelectsWithTheKeysAndCopies) {
   menu->hide();
 }
 
+// Every row is taken whole, whether its line wraps after it or ends there:
+// by Shift+End from its start, by Shift+Home from its end (End puts the
+// caret after its last character), by a drag past its end; the copy of a
+// row ends where the row does, without a line break.
+TEST_F(HistoryBox, EndAndADragPastTheEndTakeEachRowWhole) {
+  putLog(
+      "\r\n Y = 0.0045678912*K^2+0.301169*K+Sin(K)*1E-05/2.5+Cbr(K)-0.000123456*K^3.5\r\n"
+      " X = K\r\n __________________\r\n");
+  frmFunc& g = Forms::show<frmFunc>();
+  HistoryView& box = *g.rtb;
+  box.setFocus();
+  QWidget* surface = box.viewport();
+  ASSERT_GE(box.rowsOfLine(1).size(), 3) << "the Y line wraps";
+  qsizetype begin = 0;
+  for (qsizetype line = 0; line < box.lineCount(); ++line, ++begin) {
+    for (const QString& row : box.rowsOfLine(line)) {
+      SCOPED_TRACE(row.toStdString());
+      const qsizetype end = begin + row.size();
+      box.setCursorPosition(begin);
+      QTest::keyClick(&box, Qt::Key_End, Qt::ShiftModifier);
+      EXPECT_EQ(box.selectedText(), row);
+      QTest::keyClick(&box, Qt::Key_Home);
+      QTest::keyClick(&box, Qt::Key_End);
+      EXPECT_EQ(box.cursorPosition(), end);
+      QTest::keyClick(&box, Qt::Key_Home, Qt::ShiftModifier);
+      EXPECT_EQ(box.selectedText(), row);
+      const QRect first = box.characterRect(begin);
+      ASSERT_FALSE(first.isEmpty());
+      const int y = first.center().y();
+      QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(first.left(), y));
+      QTest::mouseMove(surface, QPoint(surface->width() - 1, y));
+      QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(surface->width() - 1, y));
+      EXPECT_EQ(box.selectedText(), row);
+      desktop::setClipboardText(QString());
+      QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+      EXPECT_EQ(desktop::clipboardText(), row);
+      begin = end;
+    }
+  }
+}
+
 // Assistive technology reads the box as a read-only multi-line text named by
 // its label, with its caret, selection, rows and the places of its characters.
 TEST_F(HistoryBox, HasTheTextInterfaceOfATextBox) {

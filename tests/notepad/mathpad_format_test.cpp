@@ -6,17 +6,29 @@
 #include "platform/desktop.h"
 #include "platform/rtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QTimer>
 #include <QToolBar>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -338,6 +350,103 @@ TEST_F(MathPadFormat, ControlsCarryTheirNames) {
   EXPECT_EQ(p.cmbSize->count(), 23);
   EXPECT_EQ(p.button(12)->toolTip(), QStringLiteral("Text Color: Black"));
   EXPECT_EQ(p.mnusuper->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+}
+
+// How a line of the document shows in the box: the darkness of its pixels,
+// how far right its upper half stands of its lower half (the slant, in
+// pixels), and the families of the faces it is drawn in.
+struct LineLook {
+  double ink = 0, slant = 0;
+  QSet<QString> families;
+};
+
+LineLook look(QTextEdit* box, int lineNumber) {
+  const QImage shot = box->viewport()->grab().toImage();
+  const QTextBlock block = box->document()->findBlockByNumber(lineNumber);
+  const QRectF place = box->document()->documentLayout()->blockBoundingRect(block);
+  const QTextLine line = block.layout()->lineAt(0);
+  const int top = int(place.top() + line.y()),
+            baseline = int(place.top() + line.y() + line.ascent());
+  const int middle = (top + baseline) / 2;
+  LineLook out;
+  double mass[2] = {0, 0}, moment[2] = {0, 0};
+  for (int y = top; y < baseline; ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const double dark = 255 - qGray(shot.pixel(x, y));
+      out.ink += dark;
+      mass[y < middle] += dark;
+      moment[y < middle] += dark * x;
+    }
+  if (mass[0] > 0 && mass[1] > 0) out.slant = moment[1] / mass[1] - moment[0] / mass[0];
+  for (const QGlyphRun& run : line.glyphRuns()) out.families << run.rawFont().familyName();
+  return out;
+}
+
+// Bold and italic show in the face of the text, in the window's faces, set
+// with the buttons or read from a file: the same family as the regular
+// text, bold clearly darker, italic clearly slanted.
+TEST_F(MathPadFormat, BoldAndItalicShowInTheFaceOfTheText) {
+  const QString sample = QStringLiteral("lIH08 lIH08 lIH08");
+  const auto fromButtons = [&](const QString& family) {
+    pad().Combo1->setEditText(family);
+    pad().Combo1_Click();
+    write(QStringList(4, sample).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    const char* styles[][2] = {{"Bold", nullptr}, {"Italic", nullptr}, {"Bold", "Italic"}};
+    for (int line = 1; line <= 3; ++line) {
+      const QTextBlock b = rt1()->document()->findBlockByNumber(line);
+      select(b.position(), b.position() + b.length() - 1);
+      for (const char* key : styles[line - 1])
+        if (key) pad().Toolbar1_ButtonClick(QString::fromLatin1(key));
+    }
+  };
+  const auto fromFile = [&](const QString& family) {
+    const QString path = file(QStringLiteral("styles.rtf"));
+    writeFile(path, QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil %1;}}\\f0\\fs20 "
+                                   "%2\\par\\b %2\\b0\\par\\i %2\\i0\\par\\b\\i %2\\par}")
+                        .arg(family, sample)
+                        .toLatin1());
+    answerFile(path);
+    pad().cmdOpen_Click();
+  };
+  // The Font dialog as the user answers it: the style picked from its list, OK.
+  const auto fromDialog = [&](const QString& family) {
+    write(QStringList(4, sample).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    const CommonDialog::Presenter answers = CommonDialog::setPresenter(nullptr);
+    const char* styles[] = {nullptr, "Bold", "Italic", "Bold Italic"};
+    for (int line = 0; line <= 3; ++line) {
+      const QTextBlock b = rt1()->document()->findBlockByNumber(line);
+      select(b.position(), b.position() + b.length() - 1);
+      const QString style =
+          styles[line] ? QString::fromLatin1(styles[line]) : QFontDatabase::styles(family).value(0);
+      pad().CommonDialog1->Font = QFontDatabase::font(family, style, 10);
+      QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+          if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            buttons->button(QDialogButtonBox::Ok)->click();
+      });
+      pad().cmdFont_Click();
+    }
+    CommonDialog::setPresenter(answers);
+  };
+  for (const QString& family : {QStringLiteral("Tahoma"), QStringLiteral("MS Sans Serif")})
+    for (const auto& [source, make] :
+         {std::pair<const char*, std::function<void(const QString&)>>("buttons", fromButtons),
+          {"file", fromFile},
+          {"dialog", fromDialog}}) {
+      SCOPED_TRACE(family.toStdString() + " from the " + source);
+      if (pad().Tag() == QStringLiteral("change")) boxes_.queue(vbNo);
+      pad().cmdNew_Click();
+      make(family);
+      // Nothing selected, the caret on the empty last line.
+      select(rt1()->toPlainText().size(), rt1()->toPlainText().size());
+      const LineLook regular = look(rt1(), 0), bold = look(rt1(), 1), italic = look(rt1(), 2),
+                     both = look(rt1(), 3);
+      for (const LineLook& l : {regular, bold, italic, both}) EXPECT_EQ(l.families, QSet{family});
+      EXPECT_GE(bold.ink / regular.ink, 1.25);
+      EXPECT_GE(both.ink / italic.ink, 1.25);
+      EXPECT_GE(italic.slant - regular.slant, 0.6);
+      EXPECT_GE(both.slant - bold.slant, 0.6);
+    }
 }
 
 }  // namespace

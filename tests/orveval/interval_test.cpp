@@ -180,7 +180,8 @@ class FormulaDraw {
     static const char* const kExponents[] = {"2",      "3",      "(-1)",  "(-2)",  "0.5",
                                              "1.5",    "(-0.5)", "(1/3)", "(2/3)", "(-1/3)",
                                              "(-2/3)", "(3/5)",  "(1/2)", "7",     "(-4)"};
-    const std::string a = "(" + formula(depth - 1) + ")";
+    const std::string inner = formula(depth - 1);
+    const std::string a = "(" + inner + ")";
     switch (below(9)) {
       case 0: return a + "+(" + formula(depth - 1) + ")";
       case 1: return a + "-(" + formula(depth - 1) + ")";

@@ -657,7 +657,8 @@ TEST(OrvEvalCache, RepeatedAndCollidingTextsKeepTheirOwnMeaning) {
   // Many distinct texts, more than the cache holds, then all of them again.
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 300; ++i) {
-      c->setFormula("(" + std::to_string(i) + ")*2+sin(0)");
+      const std::string n = std::to_string(i);
+      c->setFormula("(" + n + ")*2+sin(0)");
       ASSERT_EQ(c->value(), 2 * i);
     }
   }

@@ -353,7 +353,7 @@ TEST(Rtf, LongParagraphsHeldAsBlocksAreWrittenWhole) {
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
       EXPECT_LE(b.length() - 1, textblocks::MaxBlockLength);
       EXPECT_FALSE(b.text().front().isLowSurrogate());
-      if (textblocks::continues(b)) EXPECT_EQ(b.blockFormat().alignment(), Qt::AlignHCenter);
+      if (textblocks::continues(b)) { EXPECT_EQ(b.blockFormat().alignment(), Qt::AlignHCenter); }
     }
     EXPECT_EQ(textblocks::plainText(doc), plain);
     const QByteArray data = rtf::write(&doc);

@@ -29,8 +29,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
-#include <QGraphicsEffect>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -405,15 +405,21 @@ TEST_F(PastedFormula, ShowsTheTextAroundTheCaret) {
   }
 }
 
-TEST(WindowFonts, TahomaAndMsSansSerifComeFromTheWineFontsTimesFromLiberation) {
+TEST(WindowFonts, TahomaAndMsSansSerifComeFromTheWineFontsTimesAndArialFromLiberation) {
   // fonts-wine and fonts-liberation are among the packages the program is set up with.
   const QStringList families = fonts::installWindowFonts();
-  EXPECT_TRUE(families.contains(QStringLiteral("Tahoma")));
-  EXPECT_TRUE(families.contains(QStringLiteral("MS Sans Serif")));
-  EXPECT_TRUE(families.contains(QStringLiteral("Times New Roman")));
+  for (const char* family : {"Tahoma", "MS Sans Serif", "Times New Roman", "Arial"})
+    EXPECT_TRUE(families.contains(QLatin1String(family))) << family;
   const QFontInfo times(fonts::design(QStringLiteral("Times New Roman"), 8.25, true));
   EXPECT_EQ(times.family(), "Liberation Serif");
   EXPECT_TRUE(times.bold());
+  EXPECT_EQ(QFontInfo(fonts::design(QStringLiteral("Arial"), 8.25)).family(), "Liberation Sans");
+  // Each of the program's own families has a bold, an italic and a bold
+  // italic of its own, for a font dialog to offer.
+  for (const char* family : {"Tahoma", "MS Sans Serif"})
+    for (const char* style : {"Bold", "Italic", "Bold Italic"})
+      EXPECT_TRUE(QFontDatabase::styles(QLatin1String(family)).contains(QLatin1String(style)))
+          << family << " " << style;
   EXPECT_EQ(QFontInfo(fonts::design(QStringLiteral("Tahoma"), 8.25)).family(), "Tahoma");
   EXPECT_EQ(QFontInfo(fonts::controlFont()).family(), "MS Sans Serif");
   // 8.25 points: the 13-pixel cell of MS Sans Serif, 11 pixels of Tahoma.
@@ -498,9 +504,7 @@ TEST_P(BoldText, IsVisiblyHeavierThanRegular) {
   const double bold = ink();
   QFont regular = w->font();
   regular.setBold(false);
-  regular.setStyleName(QString());
   w->setFont(regular);
-  if (w->graphicsEffect()) w->graphicsEffect()->setEnabled(false);
   const double gain = bold / ink();
   EXPECT_GE(gain, 1.25) << QFontInfo(regular).family().toStdString();
 }

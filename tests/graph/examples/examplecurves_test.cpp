@@ -46,7 +46,7 @@ TEST(ExampleTable, FiveSubmenusInOrderWithUniqueNames) {
     EXPECT_EQ(examples::ByItem(s(e.item) + "_Click"), &e);
     EXPECT_EQ(examples::ByProcedure(s(e.procedure)), &e);
     EXPECT_FALSE(QString(e.caption).isEmpty());
-    if (e.submenu < 3) EXPECT_STREQ(e.x, "K") << e.item;
+    if (e.submenu < 3) { EXPECT_STREQ(e.x, "K") << e.item; }
     EXPECT_EQ(e.fractions.code == Code::Texts, e.fractions.txtY2 != nullptr) << e.item;
     EXPECT_EQ(e.zoom.preset == Preset::Own, e.zoom.own != 0) << e.item;
   }
@@ -85,7 +85,7 @@ TEST(ExampleTable, SampleRows) {
     const char* y;
     const char* x;
     Code code;
-    const char *y2, *y3, *im;
+    const char *y2 = nullptr, *y3 = nullptr, *im = nullptr;  // only for Code::Texts
   };
   const Want sample[] = {
       {"mnucomm6", "(K^2)-1/(1-K)+1/K", "comm6", Preset::Default, "(K^2)-1/(1-K)+1/K", "K",

@@ -188,8 +188,9 @@ TEST_F(ExampleMenus, EveryExampleDrawsToItsEnd) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Graph Mode  Y = %1 for X = %2").arg(e.y, e.x));
     EXPECT_EQ(recent("mnuRecent"), e.y);
     EXPECT_EQ(recent("mnuRecentIm"), w.txtImenilac->text());
-    if (const auto f = examples::FractionsOf(e))
+    if (const auto f = examples::FractionsOf(e)) {
       EXPECT_EQ(fractions(), QStringList({f->txtY2, f->txtY3, f->txtImenilac, f->lblY3}));
+    }
   }
   EXPECT_EQ(historyEntries(), n);
 }
