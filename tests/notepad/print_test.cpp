@@ -319,8 +319,9 @@ TEST_F(PrintTest, LongParagraphPrintsWhole) {
   // of each line.
   for (size_t i = 0; i + 1 < out.words.size(); ++i) {
     const Word &w = out.words[i], &next = out.words[i + 1];
-    if (next.page != w.page || std::lround(next.yMin) != std::lround(w.yMin))
+    if (next.page != w.page || std::lround(next.yMin) != std::lround(w.yMin)) {
       EXPECT_GT(w.xMax + 3 + (next.xMax - next.xMin), 612 - 72) << w.text.toStdString();
+    }
   }
 }
 
