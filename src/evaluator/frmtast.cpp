@@ -286,11 +286,10 @@ void frmTast::cmdrad_Click() {
   }
   const QString s = Text1->selectedText();
   const formula::Radians r = formula::DegToRad(s);
-  Text1->insert(r.text);
+  ReplaceSelection(Text1, r.text);
   const int answer =
-      MsgBox(QStringLiteral("Conversion done: \n") + s + QStringLiteral(" Deg ") +
-                 QStringLiteral(" = ") + r.text + QStringLiteral(" Rad\n\nReplace argument?"),
-             vbYesNo | vbInformation | vbDefaultButton2, QStringLiteral("Conversion"));
+      MsgBox(formula::ConversionMessage(s, r), vbYesNo | vbInformation | vbDefaultButton2,
+             QStringLiteral("Conversion"));
   if (answer == vbYes) Text1->setText(Text1->text());
   else Text1->setText(lblconv->text());
   Text1->setFocus();
