@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -196,7 +197,11 @@ Path boxTooltip() {
             QToolTip::hideText();
             frmFunc& g = Forms::show<frmFunc>();
             g.txtY->setText(text);
-            QTest::mouseMove(g.txtY, g.txtY->rect().center());
+            // The pointer moving over the box gives it its text as its tooltip.
+            const QPointF at = g.txtY->rect().center();
+            QMouseEvent move(QEvent::MouseMove, at, g.txtY->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(g.txtY, &move);
           },
           [] {
             QLineEdit* box = Forms::get<frmFunc>().txtY;
