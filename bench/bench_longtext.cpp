@@ -113,10 +113,11 @@ DialogAnswerer* answerer = nullptr;
 
 // A path by which a text reaches a view: the window made ready with the text
 // (not timed), then the command or event that shows it, timed to its answer
-// drawn.
+// drawn, then what the path leaves behind taken away (not timed).
 struct Path {
   std::function<void(const QString&)> prepare;
   std::function<void()> show;
+  std::function<void()> clear = [] {};
 };
 
 // Deg->Rad over a selection of the whole text: the conversion's message.
@@ -188,6 +189,12 @@ Path recentTooltip() {
           [] {
             QMenu* file = graphFileMenu();
             showTooltipOf(file, file->actionGeometry(recentFunction()).center());
+          },
+          [] {
+            // A later draw would store the entry with the other recent ones.
+            QToolTip::hideText();
+            graphFileMenu()->hide();
+            modRecent::setEntry(recentFunction(), QString());
           }};
 }
 
@@ -234,7 +241,9 @@ double timeToShow(const Path& path, const QString& text) {
   const auto start = Clock::now();
   path.show();
   drawShown();
-  return seconds(Clock::now() - start);
+  const double s = seconds(Clock::now() - start);
+  path.clear();
+  return s;
 }
 
 void BM_Show(benchmark::State& state, Path path) {
