@@ -131,10 +131,15 @@ Path degToRad() {
           [] { Forms::get<Window>().cmdrad_Click(); }};
 }
 
-// A message that quotes a text (a name, a formula).
-Path message() {
+// A message that quotes a text (a name, a formula), on one line or broken
+// into lines of 4,096 characters.
+Path message(bool lines) {
   static QString quoted;
-  return {[](const QString& text) { quoted = QStringLiteral("Quoted:\n") + text; },
+  return {[lines](const QString& text) {
+            quoted = QStringLiteral("Quoted:\n") + text;
+            for (qsizetype i = 4096; lines && i < quoted.size(); i += 4096)
+              quoted[i] = QLatin1Char('\n');
+          },
           [] { MsgBox(quoted, vbOKOnly | vbInformation); }};
 }
 
@@ -327,7 +332,8 @@ constexpr int kMB = 1 << 20;
 
 SHOW_BENCH(Evaluator_cmdrad, degToRad<frmTast>());
 SHOW_BENCH(Graph_cmdrad, degToRad<frmFunc>());
-SHOW_BENCH(MsgBox_quote, message());
+SHOW_BENCH(MsgBox_quote, message(false));
+SHOW_BENCH(MsgBox_quote_lines, message(true));
 SHOW_BENCH(Tangent_Label1, tangentPrompt());
 SHOW_BENCH(Recent_tooltip, recentTooltip());
 SHOW_BENCH(Graph_txtY_tooltip, boxTooltip());
