@@ -10,6 +10,7 @@
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "platform/application.h"
+#include "platform/busycursor.h"
 #include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -26,6 +27,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include <optional>
 
 namespace {
 
@@ -284,6 +287,9 @@ void frmTast::cmdrad_Click() {
     Text1->setFocus();
     return;
   }
+  // Converting within a long formula and putting it back take a moment.
+  std::optional<BusyCursor> busy;
+  if (DrawsInParts(Text1)) busy.emplace();
   const QString s = Text1->selectedText();
   const formula::Radians r = formula::DegToRad(s);
   ReplaceSelection(Text1, r.text);

@@ -7,8 +7,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <optional>
+
 #include "common/runtime.h"
 #include "formula/numbertext.h"
+#include "platform/busycursor.h"
 #include "platform/msgbox.h"
 #include "shell/textbox.h"
 
@@ -128,6 +131,9 @@ void frmFunc::cmdrad_Click() {
            vbOKOnly | vbInformation);
     return;
   }
+  // Converting within a long formula and putting it back take a moment.
+  std::optional<BusyCursor> busy;
+  if (DrawsInParts(Text1)) busy.emplace();
   const QString s = Text1->selectedText();
   const formula::Radians r = formula::DegToRad(s);
   ReplaceSelection(Text1, r.text);
