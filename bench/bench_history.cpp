@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "shell/program.h"
+#include "window_bench.h"
 
 namespace {
 
@@ -116,12 +117,4 @@ BENCHMARK(BM_PaintRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  program::install();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

@@ -38,6 +38,7 @@
 #include "platform/settings.h"
 #include "shell/forms.h"
 #include "shell/program.h"
+#include "window_bench.h"
 
 namespace {
 
@@ -223,21 +224,14 @@ LONG_TEXT_BENCH(BM_Command, replace_all_40x32767, replaceAll, unbroken)->Arg(327
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  App::setPathForTesting(folder().path());
-  settings::setFileForTesting(folder().filePath(QStringLiteral("Orvalis.ini")));
-  program::install();
   // Every message box answered at once: yes to opening the history in the
   // notepad, no to saving the notepad's document, the default button
   // otherwise.
-  msgbox::setPresenter([](const MsgBoxRequest& r) {
-    if (r.prompt.startsWith(QStringLiteral("Current Function History"))) return int(vbYes);
-    if (r.prompt.startsWith(QStringLiteral("Do you want to save"))) return int(vbNo);
-    return r.defaultAnswer();
+  return RunWindowBenchmarks(argc, argv, [] {
+    msgbox::setPresenter([](const MsgBoxRequest& r) {
+      if (r.prompt.startsWith(QStringLiteral("Current Function History"))) return int(vbYes);
+      if (r.prompt.startsWith(QStringLiteral("Do you want to save"))) return int(vbNo);
+      return r.defaultAnswer();
+    });
   });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
 }

@@ -34,6 +34,7 @@
 #include "shell/program.h"
 #include "shell/textbox.h"
 #include "valuetable/frmtabela.h"
+#include "window_bench.h"
 
 namespace {
 
@@ -259,16 +260,8 @@ BENCHMARK_CAPTURE(BM_ReplaceArgument, Sum_digits, 32767, '1')
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const QTemporaryDir dir;
-  App::setPathForTesting(dir.path());
-  settings::setFileForTesting(dir.filePath(QStringLiteral("Orvalis.ini")));
-  program::install();
   // Every message box answered at once with its default button.
-  msgbox::setPresenter([](const MsgBoxRequest& r) { return r.defaultAnswer(); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWindowBenchmarks(argc, argv, [] {
+    msgbox::setPresenter([](const MsgBoxRequest& r) { return r.defaultAnswer(); });
+  });
 }

@@ -10,6 +10,7 @@
 #include "graph/frmfunc.h"
 #include "graph/frmzoom.h"
 #include "platform/application.h"
+#include "platform/busycursor.h"
 #include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -26,6 +27,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include <optional>
 
 namespace {
 
@@ -293,13 +296,15 @@ void frmTast::cmdrad_Click() {
     Text1->setFocus();
     return;
   }
+  // Converting within a long formula and putting it back take a moment.
+  std::optional<BusyCursor> busy;
+  if (DrawsInParts(Text1)) busy.emplace();
   const QString s = Text1->selectedText();
   const formula::Radians r = formula::DegToRad(s);
-  Text1->insert(r.text);
+  ReplaceSelection(Text1, r.text);
   const int answer =
-      MsgBox(QStringLiteral("Conversion done: \n") + s + QStringLiteral(" Deg ") +
-                 QStringLiteral(" = ") + r.text + QStringLiteral(" Rad\n\nReplace argument?"),
-             vbYesNo | vbInformation | vbDefaultButton2, QStringLiteral("Conversion"));
+      MsgBox(formula::ConversionMessage(s, r), vbYesNo | vbInformation | vbDefaultButton2,
+             QStringLiteral("Conversion"));
   if (answer == vbYes) Text1->setText(Text1->text());
   else Text1->setText(lblconv->text());
   Text1->setFocus();

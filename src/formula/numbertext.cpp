@@ -60,6 +60,11 @@ Radians DegToRad(QStringView selected) {
   return r;
 }
 
+QString ConversionMessage(const QString& selected, const Radians& r) {
+  return QStringLiteral("Conversion done: \n%1 Deg  = %2 Rad\n\nReplace argument?")
+      .arg(selected, r.text);
+}
+
 bool IsUndefinedText(QStringView text) {
   static constexpr const char16_t* kTexts[] = {u"-1.#INF", u"1.#INF", u"1.#IND", u"-1.#IND",
                                                u"1.#QNAN"};

@@ -37,6 +37,9 @@ struct Radians {
   QString text;
 };
 Radians DegToRad(QStringView selected);
+// The message that tells the conversion of the selected text, built at once
+// whatever the selection's length.
+QString ConversionMessage(const QString& selected, const Radians& r);
 
 // Whether the whole text is one of the texts of an undefined value ("1.#INF",
 // "-1.#INF", "1.#IND", "-1.#IND", "1.#QNAN"; letter case counts).

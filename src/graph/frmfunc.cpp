@@ -24,6 +24,7 @@
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
+#include "platform/showntext.h"
 #include "shell/textbox.h"
 
 namespace {
@@ -663,7 +664,7 @@ void frmFunc::endDraw(bool normal) {
   const PlotRun::Stop reason = run_->stopReason();
   if (normal) {
     funcSave();
-    setWindowTitle(DrawCaption(drawn_));
+    setWindowTitle(ShownText(DrawCaption(drawn_)));
     const settings::Batch batch;  // the six lists in one write of the settings
     modRecent::AddRecentFunction(drawn_.txtY);
     modRecent::AddRecentX(drawn_.txtX);

@@ -7,9 +7,13 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <optional>
+
 #include "common/runtime.h"
 #include "formula/numbertext.h"
+#include "platform/busycursor.h"
 #include "platform/msgbox.h"
+#include "shell/textbox.h"
 
 QString frmFunc::ReplaceAll(const QString& SourceString, const QString& ReplaceThis,
                             const QString& WithThis) {
@@ -127,12 +131,13 @@ void frmFunc::cmdrad_Click() {
            vbOKOnly | vbInformation);
     return;
   }
+  // Converting within a long formula and putting it back take a moment.
+  std::optional<BusyCursor> busy;
+  if (DrawsInParts(Text1)) busy.emplace();
   const QString s = Text1->selectedText();
   const formula::Radians r = formula::DegToRad(s);
-  Text1->insert(r.text);
-  const int answer =
-      MsgBox(QStringLiteral("Conversion done: \n") + s + QStringLiteral(" Deg ") +
-                 QStringLiteral(" = ") + r.text + QStringLiteral(" Rad\n\nReplace argument?"),
-             vbYesNo | vbCritical | vbDefaultButton2, QStringLiteral("Conversion"));
+  ReplaceSelection(Text1, r.text);
+  const int answer = MsgBox(formula::ConversionMessage(s, r),
+                            vbYesNo | vbCritical | vbDefaultButton2, QStringLiteral("Conversion"));
   if (answer != vbYes) Text1->setText(lblconv->text());
 }

@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "platform/showntext.h"
 
 QString FailureDescription(const std::exception &e) {
   if (const auto *r = dynamic_cast<const rt::RuntimeError *>(&e)) {
@@ -61,7 +62,8 @@ void frmunesit::Form_Load() {
 
 void frmunesit::osvezi() {
   Label1->setText(QStringLiteral("Tangent to the function\nY = ") +
-                  Forms::get<frmFunc>().txtY->text() + QStringLiteral("\nthrough the point:"));
+                  ShownText(Forms::get<frmFunc>().txtY->text()) +
+                  QStringLiteral("\nthrough the point:"));
   Text1->setText(QStringLiteral("0"));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/desktop.h"
 
 #include "platform/msgbox.h"
+#include "platform/showntext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,8 +39,11 @@ namespace {
 
 int showBox(const MsgBoxRequest& r) {
   QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(r.title);
-  box.setText(r.prompt);
+  // A message may quote any text (a formula, a selection, a file's name): it
+  // is shown as it is written, never read as markup, and a long one shortened.
+  box.setWindowTitle(ShownText(r.title));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(ShownText(r.prompt));
   switch (r.icon()) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -74,8 +78,9 @@ int showBox(const MsgBoxRequest& r) {
 
 QString showInput(const InputBoxRequest& r) {
   bool ok = false;
-  const QString s = QInputDialog::getText(QApplication::activeWindow(), r.title, r.prompt,
-                                          QLineEdit::Normal, r.defaultText, &ok);
+  const QString s =
+      QInputDialog::getText(QApplication::activeWindow(), ShownText(r.title), ShownText(r.prompt),
+                            QLineEdit::Normal, r.defaultText, &ok);
   return ok ? s : QString();
 }
 

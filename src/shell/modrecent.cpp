@@ -1,5 +1,6 @@
 #include "shell/modrecent.h"
 
+#include "platform/showntext.h"
 #include "shell/modregisryall.h"
 
 #include <QAction>
@@ -46,7 +47,7 @@ RecentItems addRecentItems(QMenu* menu, const QString& arrayName, const QString&
     list.separator->setObjectName(separatorName);
     list.separator->setVisible(false);
   }
-  menu->setToolTipsVisible(true);  // the whole entry of a shortened caption
+  menu->setToolTipsVisible(true);  // the entry of a shortened caption
   for (int i = 1; i <= 5; ++i) {
     QAction* a = menu->addAction(QString());
     a->setObjectName(itemName(arrayName, i));
@@ -79,7 +80,7 @@ void setEntry(QAction* item, const QString& text) {
   if (!item) return;
   item->setData(text);
   item->setText(caption(text));
-  item->setToolTip(text);
+  item->setToolTip(ShownText(text));
 }
 
 void load(const RecentItems& list, const QString& section, const QString& prefix) {

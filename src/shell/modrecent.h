@@ -40,7 +40,8 @@ RecentItems itemsOf(const QObject& window, const QString& arrayName,
                     const QString& separatorName = QString());
 
 // The entry an item holds, and setting it (the caption shows it with "&"
-// escaped, a long one shortened in the middle; the tooltip shows it whole).
+// escaped, a long one shortened in the middle; the tooltip shows it whole, or
+// as ShownText shows a very long one).
 QString entry(const QAction* item);
 QString caption(const QString& text);
 void setEntry(QAction* item, const QString& text);

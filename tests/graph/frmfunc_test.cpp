@@ -373,7 +373,9 @@ TEST_F(GraphLimits, AFormulaWithinTheLimitsDrawsWhole) {
   ASSERT_EQ(same.size(), 19999);
   const QImage expected = drawn("SinK");
   EXPECT_EQ(drawn(same), expected) << "no gaps";
-  EXPECT_TRUE(g().windowTitle().contains(same));
+  // Recorded whole (the caption shows so long a formula shortened).
+  const auto recent = modRecent::itemsOf(Forms::get<frmZoom>(), "mnuRecent", "mnuSeparator2");
+  EXPECT_EQ(modRecent::entry(recent.items[0]), same);
   const QString deepest = QString(255, '(') + "K" + QString(255, ')');
   EXPECT_EQ(drawn(deepest), drawn("K"));
   EXPECT_TRUE(boxes_.shown().empty());
