@@ -356,10 +356,10 @@ PASTE_BENCH(Graph_C1, [] { return fieldOf(Forms::show<frmFunc>().C1); });
 PASTE_BENCH(MathPad_Combo1, [] { return fieldOf(Forms::show<MathPad>().Combo1); });
 
 // Last: the draw leaves its formula in Graph Mode's history and recent lists.
-// At 1 MB only: the evaluator's draw of 16 MB of blanks takes about a minute.
 BENCHMARK_CAPTURE(BM_Show, Graph_draw_blanks, graphDrawBlanks())
     ->Arg(9)
     ->Arg(kMB)
+    ->Arg(16 * kMB)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -6,11 +6,24 @@
 #include "common/runtime.h"
 #include "evaluator/evaluator.h"
 
+namespace {
+
+// The formula as the evaluator reads it: upper case, without the blanks it
+// drops. Dropped once here, not again at every point: a formula within the
+// evaluator's limit may carry any number of blanks.
+QString asRead(const QString& formula) {
+  QString t = formula.toUpper();
+  t.remove(QLatin1Char(' '));
+  return t;
+}
+
+}  // namespace
+
 EvaluatorCurve::EvaluatorCurve(Evaluator& evaluator, const QString& yFormula,
                                const QString& xFormula)
     : evaluator_(evaluator),
-      y_(formula::FormulaTemplate::ofLetters(yFormula.toUpper(), u"K")),
-      x_(formula::FormulaTemplate::ofLetters(xFormula.toUpper(), u"KY")),
+      y_(formula::FormulaTemplate::ofLetters(asRead(yFormula), u"K")),
+      x_(formula::FormulaTemplate::ofLetters(asRead(xFormula), u"KY")),
       sign_(rt::decimalSign() == QLatin1Char(',') ? ',' : '.') {}
 
 QString EvaluatorCurve::bracketed(double v) const {

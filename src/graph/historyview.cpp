@@ -23,11 +23,17 @@ namespace {
 constexpr int kMargin = 2;                  // pixels left and right of the text
 constexpr std::size_t kKeptLayouts = 4096;  // lines whose rows are kept between paints
 
-// A row's text as drawn: control characters (a tab) as blanks.
-QString shown(QString row) {
-  for (QChar& c : row)
+// A row's text as drawn: control characters (a tab) as blanks, and without
+// the blanks at its end, which draw nothing and may hang far beyond the row
+// (a formula padded with a megabyte of blanks would be laid out whole).
+QString shown(QStringView row) {
+  const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c.unicode() < 0x20; };
+  qsizetype n = row.size();
+  while (n > 0 && blank(row[n - 1])) --n;
+  QString s = row.first(n).toString();
+  for (QChar& c : s)
     if (c.unicode() < 0x20) c = QLatin1Char(' ');
-  return row;
+  return s;
 }
 
 }  // namespace
@@ -351,7 +357,7 @@ void HistoryView::paintEvent(QPaintEvent*) {
   for (Row r = top_; top < viewport()->height(); r = moved(r, 1), top += lineHeight_) {
     const qsizetype b = rowBegin(r), e = rowEnd(r);
     p.setPen(ink);
-    p.drawText(kMargin, top + ascent, shown(text_.mid(b, e - b)));
+    p.drawText(kMargin, top + ascent, shown(QStringView(text_).mid(b, e - b)));
     // The selection: its part of the row, and the line's end when it is selected.
     const bool endOfLine = e == lineStart(r.line) + lineLength(r.line) && e < text_.size();
     const qsizetype s = std::max(from, b), t = std::min(to, e + (endOfLine ? 1 : 0));
@@ -360,7 +366,7 @@ void HistoryView::paintEvent(QPaintEvent*) {
       const int x1 = kMargin + xOf(r, std::min(t, e)) + (t > e ? widths_->at(u" ", 0) : 0);
       p.fillRect(QRect(x0, top, x1 - x0, lineHeight_), marked);
       p.setPen(markedInk);
-      p.drawText(x0, top + ascent, shown(text_.mid(s, std::min(t, e) - s)));
+      p.drawText(x0, top + ascent, shown(QStringView(text_).mid(s, std::min(t, e) - s)));
     }
     if (hasFocus() && r == caret) {
       const int x = kMargin + xOf(r, cursor_);

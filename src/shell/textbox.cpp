@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/busycursor.h"
+#include "platform/showntext.h"
 #include "platform/textblocks.h"
 #include "shell/textbox_accessible.h"
 
@@ -704,11 +705,11 @@ bool WholeTextKeeper::eventFilter(QObject* watched, QEvent* e) {
       paint();
       return true;
     case QEvent::ToolTip: {
-      // A tooltip is laid out whole too: a long one shows its start.
+      // A tooltip is laid out whole too: a long one shows shortened.
       const QString tip = box_->toolTip();
-      if (tip.size() <= kLongText) return false;
-      QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(),
-                         tip.first(kLongText) + QChar(0x2026), box_);
+      const QString shown = ShownText(tip);
+      if (shown == tip) return false;
+      QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), shown, box_);
       return true;
     }
     default: return false;

@@ -19,6 +19,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/showntext.h"
 #include "platform/textblocks.h"
 #include "support/testsupport.h"
 
@@ -342,13 +343,15 @@ TEST(FormulaBox, TheMenuEditsALongText) {
   delete b.edit.findChild<QMenu*>();
 }
 
-// A tooltip that follows a long text shows its start only.
-TEST(FormulaBox, ALongTooltipShowsItsStart) {
+// A tooltip that follows a long text shows it shortened, as every label does.
+TEST(FormulaBox, ALongTooltipShowsShortened) {
   Box b;
-  b.edit.setToolTip(QString(kLong * 100, QLatin1Char('K')));
+  const QString text(kLong * 100, QLatin1Char('K'));
+  b.edit.setToolTip(text);
   QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), b.edit.mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(&b.edit, &tip);
-  EXPECT_EQ(QToolTip::text(), QString(kLong, QLatin1Char('K')) + QChar(0x2026));
+  EXPECT_EQ(QToolTip::text(), ShownText(text));
+  EXPECT_LT(QToolTip::text().size(), 2 * kLongestShownLine);
   QToolTip::hideText();
 }
 
