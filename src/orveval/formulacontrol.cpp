@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -100,6 +101,30 @@ class FormulaCache {
   std::array<Slot, 64> slots_;
   Slot long_;
 };
+
+// A number written out (an optional minus, digits with or without a point,
+// an exponent), as the windows push a point or a bound: read at once into v,
+// the value the formula of it gives. False for anything else, and for a
+// number beyond the range of a double, which the formula reads as it does.
+bool plainNumber(std::string_view t, double& v) {
+  std::size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    return i > from;
+  };
+  bool mantissa = digits();
+  if (i < t.size() && t[i] == '.') ++i, mantissa |= digits();
+  if (!mantissa) return false;
+  if (i < t.size() && t[i] == 'e') {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  if (i != t.size()) return false;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return ec == std::errc() && end == t.data() + t.size();
+}
 
 // A formula as an integral samples it: at one point, or at many at once.
 struct Sampled {
@@ -182,9 +207,12 @@ class Control final : public FormulaControl {
   }
 
   double push(std::string_view inner) {
-    const Program& p = formula(inner);
-    if (p.usesX) throw ControlError(5, "A pushed value cannot contain x.");
-    const double v = evaluate(p, 0, ctx_);
+    double v;
+    if (!plainNumber(inner, v)) {
+      const Program& p = formula(inner);
+      if (p.usesX) throw ControlError(5, "A pushed value cannot contain x.");
+      v = evaluate(p, 0, ctx_);
+    }
     if (!std::isfinite(v)) throw ControlError(6, "The pushed value is not defined.");
     if (stack_.size() == kStackSize) stack_.erase(stack_.begin());
     stack_.push_back(v);
