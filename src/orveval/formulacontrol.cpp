@@ -56,6 +56,7 @@
 #include <limits>
 #include <vector>
 
+#include "orveval/formulaintegrand.h"
 #include "orveval/interval.h"
 #include "orveval/program.h"
 #include "orveval/quadrature.h"
@@ -125,14 +126,6 @@ bool plainNumber(std::string_view t, double& v) {
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
   return ec == std::errc() && end == t.data() + t.size();
 }
-
-// A formula as an integral samples it: at one point, or at many at once.
-struct Sampled {
-  const Program& p;
-  EvalContext& ctx;
-  double operator()(double x) const { return evaluate(p, x, ctx); }
-  void operator()(const double* x, double* y, int n) const { evaluate(p, x, y, n, ctx); }
-};
 
 class Control final : public FormulaControl {
  public:
@@ -231,12 +224,12 @@ class Control final : public FormulaControl {
     }
     const Program& p = formula(inner);
     if (average && from == to) throw ControlError(6, "The range has no length.");
-    const Sampled f{p, ctx_};
+    FormulaIntegrand f(p, ctx_, from, to);
     // The preview's points are the integral's first look at the function.
     previewX_.resize(points);
     previewY_.resize(points);
     for (int i = 0; i < points; ++i) previewX_[i] = from + (to - from) * ((i + 0.5) / points);
-    f(previewX_.data(), previewY_.data(), points);
+    f.preview(previewX_.data(), previewY_.data(), points);
     if (preview_)
       for (int i = 0; i < points; ++i)
         if (std::isfinite(previewY_[i])) preview_(previewX_[i], previewY_[i]);
@@ -250,10 +243,14 @@ class Control final : public FormulaControl {
     // the random generator proves nothing).
     auto proven = [&](double lo, double hi) { return definedOver(p, lo, hi); };
     const DefinedProof defined(proven);
+    // Where a point has no value, more precision tells rounding from a gap.
+    auto settles = [&](double x) { return f.settlesFiner(x); };
+    const RoundingCheck finer(settles);
     const int budget = pointBudget(p.code.size());
-    const QuadratureResult r = integrate(Integrand(f), from, to, budget,
-                                         Samples{previewX_.data(), previewY_.data(), points,
-                                                 p.impure ? nullptr : &defined, budget / 2});
+    const QuadratureResult r =
+        integrate(Integrand(f), from, to, budget,
+                  Samples{previewX_.data(), previewY_.data(), points, p.impure ? nullptr : &defined,
+                          budget / 2, &finer});
     if (r.status != QuadratureResult::Converged)
       throw ControlError(6, "The integral is not defined.");
     double v = r.value;

@@ -129,6 +129,7 @@ class Integration {
 
   QuadratureResult run(double a, double b, Samples look) {
     a_ = a, b_ = b;
+    f_.setFiner(look.finer);
     // Room for every panel the budget allows, up to a bound, so that the
     // panels are rarely moved as they grow; only what they use is touched.
     panels_.reserve(std::min<std::size_t>(budget_ / kNodes + kFirstPanels, kMostPanelsKept));
@@ -709,7 +710,7 @@ class Integration {
   }
 
   QuadratureResult result(Outcome outcome) {
-    QuadratureResult r{QuadratureResult::NonFinite, 0, kInf, f_.count()};
+    QuadratureResult r{QuadratureResult::NonFinite, 0, kInf, static_cast<int>(f_.count())};
     if (outcome == Outcome::Undefined) return r;
     // Stopped short: every panel is compared with what it holds before its
     // sum is taken for near enough.

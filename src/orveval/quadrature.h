@@ -27,7 +27,10 @@ namespace orveval {
 // f has it, f(x, y, n) for the n points x[0..n) at once, into y[0..n), each
 // value the same as f(x[i]) would give. The integration asks for many points
 // at once wherever it knows them in advance (a panel's nodes, the looks at
-// the ends); for an f without the call for many, one point at a time.
+// the ends); for an f without the call for many, one point at a time. An f
+// that computes some values at a far higher cost than others (with more
+// precision) says, where it has f.work(), how much that cost so far in
+// points, beyond one a point; the budget counts it.
 class Integrand {
  public:
   template <class F>
@@ -37,17 +40,21 @@ class Integrand {
       many_ = [](const void* o, const double* x, double* y, int n) {
         (*static_cast<const F*>(o))(x, y, n);
       };
+    if constexpr (requires(const F& g) { g.work(); })
+      work_ = [](const void* o) { return static_cast<long>(static_cast<const F*>(o)->work()); };
   }
   double operator()(double x) const { return call_(obj_, x); }
   void operator()(const double* x, double* y, int n) const {
     if (many_) return many_(obj_, x, y, n);
     for (int i = 0; i < n; ++i) y[i] = call_(obj_, x[i]);
   }
+  long work() const { return work_ ? work_(obj_) : 0; }
 
  private:
   const void* obj_;
   double (*call_)(const void*, double);
   void (*many_)(const void*, const double*, double*, int) = nullptr;
+  long (*work_)(const void*) = nullptr;
 };
 
 struct QuadratureResult {
@@ -74,17 +81,38 @@ class DefinedProof {
   bool (*call_)(const void*, double, double);
 };
 
+// Whether f, which had no value at x, has one there when computed with far
+// more precision (precision.h): where so, the missing value was rounding
+// (exp(x)-1 rounds to 0 beside 0 in x/(exp(x)-1)), not a gap of f's. A
+// callable by reference.
+class RoundingCheck {
+ public:
+  template <class F>
+  explicit RoundingCheck(const F& f)
+      : obj_(&f), call_([](const void* o, double x) { return (*static_cast<const F*>(o))(x); }) {}
+  bool operator()(double x) const { return call_(obj_, x); }
+
+ private:
+  const void* obj_;
+  bool (*call_)(const void*, double);
+};
+
 // Samples of f already taken across (a, b), ascending and strictly inside:
 // the preview the control draws. The first look starts from them instead of
 // taking its own. Where defined does not prove f defined (nowhere, without
 // it), the first look samples it closely (domainlook.h), spending at most
-// lookWork evaluations of f on that (a proof counting as a few).
+// lookWork evaluations of f on that (a proof counting as a few). Where
+// finer tells a stretch without value from rounding, one that shrinks to a
+// point with more precision is the neighbourhood of a singular point, where
+// f takes the values beside it; without finer, every stretch without value
+// is one.
 struct Samples {
   const double* x = nullptr;
   const double* y = nullptr;
   int count = 0;
   const DefinedProof* defined = nullptr;
   int lookWork = std::numeric_limits<int>::max();
+  const RoundingCheck* finer = nullptr;
 };
 
 // The points a run may sample unless the caller allows fewer or more: the

@@ -1,0 +1,106 @@
+#include "orveval/formulaintegrand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "orveval/interval.h"
+
+namespace orveval {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A value whose error bound is within this share of its size, or of the
+// function's mean size where it is smaller, keeps the digits that count:
+// values further off are no longer rounding of the usual kind (a formula's
+// argument known to a few units in its last place, times its frequency)
+// but what cancellation leaves, and are found only beside the points where
+// it cancels, where they weigh little.
+constexpr double kKeptDigits = 0x1p-30;
+// The precisions a value in doubt is computed in, in turn; beyond them a
+// point has no value.
+constexpr Wider kLadder[] = {Wider::Bits128, Wider::Bits256};
+// The precision that tells rounding from a gap of f's.
+constexpr Wider kFinest = Wider::Bits1024;
+// What one operation costs in each precision, in operations of a double
+// (the budget's unit): measured over formulas of sums, products and the
+// library's functions, with room to spare.
+constexpr long kWideOperation[] = {1'000, 2'500, 40'000};
+// What the budget counts for each point besides the formula's operations
+// (pointBudget).
+constexpr long kPointOverhead = 34;
+
+}  // namespace
+
+FormulaIntegrand::FormulaIntegrand(const Program& p, EvalContext& ctx, double lo, double hi)
+    : p_(p), ctx_(ctx), lo_(std::min(lo, hi)), hi_(std::max(lo, hi)) {}
+
+void FormulaIntegrand::preview(const double* x, double* y, int n) {
+  errors_.resize(std::max<std::size_t>(errors_.size(), n));
+  evaluateBounded(p_, x, y, errors_.data(), n, ctx_);
+  double sum = 0;
+  int counted = 0;
+  for (int i = 0; i < n; ++i)
+    if (std::isfinite(y[i])) sum += std::fabs(y[i]), ++counted;
+  scale_ = counted > 0 ? sum / counted : 0;
+  bool doubt = false;
+  for (int i = 0; i < n; ++i) doubt |= !std::isfinite(y[i]) || !settled(y[i], errors_[i]);
+  // A formula that reads the clock or the random generator is taken as it
+  // comes.
+  bounded_ = !p_.impure && (doubt || !definedOver(p_, lo_, hi_));
+  if (!bounded_) return;
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(y[i]) || !settled(y[i], errors_[i])) y[i] = refined(x[i], y[i]);
+}
+
+double FormulaIntegrand::operator()(double x) const {
+  if (!bounded_) return evaluate(p_, x, ctx_);
+  const ValueBound r = evaluateBounded(p_, x, ctx_);
+  return std::isfinite(r.v) && settled(r.v, r.e) ? r.v : refined(x, r.v);
+}
+
+void FormulaIntegrand::operator()(const double* x, double* y, int n) const {
+  if (!bounded_) return evaluate(p_, x, y, n, ctx_);
+  errors_.resize(std::max<std::size_t>(errors_.size(), n));
+  evaluateBounded(p_, x, y, errors_.data(), n, ctx_);
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(y[i]) || !settled(y[i], errors_[i])) y[i] = refined(x[i], y[i]);
+}
+
+bool FormulaIntegrand::settled(double v, double e) const {
+  return e <= kKeptDigits * std::max(std::fabs(v), scale_);
+}
+
+void FormulaIntegrand::spend(Wider w) const {
+  const long ops = static_cast<long>(p_.code.size());
+  work_ += ops * kWideOperation[static_cast<int>(w)] / (kPointOverhead + ops);
+}
+
+double FormulaIntegrand::refined(double x, double y) const {
+  if (p_.impure) return y;
+  for (const Wider w : kLadder) {
+    const WideValue r = evaluateWider(p_, x, w);
+    spend(w);
+    // 0 as rounding leaves it, perhaps: more precision may tell.
+    if (r.divides || std::isnan(r.v)) continue;
+    // Beyond the largest double, as a double has it.
+    if (std::isinf(r.v)) return r.v;
+    // A step on the way beyond the largest double: as a double has it.
+    if (r.failed) return y;
+    if (settled(r.v, r.e)) return r.v;
+  }
+  return kNaN;
+}
+
+bool FormulaIntegrand::settlesFiner(double x) const {
+  if (p_.impure) return false;
+  const WideValue r = evaluateWider(p_, x, kFinest);
+  spend(kFinest);
+  // A value beyond the largest double is none: the stretch where f
+  // overflows stays however precise the arithmetic.
+  return !r.divides && !r.failed && std::isfinite(r.v) && settled(r.v, r.e);
+}
+
+}  // namespace orveval

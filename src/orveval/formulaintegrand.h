@@ -1,0 +1,56 @@
+// A formula as an integral samples it. In double precision where its digits
+// hold; where rounding leaves them in doubt (beside a removable singular
+// point: 1-cos(x) beside 0 keeps few digits and x^2 underflows below
+// 1.5e-162) or leaves no value at all (exp(x)-1 rounds to 0 below 1.1e-16
+// in x/(exp(x)-1)), computed again with more precision (precision.h), and a
+// point no precision within reach gives a value at has none. With more
+// precision a stretch without value that rounding made shrinks towards its
+// singular point, and one that f truly has stays: the integration asks
+// settlesFiner at its edge to tell them apart (quadrature.h).
+//
+// Each value carries the bound of its rounding (rounding.h) wherever the
+// formula is not proven defined over the whole range (every removable point
+// makes the proof fail there) or a preview point already shows digits in
+// doubt; elsewhere the values are the plain ones, at their plain cost.
+#pragma once
+
+#include <vector>
+
+#include "orveval/precision.h"
+#include "orveval/program.h"
+
+namespace orveval {
+
+class FormulaIntegrand {
+ public:
+  // p over the range from lo to hi (either way round).
+  FormulaIntegrand(const Program& p, EvalContext& ctx, double lo, double hi);
+
+  // The values at the preview's points, which also tell whether the values
+  // carry their bounds and the function's size, against which a value's
+  // error counts where the value itself is small.
+  void preview(const double* x, double* y, int n);
+
+  double operator()(double x) const;
+  void operator()(const double* x, double* y, int n) const;
+  // Whether f has a value at x with far more precision than it is sampled.
+  bool settlesFiner(double x) const;
+  // What the values with more precision cost, in points of the budget.
+  long work() const { return work_; }
+
+ private:
+  // The value at x, where the double's, y, is in doubt or not finite.
+  double refined(double x, double y) const;
+  bool settled(double v, double e) const;
+  void spend(Wider w) const;
+
+  const Program& p_;
+  EvalContext& ctx_;
+  double lo_, hi_;
+  bool bounded_ = false;  // values carry their bounds
+  double scale_ = 0;      // the function's mean size at the preview's points
+  mutable long work_ = 0;
+  mutable std::vector<double> errors_;
+};
+
+}  // namespace orveval
