@@ -13,12 +13,19 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A value whose error bound is within this share of its size, or of the
-// function's mean size where it is smaller, keeps the digits that count:
-// values further off are no longer rounding of the usual kind (a formula's
-// argument known to a few units in its last place, times its frequency)
-// but what cancellation leaves, and are found only beside the points where
-// it cancels, where they weigh little.
-constexpr double kKeptDigits = 0x1p-30;
+// function's mean size where it is smaller, keeps the digits that count: an
+// integral of values all so close is still right to ten digits. Values
+// further off are no longer rounding of the usual kind (a formula's
+// argument known to a few units in its last place, times its frequency) but
+// what cancellation leaves beside the points where it cancels, and are
+// computed again.
+constexpr double kKeptDigits = 0x1p-36;
+// A preview point whose value is known no better than this share of its
+// size (or of the function's mean size) shows cancellation, and the values
+// carry their bounds from then on: a share far beyond what a formula's
+// argument rounded at a large x times a high frequency leaves (sin(x^2) at
+// 300), which would otherwise have every value computed again.
+constexpr double kFewDigits = 0x1p-30;
 // The precisions a value in doubt is computed in, in turn; beyond them a
 // point has no value.
 constexpr Wider kLadder[] = {Wider::Bits128, Wider::Bits256};
@@ -46,7 +53,8 @@ void FormulaIntegrand::preview(const double* x, double* y, int n) {
     if (std::isfinite(y[i])) sum += std::fabs(y[i]), ++counted;
   scale_ = counted > 0 ? sum / counted : 0;
   bool doubt = false;
-  for (int i = 0; i < n; ++i) doubt |= !std::isfinite(y[i]) || !settled(y[i], errors_[i]);
+  for (int i = 0; i < n; ++i)
+    doubt |= !(errors_[i] <= kFewDigits * std::max(std::fabs(y[i]), scale_));
   // A formula that reads the clock or the random generator is taken as it
   // comes.
   bounded_ = !p_.impure && (doubt || !definedOver(p_, lo_, hi_));

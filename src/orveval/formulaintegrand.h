@@ -10,8 +10,8 @@
 //
 // Each value carries the bound of its rounding (rounding.h) wherever the
 // formula is not proven defined over the whole range (every removable point
-// makes the proof fail there) or a preview point already shows digits in
-// doubt; elsewhere the values are the plain ones, at their plain cost.
+// makes the proof fail there) or a preview point already shows few digits;
+// elsewhere the values are the plain ones, at their plain cost.
 #pragma once
 
 #include <vector>

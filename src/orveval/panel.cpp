@@ -29,7 +29,9 @@ constexpr double kEstimateScale = 200, kEstimateRounding = 50;
 // before it may be a jump.
 constexpr double kSteeper = 8;
 // A panel whose values stray from a smooth polynomial by more than this
-// share of their spread is not trusted to its rule's estimate.
+// share of their spread, or by more than kRoundingAtMost of their size (a
+// staircase of a thousand stairs on a steep slope strays by less than the
+// one and far more than the other), is not trusted to its rule's estimate.
 constexpr double kRoughness = 1e-4;
 // A panel whose estimate is above this share of the integral of |f| over it
 // is far from converged: it is refined whatever else it shows, so its
@@ -49,6 +51,11 @@ constexpr double kWithinRounding = 16;
 // A value stands off only where it does so this many times more than the
 // middle one of the values the panel holds.
 constexpr double kAmongOthers = 32;
+// The values of a panel that all stand off by more than this share of its
+// polynomial's size stand off by more than rounding: far beyond a formula's
+// argument rounded at a large x times a high frequency, and beyond the
+// digits the values are computed to where rounding leaves them in doubt.
+constexpr double kRoundingAtMost = 1e-8;
 // Within this distance of an end (on [-1, 1]) the bend of the polynomial,
 // at most 2e5 times the sum of its coefficients, leaves less than 2^-130 of
 // the least tolerance beside its tangent.
@@ -399,7 +406,9 @@ bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad) {
   p.drift = spread * (std::bit_cast<double>(std::bit_cast<std::uint64_t>(end) + 1) - end);
   if (spread > 0 && std::isfinite(spread) && p.error <= kFarFromConverged * p.l1) {
     const double rough = roughness(y, spread);
-    if (rough > kRoughness * spread) p.error = std::max(p.error, rough * (b - a));
+    const double size = std::max(std::fabs(lo), std::fabs(hi));
+    if (rough > std::min(kRoughness * spread, kRoundingAtMost * size))
+      p.error = std::max(p.error, rough * (b - a));
   }
   p.ruleError = p.error;
   return true;
@@ -646,10 +655,13 @@ void Interpolant::misses(const Seen* held, int n, std::vector<int>& off,
   // A value stands off when it does so beyond the tolerance and far beyond
   // the others: where all stand off a little, that is the function's own
   // rounding (an argument rounded at a large x, times a high frequency).
+  // Where they all stand off by more than rounding ever leaves, the panel
+  // misses what lies between its nodes (a stair at every unit of int(x)).
   std::sort(off.begin(), off.end());
   thread_local std::vector<double> sorted;
   sorted.assign(apart.begin(), apart.end());
   std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
+  if (sorted[n / 2] > kRoundingAtMost * size_) return;
   const double typical = kAmongOthers * sorted[n / 2];
   off.erase(std::remove_if(off.begin(), off.end(), [&](int i) { return apart[i] <= typical; }),
             off.end());

@@ -41,8 +41,6 @@ constexpr double kAcceptFactor = 10;
 constexpr double kLevelRounding = 8;
 // Points at which f had no value and the range was split, at most.
 constexpr int kMaxSingularSplits = 64;
-// Splits at jumps found between neighbouring panels, at most.
-constexpr int kMaxHiddenJumps = 256;
 // The integral of |f| must be known this well, relatively, for an
 // extrapolated integral to be believed.
 constexpr double kAbsoluteSpread = 1e-6;
@@ -54,10 +52,12 @@ constexpr int kMaxRoundoffHits = 20;
 // share of its error, which was already down to this share of the integral
 // of |f| over it.
 constexpr double kRoundoffAgreement = 1e-5, kRoundoffErrorShare = 0.99;
-// Progress is judged after this many points, and again each time they grow
-// this many times; something must have improved by this factor since.
-constexpr int kFirstCheckpoint = 4096, kCheckpointGrowth = 4;
-constexpr double kProgress = 1.5;
+// Rounding leaves each half of a panel at least this share of the other's
+// error.
+constexpr double kBothHalves = 0.25;
+// A panel's polynomial may stand off the function at its end by this many
+// times its error over its width (the mean by which it stands off).
+constexpr double kOpenAtEnd = 64;
 // Across the end of a panel at a located jump, a change within this share
 // of the jump's step is all of that step.
 constexpr double kAllOfTheStep = 0.25;
@@ -311,9 +311,20 @@ class Integration {
     // less: the panel's error is rounding, which refinement cannot remove.
     const double value = area_ - area0, error = err_ - err0;
     if (std::fabs(value - w.value) <= kRoundoffAgreement * std::fabs(value) &&
-        error >= kRoundoffErrorShare * w.error && w.error <= kRoundoffAgreement * w.l1)
+        error >= kRoundoffErrorShare * w.error && w.error <= kRoundoffAgreement * w.l1 &&
+        noiseInBoth(first))
       ++roundoffHits_;
     return true;
+  }
+
+  // Whether the panels from first on, the halves of one, share its error
+  // alike, as rounding spreads over a panel: a feature the halving did not
+  // resolve (a step, a kink) leaves nearly all of it in one half.
+  bool noiseInBoth(int first) const {
+    double least = kInf, most = 0;
+    for (int i = first; i < panels_.size(); ++i)
+      least = std::min(least, panels_[i].error), most = std::max(most, panels_[i].error);
+    return least >= kBothHalves * most;
   }
 
   // Refines the top panel of a heap. False when f has no value on a stretch.
@@ -352,14 +363,15 @@ class Integration {
   }
 
   // Whether the error sum meets the target; the running sums are checked
-  // afresh before they are believed, at most once in a while.
+  // afresh before they are believed, and where they had drifted below it,
+  // only once in a while after that.
   bool converged() {
     if (err_ > goal(area_)) return false;
     const std::size_t alive = large_.size() + small_.size();
-    if (sinceResum_ > 0 && static_cast<std::size_t>(sinceResum_) < alive / kResumEvery)
-      return false;
+    if (driftSeen_ && static_cast<std::size_t>(sinceResum_) < alive / kResumEvery) return false;
     resum();
-    return err_ <= goal(area_);
+    driftSeen_ = err_ > goal(area_);
+    return !driftSeen_;
   }
 
   // A new level of refinement: the panels of the old smallest level count as
@@ -408,10 +420,76 @@ class Integration {
     return store_.order;
   }
 
-  // A jump can hide between a panel's end and its outermost node, where no
-  // node sees it. Neighbouring panels are compared across their common end;
-  // a jump found there splits its panel. True when something was split;
-  // false with *undefined set when f has no value on a stretch.
+  // Where a jump or a kink hides between the common end of the panels p and
+  // q and their outermost nodes, where no node sees it: the point to split
+  // at (x NaN where there is none, or a point without a value is no single
+  // singular point: *undefined set) and the panel that holds it. A jump
+  // shows in the nodes' values as a change far steeper than those beside
+  // it; a kink, and a jump too small to show so, as polynomials that part
+  // at the common end by more than either allows.
+  struct Hidden {
+    double x = kNaN, step = kNaN;
+    bool inP = true;
+  };
+  Hidden hiddenBetween(const Panel& p, const Panel& q, bool* undefined) {
+    Hidden h;
+    double px[kNodes], qx[kNodes];
+    placeNodes(p.a, p.b, px);
+    placeNodes(q.a, q.b, qx);
+    const double xs[4] = {px[kNodes - 2], px[kNodes - 1], qx[0], qx[1]};
+    const double ys[4] = {p.y[kNodes - 2], p.y[kNodes - 1], q.y[0], q.y[1]};
+    const bool jump = jumpBetween(xs, ys, 4, 1);
+    // The panels meet at a jump already located, which is all the change
+    // across the common end: nothing else hides there.
+    if (std::fabs(ys[2] - ys[1] - p.stepB) <= kAllOfTheStep * std::fabs(p.stepB)) return h;
+    if (!jump && !polynomialsPart(p, q)) return h;
+    const std::size_t before = store_.kept.size();
+    if (jump) h.x = locateJump(f_, xs[1], ys[1], xs[2], ys[2], &h.step);
+    if (!jump) h.x = locateKink(f_, xs, ys);
+    const double bad = undefinedSince(before);
+    if (!std::isnan(bad)) {
+      // The search met a point without a value: split there if it is a
+      // single singular point.
+      const Panel& holder = bad < p.b ? p : q;
+      if (!isolatedPoint(f_, bad, holder.a, holder.b)) {
+        *undefined = true;
+        return h;
+      }
+      noteSingular(bad);
+      h.x = bad, h.step = kNaN;
+    }
+    if (!jump && std::isnan(h.x)) {
+      // Neither a kink nor a jump that the search locates: the panel whose
+      // polynomial misses the value halfway to its outermost node is halved
+      // towards the common end.
+      const double mp = p.b - 0.5 * (p.b - xs[1]), mq = q.a + 0.5 * (xs[2] - q.a);
+      const Seen sp{mp, f_(mp)}, sq{mq, f_(mq)};
+      const bool missP = !Interpolant(p).reproduces(sp), missQ = !Interpolant(q).reproduces(sq);
+      if (missP == missQ) return h;
+      h.x = missP ? mp : mq;
+    }
+    h.inP = h.x < p.b;
+    return h;
+  }
+
+  // Whether the polynomials of the neighbouring panels p and q part at
+  // their common end by more than both allow, and by more than their errors
+  // leave open there (the values' own noise, where the argument of a high
+  // frequency is rounded at a large x), where no singular point lies inside
+  // them or between them (towards which polynomials part in any case).
+  bool polynomialsPart(const Panel& p, const Panel& q) const {
+    auto at = std::upper_bound(singular_.begin(), singular_.end(), p.a);
+    if (at != singular_.end() && *at < q.b) return false;
+    const Interpolant ip(p, nearSingular(p)), iq(q, nearSingular(q));
+    const double vp = ip.at(p.b), vq = iq.at(p.b);
+    const double open = kOpenAtEnd * (p.error / (p.b - p.a) + q.error / (q.b - q.a));
+    return std::fabs(vp - vq) > ip.tolerance(vp) + iq.tolerance(vq) + open;
+  }
+
+  // A jump or a kink can hide between a panel's end and its outermost node,
+  // where no node sees it. Neighbouring panels are compared across their
+  // common end; one found there splits its panel. True when something was
+  // split; false with *undefined set when f has no value on a stretch.
   bool splitHiddenJumps(bool* undefined) {
     const std::vector<int>& order = alongTheRange();
     std::vector<Split>& splits = store_.splits;
@@ -420,40 +498,16 @@ class Integration {
       const Panel& p = panels_[order[k]];
       const Panel& q = panels_[order[k + 1]];
       if (p.b != q.a) continue;
-      double px[kNodes], qx[kNodes];
-      placeNodes(p.a, p.b, px);
-      placeNodes(q.a, q.b, qx);
-      const double xs[4] = {px[kNodes - 2], px[kNodes - 1], qx[0], qx[1]};
-      const double ys[4] = {p.y[kNodes - 2], p.y[kNodes - 1], q.y[0], q.y[1]};
-      if (!jumpBetween(xs, ys, 4, 1)) continue;
-      // The panels meet at a jump already located, which is all the change
-      // across the common end: nothing else hides there.
-      if (std::fabs(ys[2] - ys[1] - p.stepB) <= kAllOfTheStep * std::fabs(p.stepB)) continue;
-      const std::size_t before = store_.kept.size();
-      double step;
-      double j = locateJump(f_, xs[1], ys[1], xs[2], ys[2], &step);
-      const double bad = undefinedSince(before);
-      if (!std::isnan(bad)) {
-        // The search met a point without a value: split there if it is a
-        // single singular point.
-        const Panel& holder = bad < p.b ? p : q;
-        if (!isolatedPoint(f_, bad, holder.a, holder.b)) {
-          *undefined = true;
-          return false;
-        }
-        noteSingular(bad);
-        j = bad, step = kNaN;
-      }
-      if (!std::isfinite(j)) continue;
-      const int owner = j < p.b ? order[k] : order[k + 1];
-      // A panel is split once a round, at the first jump found in it.
+      const Hidden h = hiddenBetween(p, q, undefined);
+      if (*undefined) return false;
+      if (!std::isfinite(h.x)) continue;
+      const int owner = h.inP ? order[k] : order[k + 1];
+      // A panel is split once a round, at the first point found in it.
       const bool taken = !splits.empty() && splits.back().panel == owner;
-      if (!taken && roomToSplit(panels_[owner].a, j, panels_[owner].b))
-        splits.push_back({owner, j, step});
+      if (!taken && roomToSplit(panels_[owner].a, h.x, panels_[owner].b))
+        splits.push_back({owner, h.x, h.step});
     }
-    if (splits.empty() || hiddenJumps_ + static_cast<int>(splits.size()) > kMaxHiddenJumps)
-      return false;
-    hiddenJumps_ += static_cast<int>(splits.size());
+    if (splits.empty()) return false;
     for (const auto& [i, j, step] : splits) {
       panels_[i].alive = false;
       const Panel w = panels_[i];
@@ -552,12 +606,11 @@ class Integration {
     return true;
   }
 
-  // Whether the panel lies within a few of its widths of a singular point,
-  // where the function is beyond what its polynomial can follow; with
-  // rangeEnds, the ends of the range count as such points too.
-  bool nearSingular(const Panel& p, bool rangeEnds = false) const {
+  // Whether the panel lies within a few of its widths of a singular point
+  // (an end of the range counts where the first look found f unsettled
+  // there), where the function is beyond what its polynomial can follow.
+  bool nearSingular(const Panel& p) const {
     const double reach = kSingularReach * (p.b - p.a);
-    if (rangeEnds && (p.a - reach <= a_ || p.b + reach >= b_)) return true;
     auto at = std::lower_bound(singular_.begin(), singular_.end(), p.a - reach);
     return at != singular_.end() && *at <= p.b + reach;
   }
@@ -591,22 +644,16 @@ class Integration {
   }
 
   // Whether the work stops short of the target: the budget spent, nothing
-  // left to refine, rounding or frozen panels in the way, or no progress.
+  // left to refine, or rounding or frozen panels in the way, so that the
+  // target cannot be met. An estimate that falls slowly (over many kinks or
+  // steps, each found in turn) goes on while the budget lasts.
   bool stopping() {
     if (f_.count() >= budget_ || (large_.empty() && small_.empty())) return true;
     if (roundoffHits_ >= kMaxRoundoffHits) return true;
     // A frozen panel's error can only be extrapolated away, which needs the
     // levels it no longer gives.
     if (errFrozen_ > kAcceptFactor * goal(area_) && errFrozen_ > kFrozenShare * err_) return true;
-    if (f_.count() < nextCheck_) return false;
-    // The work goes on only while something still improves.
-    const double worst = std::max(large_.empty() ? 0 : panels_[large_.front()].error,
-                                  small_.empty() ? 0 : panels_[small_.front()].error);
-    const bool progress = worst < lastWorst_ / kProgress || err_ < lastErr_ / kProgress ||
-                          best_.error < lastBest_ / kProgress;
-    lastWorst_ = worst, lastErr_ = err_, lastBest_ = best_.error;
-    nextCheck_ *= kCheckpointGrowth;
-    return !progress;
+    return false;
   }
 
   // The panel to refine: the worst large one while the large panels are
@@ -629,7 +676,7 @@ class Integration {
     for (int i : small_) {
       const Panel& p = panels_[i];
       sum.drift += p.drift;
-      if (nearSingular(p, true)) continue;
+      if (nearSingular(p)) continue;
       const double end = closedIn(i);
       if (std::isnan(end)) sum.awayFromSingular += p.error;
       else noteSingular(end);
@@ -743,16 +790,16 @@ class Integration {
   std::vector<int>& small_ = store_.small;
   int smallLevel_ = 1;  // panels of this level or deeper are small
   double area_ = 0, err_ = 0, l1_ = 0, erlarg_ = 0;
-  double drift_ = 0;      // what rounding of the nodes' places leaves in the sum
-  double errFrozen_ = 0;  // the error of the frozen panels, which stays
-  int sinceResum_ = 0;    // refinements since the sums were made afresh
-  int roundoffHits_ = 0;  // halvings that rounding kept from improving
+  double drift_ = 0;        // what rounding of the nodes' places leaves in the sum
+  double errFrozen_ = 0;    // the error of the frozen panels, which stays
+  int sinceResum_ = 0;      // refinements since the sums were made afresh
+  bool driftSeen_ = false;  // the running error sum was below the target, the sum afresh not
+  int roundoffHits_ = 0;    // halvings that rounding kept from improving
   EpsilonTable ext_;
   EpsilonTable extAbs_;                          // the same for the integrals of |f|
   std::vector<double>& levels_ = store_.levels;  // the sums at each extrapolation
   bool extrapolating_ = false;
   int singularSplits_ = 0;
-  int hiddenJumps_ = 0;
   SeenValues seen_{store_.look.seen, store_.kept, store_.extra, store_.held};
   // The singular points, ascending: the ends where f does not settle, and
   // the points where f has no value or grows without bound.
@@ -760,9 +807,6 @@ class Integration {
   struct Best {
     double value, error;
   } best_{0, kInf};  // the best extrapolation so far
-  // The progress checkpoints: the next, and what stood at the last.
-  long nextCheck_ = kFirstCheckpoint;
-  double lastWorst_ = kInf, lastErr_ = kInf, lastBest_ = kInf;
 };
 
 }  // namespace

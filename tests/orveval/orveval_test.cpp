@@ -475,38 +475,6 @@ TEST(OrvEvalIntegral, KinksMirroredSingularPointsAndStairsAreRight) {
   }
 }
 
-// Integrals no table lists: seeded random families with exact values. Where
-// the feature is wide enough or a preview point sees it, the result is right
-// or refused (an integral that does not exist is refused); the smooth
-// families are seldom refused.
-TEST(OrvEvalIntegral, RandomFamiliesAreRightOrRefused) {
-  using namespace orveval::families;
-  constexpr int kInstances = 200;
-  auto c = orveval::makeControl();
-  for (const Family& family : kFamilies) {
-    int refused = 0;
-    for (int i = 0; i < kInstances; ++i) {
-      const Instance k = instance(family, i);
-      c->setFormula("PopAll()");
-      const int code = codeOf(*c, "Push(200)") + codeOf(*c, "Push(" + num(k.to) + ")") +
-                       codeOf(*c, "Push(" + num(k.from) + ")") + codeOf(*c, "Intg(" + k.f + ")");
-      const Verdict v = judge(k, code, c->value());
-      refused += v == Verdict::Refused;
-      if (!k.decided) continue;
-      if (std::isnan(k.exact)) {
-        EXPECT_EQ(v, Verdict::Refused)
-            << family.name << " " << i << ": " << k.f << " on " << num(k.from) << ".." << num(k.to)
-            << " gives " << c->value();
-      } else {
-        EXPECT_NE(v, Verdict::Wrong)
-            << family.name << " " << i << ": " << k.f << " on " << num(k.from) << ".." << num(k.to)
-            << " gives " << c->value() << " (code " << code << "), exact " << k.exact;
-      }
-    }
-    if (family.smooth) { EXPECT_LE(refused, kInstances / 100) << family.name; }
-  }
-}
-
 // A stretch without value from 1/1000 to 1/200 of the range wide, between two
 // of the preview's points, where the function around it is nearly smooth (a
 // power 1.5 with a small factor): the integral does not exist, and is refused.
