@@ -235,7 +235,7 @@ struct IntegralRun {
     const orveval::QuadratureResult r = orveval::integrate(
         orveval::Integrand(f), from, to, budget,
         orveval::Samples{lookX.data(), lookY.data(), static_cast<int>(lookX.size()), &defined,
-                         budget / 2, &finer});
+                         budget / 2, &finer, &f.steps()});
     return r.status == orveval::QuadratureResult::Converged
                ? r.value
                : std::numeric_limits<double>::quiet_NaN();

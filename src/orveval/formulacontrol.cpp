@@ -250,7 +250,7 @@ class Control final : public FormulaControl {
     const QuadratureResult r =
         integrate(Integrand(f), from, to, budget,
                   Samples{previewX_.data(), previewY_.data(), points, p.impure ? nullptr : &defined,
-                          budget / 2, &finer});
+                          budget / 2, &finer, &f.steps()});
     if (r.status != QuadratureResult::Converged)
       throw ControlError(6, "The integral is not defined.");
     double v = r.value;

@@ -42,7 +42,7 @@ constexpr long kPointOverhead = 34;
 }  // namespace
 
 FormulaIntegrand::FormulaIntegrand(const Program& p, EvalContext& ctx, double lo, double hi)
-    : p_(p), ctx_(ctx), lo_(std::min(lo, hi)), hi_(std::max(lo, hi)) {}
+    : p_(p), ctx_(ctx), lo_(std::min(lo, hi)), hi_(std::max(lo, hi)), steps_(p) {}
 
 void FormulaIntegrand::preview(const double* x, double* y, int n) {
   errors_.resize(std::max<std::size_t>(errors_.size(), n));

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "orveval/formulasteps.h"
 #include "orveval/precision.h"
 #include "orveval/program.h"
 
@@ -35,8 +36,11 @@ class FormulaIntegrand {
   void operator()(const double* x, double* y, int n) const;
   // Whether f has a value at x with far more precision than it is sampled.
   bool settlesFiner(double x) const;
-  // What the values with more precision cost, in points of the budget.
-  long work() const { return work_; }
+  // Where the formula steps or bends (formulasteps.h).
+  const StepFinder& steps() const { return steps_; }
+  // What the values with more precision and the parts of the formula that
+  // find its steps cost, in points of the budget.
+  long work() const { return work_ + steps_.evaluations(); }
 
  private:
   // The value at x, where the double's, y, is in doubt or not finite.
@@ -47,6 +51,7 @@ class FormulaIntegrand {
   const Program& p_;
   EvalContext& ctx_;
   double lo_, hi_;
+  FormulaSteps steps_;
   bool bounded_ = false;  // values carry their bounds
   double scale_ = 0;      // the function's mean size at the preview's points
   mutable long work_ = 0;

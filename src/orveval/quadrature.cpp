@@ -130,6 +130,7 @@ class Integration {
   QuadratureResult run(double a, double b, Samples look) {
     a_ = a, b_ = b;
     f_.setFiner(look.finer);
+    f_.setSteps(look.steps);
     // Room for every panel the budget allows, up to a bound, so that the
     // panels are rarely moved as they grow; only what they use is touched.
     panels_.reserve(std::min<std::size_t>(budget_ / kNodes + kFirstPanels, kMostPanelsKept));

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <vector>
 
 namespace orveval {
 
@@ -97,6 +98,27 @@ class RoundingCheck {
   bool (*call_)(const void*, double);
 };
 
+// A place where f's formula steps (a jump of int, fix or sgn) or bends (a
+// kink of abs).
+struct Crossing {
+  double x;   // the first double past it
+  bool jump;  // a step, not a bend
+};
+
+// Where f steps or bends as its formula shows (formulasteps.h): a jump of
+// int(x) at a whole number, a kink of abs(sin(x)) at a multiple of pi.
+class StepFinder {
+ public:
+  virtual ~StepFinder() = default;
+  // The first double past the one place between l and r; NaN where the
+  // formula shows no single one there.
+  virtual double locate(double l, double r) const = 0;
+  // Every place strictly between lo and hi where the formula steps or
+  // bends, ascending, into out; false where finding them would take more
+  // than most evaluations, or the formula has none.
+  virtual bool crossings(double lo, double hi, long most, std::vector<Crossing>& out) const = 0;
+};
+
 // Samples of f already taken across (a, b), ascending and strictly inside:
 // the preview the control draws. The first look starts from them instead of
 // taking its own. Where defined does not prove f defined (nowhere, without
@@ -105,7 +127,9 @@ class RoundingCheck {
 // finer tells a stretch without value from rounding, one that shrinks to a
 // point with more precision is the neighbourhood of a singular point, where
 // f takes the values beside it; without finer, every stretch without value
-// is one.
+// is one. Where steps knows where f's formula steps or bends, the first look
+// splits the range at every such place, and a jump or a kink is looked for
+// there before it is looked for by halving.
 struct Samples {
   const double* x = nullptr;
   const double* y = nullptr;
@@ -113,6 +137,7 @@ struct Samples {
   const DefinedProof* defined = nullptr;
   int lookWork = std::numeric_limits<int>::max();
   const RoundingCheck* finer = nullptr;
+  const StepFinder* steps = nullptr;
 };
 
 // The points a run may sample unless the caller allows fewer or more: the

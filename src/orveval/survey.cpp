@@ -69,6 +69,12 @@ constexpr double kPeakGrading = 4;
 // this many times the first is a singular point; one that fades below its
 // inverse is a steep but continuous stretch.
 constexpr double kJumpGrows = 4;
+// The places where the formula steps or bends are looked for with at most
+// this share of the work the look at the parts not proven defined may take.
+constexpr int kCrossingsShare = 2;
+// A change between two neighbouring doubles this share of the change
+// across a bracket or more is the jump the bracket holds.
+constexpr double kMostOfTheChange = 0.5;
 // The steps of the searches, at most: a golden-section search gains 1.44
 // digits of its bracket in 7 steps, halving 100 digits in 200.
 constexpr int kPeakSteps = 100, kJumpSteps = 200;
@@ -279,6 +285,16 @@ Peak locatePeak(Sampler& f, double l, double yl, double r, double yr, int sign) 
 double locateJump(Sampler& f, double l, double yl, double r, double yr, double* step) {
   *step = kNaN;
   const double start = std::fabs(yr - yl);
+  // Where the formula steps between l and r: the jump, where most of the
+  // change happens between the doubles beside that place.
+  if (const double at = f.formulaStep(l, r); at > l && at <= r) {
+    const double before = std::nextafter(at, l);
+    const double yb = before > l ? f(before) : yl, ya = at < r ? f(at) : yr;
+    if (std::fabs(ya - yb) >= kMostOfTheChange * start) {
+      *step = ya - yb;
+      return at;
+    }
+  }
   // A jump at 0, the commonest place, would take a thousand halvings to
   // reach through the tiny doubles: the function on both sides of 0, as
   // close to it as normal doubles go, shows it at once.
@@ -333,6 +349,8 @@ int kinkAmong(const double* x, const double* y, int lo, int hi, double* turn) {
 }
 
 double locateKink(Sampler& f, const double* x, const double* y) {
+  // Where the formula bends between the middle samples.
+  if (const double at = f.formulaStep(x[1], x[2]); at > x[1] && at < x[2]) return at;
   double x0 = x[0], y0 = y[0], x1 = x[1], y1 = y[1], x2 = x[2], y2 = y[2], x3 = x[3], y3 = y[3];
   const double left0 = (y1 - y0) / (x1 - x0), right0 = (y3 - y2) / (x3 - x2);
   // Found: the slopes on either side have moved by less than the kink bends
@@ -746,6 +764,26 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     const double p = locateJump(f, x[i], y[i], x[i + 1], y[i + 1], &step);
     if (std::isfinite(p)) points.push_back(p);
     if (std::isfinite(step)) out.jumps.push_back({p, step});
+  }
+
+  // Where the formula steps or bends: every such place, found from the
+  // arguments of its steps, splits the range, so that the panels start out
+  // smooth between them (thousands of stairs of int(x), kinks of
+  // abs(sin(x))); a step's jump is noted with the values beside it.
+  thread_local std::vector<Crossing> crossings;
+  if (f.formulaCrossings(a, b, given.lookWork / kCrossingsShare, crossings)) {
+    for (const Crossing& c : crossings) {
+      points.push_back(c.x);
+      if (!c.jump) continue;
+      const double before = f(std::nextafter(c.x, a)), after = f(c.x);
+      if (std::isfinite(before) && std::isfinite(after) && after != before)
+        out.jumps.push_back({c.x, after - before});
+    }
+    auto byPlace = [](const auto& p, const auto& q) { return p.first < q.first; };
+    std::sort(out.jumps.begin(), out.jumps.end(), byPlace);
+    out.jumps.erase(std::unique(out.jumps.begin(), out.jumps.end(),
+                                [](const auto& p, const auto& q) { return p.first == q.first; }),
+                    out.jumps.end());
   }
 
   // Peaks and singular points: rises above the neighbours' line, each located

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,16 @@ class Sampler {
   std::vector<Seen>& kept() { return kept_; }
 
   void setFiner(const RoundingCheck* finer) { finer_ = finer; }
+  void setSteps(const StepFinder* steps) { steps_ = steps; }
+  // Where the formula of f steps or bends between l and r (NaN where that
+  // cannot be asked, or the formula shows no single place).
+  double formulaStep(double l, double r) const {
+    return steps_ ? steps_->locate(l, r) : std::numeric_limits<double>::quiet_NaN();
+  }
+  // Every place where the formula of f steps or bends (StepFinder).
+  bool formulaCrossings(double lo, double hi, long most, std::vector<Crossing>& out) const {
+    return steps_ && steps_->crossings(lo, hi, most, out);
+  }
   // Whether f, without a value at x, has one there with far more precision
   // (false where that cannot be asked).
   bool settlesFiner(double x) const { return finer_ && (*finer_)(x); }
@@ -95,6 +106,7 @@ class Sampler {
   std::vector<Seen>& kept_;
   long count_ = 0;
   const RoundingCheck* finer_ = nullptr;
+  const StepFinder* steps_ = nullptr;
   std::vector<Gap> gaps_;
 };
 
