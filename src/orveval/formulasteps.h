@@ -41,6 +41,11 @@ class FormulaSteps final : public StepFinder {
   // The stair of the argument's value g: its whole part for int and fix,
   // its sign for sgn and abs.
   static double stair(Fn fn, double g);
+  // Whether the values g of an argument, with its slopes, on a grid of n
+  // points h apart show every crossing: neighbours lie at most a stair
+  // apart, and where they lie on one stair the argument runs one way
+  // between them or cannot reach the stair's edge.
+  static bool resolves(Fn fn, const double* g, const double* slope, double h, long n);
   // The crossing of the argument of s from the stair of its value at l to
   // that at r, onto the boundary between them.
   double cross(const Step& s, double l, double gl, double r, double gr) const;

@@ -69,9 +69,9 @@ constexpr double kPeakGrading = 4;
 // this many times the first is a singular point; one that fades below its
 // inverse is a steep but continuous stretch.
 constexpr double kJumpGrows = 4;
-// The places where the formula steps or bends are looked for with at most
-// this share of the work the look at the parts not proven defined may take.
-constexpr int kCrossingsShare = 2;
+// Beside a place where the formula steps or bends, f this many times its
+// mean size or more is singular there.
+constexpr double kSingularSize = 1e6;
 // A change between two neighbouring doubles this share of the change
 // across a bracket or more is the jump the bracket holds.
 constexpr double kMostOfTheChange = 0.5;
@@ -767,16 +767,20 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   }
 
   // Where the formula steps or bends: every such place, found from the
-  // arguments of its steps, splits the range, so that the panels start out
+  // arguments of its steps with at most the work the look at the parts not
+  // proven defined may take, splits the range, so that the panels start out
   // smooth between them (thousands of stairs of int(x), kinks of
   // abs(sin(x))); a step's jump is noted with the values beside it.
   thread_local std::vector<Crossing> crossings;
-  if (f.formulaCrossings(a, b, given.lookWork / kCrossingsShare, crossings)) {
+  if (f.formulaCrossings(a, b, given.lookWork, crossings)) {
     for (const Crossing& c : crossings) {
       points.push_back(c.x);
-      if (!c.jump) continue;
       const double before = f(std::nextafter(c.x, a)), after = f(c.x);
-      if (std::isfinite(before) && std::isfinite(after) && after != before)
+      // Where f grows far beyond its mean size at the place, it is a singular
+      // point there (1/sqrt(abs(sin(x))) at each multiple of pi).
+      const double far = kSingularSize * mass / length;
+      if (!(std::fabs(before) <= far && std::fabs(after) <= far)) out.singular.push_back(c.x);
+      if (c.jump && std::isfinite(before) && std::isfinite(after) && after != before)
         out.jumps.push_back({c.x, after - before});
     }
     auto byPlace = [](const auto& p, const auto& q) { return p.first < q.first; };
