@@ -506,7 +506,7 @@ void BM_DiffFamily(benchmark::State& state) {
     for (const orveval::DerivativeCase& k : family.cases) {
       const orveval::DerivativeAnswer a = orveval::askDerivative(*c, k);
       const bool undefined = a.kind == orveval::DerivativeAnswer::NotDefined;
-      if (orveval::rightAnswer(a, k.slope)) ++right, notDefined += undefined;
+      if (orveval::rightAnswer(a, k)) ++right, notDefined += undefined;
       else if (undefined) ++refused;
       else ++wrong;
     }
