@@ -225,13 +225,13 @@ struct IntegralRun {
     // The formula as the control samples it: at one point or at many at
     // once, with more precision where rounding leaves its digits in doubt.
     // Its look at the preview's points (which decides that) is counted here.
-    orveval::FormulaIntegrand f(program, ctx, from, to);
+    const int budget = orveval::pointBudget(program.code.size());
+    orveval::FormulaIntegrand f(program, ctx, from, to, budget);
     f.preview(lookX.data(), lookY.data(), static_cast<int>(lookX.size()));
     auto proven = [this](double lo, double hi) { return orveval::definedOver(program, lo, hi); };
     const orveval::DefinedProof defined(proven);
     auto settles = [&](double x) { return f.settlesFiner(x); };
     const orveval::RoundingCheck finer(settles);
-    const int budget = orveval::pointBudget(program.code.size());
     const orveval::QuadratureResult r = orveval::integrate(
         orveval::Integrand(f), from, to, budget,
         orveval::Samples{lookX.data(), lookY.data(), static_cast<int>(lookX.size()), &defined,

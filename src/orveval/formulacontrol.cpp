@@ -32,17 +32,20 @@
 // these points are the integration's first look at the function.
 // A function without a value on a stretch of the range, a divergent integral
 // or one that does not meet its target is error 6; a single point without a
-// value inside the range is a singular point, integrated around.
+// value inside the range is a singular point, integrated around. Values
+// whose digits rounding leaves in doubt, or takes away (exp(x)-1 rounds to 0
+// beside 0), are computed again with more precision (formulaintegrand.h): a
+// stretch without value that shrinks so is the neighbourhood of a singular
+// point, one that stays is no value.
 //
 // An integral first looks over the whole range, down to each end's own
 // precision and closely wherever the formula, evaluated over intervals of x,
 // is not proven defined, and splits it where the function jumps, peaks or
-// has no value;
-// it then refines while the error estimate still falls, within a budget of
-// work (pointBudget: about 50 ms whatever the formula's length), so no
-// integral runs long, and gives a result only where its panels reproduce
-// every value seen. A text written from inside the preview handler is
-// refused (5).
+// has no value, and wherever the formula's int, fix, sgn or abs steps or
+// bends; it then refines while the budget of work lasts (pointBudget: about
+// 50 ms whatever the formula's length), so no integral runs long, and gives
+// a result only where its panels reproduce every value seen. A text written
+// from inside the preview handler is refused (5).
 //
 // A plain formula may not contain x; where it is undefined it gives a
 // non-finite value and no error. After a failed text the answer is NaN.
@@ -224,7 +227,8 @@ class Control final : public FormulaControl {
     }
     const Program& p = formula(inner);
     if (average && from == to) throw ControlError(6, "The range has no length.");
-    FormulaIntegrand f(p, ctx_, from, to);
+    const int budget = pointBudget(p.code.size());
+    FormulaIntegrand f(p, ctx_, from, to, budget);
     // The preview's points are the integral's first look at the function.
     previewX_.resize(points);
     previewY_.resize(points);
@@ -246,7 +250,6 @@ class Control final : public FormulaControl {
     // Where a point has no value, more precision tells rounding from a gap.
     auto settles = [&](double x) { return f.settlesFiner(x); };
     const RoundingCheck finer(settles);
-    const int budget = pointBudget(p.code.size());
     const QuadratureResult r =
         integrate(Integrand(f), from, to, budget,
                   Samples{previewX_.data(), previewY_.data(), points, p.impure ? nullptr : &defined,

@@ -31,18 +31,25 @@ constexpr double kFewDigits = 0x1p-30;
 constexpr Wider kLadder[] = {Wider::Bits128, Wider::Bits256};
 // The precision that tells rounding from a gap of f's.
 constexpr Wider kFinest = Wider::Bits1024;
-// What one operation costs in each precision, in operations of a double
-// (the budget's unit): measured over formulas of sums, products and the
-// library's functions, with room to spare.
-constexpr long kWideOperation[] = {1'000, 2'500, 40'000};
+// What an operation of arithmetic and a call of the library's functions
+// cost in each precision, in operations of a double (the budget's unit):
+// measured on sums, products, exp, sin and ln, with room to spare.
+constexpr long kWideArithmetic[] = {200, 450, 1'500};
+constexpr long kWideCall[] = {3'000, 10'000, 200'000};
 // What the budget counts for each point besides the formula's operations
 // (pointBudget).
 constexpr long kPointOverhead = 34;
+// What the bound of a value's rounding costs beside the value, for each of
+// the formula's operations, in operations of a double.
+constexpr double kBoundedOperation = 1.5;
 
 }  // namespace
 
-FormulaIntegrand::FormulaIntegrand(const Program& p, EvalContext& ctx, double lo, double hi)
-    : p_(p), ctx_(ctx), lo_(std::min(lo, hi)), hi_(std::max(lo, hi)), steps_(p) {}
+FormulaIntegrand::FormulaIntegrand(const Program& p, EvalContext& ctx, double lo, double hi,
+                                   long budget)
+    : p_(p), ctx_(ctx), lo_(std::min(lo, hi)), hi_(std::max(lo, hi)), budget_(budget), steps_(p) {
+  for (const Node& n : p.code) calls_ += n.op == Op::Call || n.op == Op::Pow || n.op == Op::PowC;
+}
 
 void FormulaIntegrand::preview(const double* x, double* y, int n) {
   errors_.resize(std::max<std::size_t>(errors_.size(), n));
@@ -65,12 +72,14 @@ void FormulaIntegrand::preview(const double* x, double* y, int n) {
 
 double FormulaIntegrand::operator()(double x) const {
   if (!bounded_) return evaluate(p_, x, ctx_);
+  bound(1);
   const ValueBound r = evaluateBounded(p_, x, ctx_);
   return std::isfinite(r.v) && settled(r.v, r.e) ? r.v : refined(x, r.v);
 }
 
 void FormulaIntegrand::operator()(const double* x, double* y, int n) const {
   if (!bounded_) return evaluate(p_, x, y, n, ctx_);
+  bound(n);
   errors_.resize(std::max<std::size_t>(errors_.size(), n));
   evaluateBounded(p_, x, y, errors_.data(), n, ctx_);
   for (int i = 0; i < n; ++i)
@@ -81,16 +90,27 @@ bool FormulaIntegrand::settled(double v, double e) const {
   return e <= kKeptDigits * std::max(std::fabs(v), scale_);
 }
 
-void FormulaIntegrand::spend(Wider w) const {
+void FormulaIntegrand::bound(int n) const {
+  const double ops = static_cast<double>(p_.code.size());
+  boundWork_ += n * kBoundedOperation * ops / (kPointOverhead + ops);
+}
+
+bool FormulaIntegrand::spend(Wider w) const {
   const long ops = static_cast<long>(p_.code.size());
-  work_ += ops * kWideOperation[static_cast<int>(w)] / (kPointOverhead + ops);
+  const int k = static_cast<int>(w);
+  const long cost =
+      ((ops - calls_) * kWideArithmetic[k] + calls_ * kWideCall[k]) / (kPointOverhead + ops);
+  if (work() + cost > budget_) return false;
+  work_ += cost;
+  return true;
 }
 
 double FormulaIntegrand::refined(double x, double y) const {
   if (p_.impure) return y;
   for (const Wider w : kLadder) {
+    // With the budget spent, a value is taken as it is.
+    if (!spend(w)) return y;
     const WideValue r = evaluateWider(p_, x, w);
-    spend(w);
     // 0 as rounding leaves it, perhaps: more precision may tell.
     if (r.divides || std::isnan(r.v)) continue;
     // Beyond the largest double, as a double has it.
@@ -103,9 +123,8 @@ double FormulaIntegrand::refined(double x, double y) const {
 }
 
 bool FormulaIntegrand::settlesFiner(double x) const {
-  if (p_.impure) return false;
+  if (p_.impure || !spend(kFinest)) return false;
   const WideValue r = evaluateWider(p_, x, kFinest);
-  spend(kFinest);
   // A value beyond the largest double is none: the stretch where f
   // overflows stays however precise the arithmetic.
   return !r.divides && !r.failed && std::isfinite(r.v) && settled(r.v, r.e);

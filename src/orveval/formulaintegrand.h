@@ -24,8 +24,9 @@ namespace orveval {
 
 class FormulaIntegrand {
  public:
-  // p over the range from lo to hi (either way round).
-  FormulaIntegrand(const Program& p, EvalContext& ctx, double lo, double hi);
+  // p over the range from lo to hi (either way round), with values computed
+  // again with more precision while their cost stays within budget points.
+  FormulaIntegrand(const Program& p, EvalContext& ctx, double lo, double hi, long budget);
 
   // The values at the preview's points, which also tell whether the values
   // carry their bounds and the function's size, against which a value's
@@ -38,23 +39,31 @@ class FormulaIntegrand {
   bool settlesFiner(double x) const;
   // Where the formula steps or bends (formulasteps.h).
   const StepFinder& steps() const { return steps_; }
-  // What the values with more precision and the parts of the formula that
-  // find its steps cost, in points of the budget.
-  long work() const { return work_ + steps_.evaluations(); }
+  // What the values with more precision, the bounds of the values' rounding
+  // and the parts of the formula that find its steps cost, in points of the
+  // budget beyond the points themselves.
+  long work() const { return work_ + static_cast<long>(boundWork_) + steps_.evaluations(); }
 
  private:
   // The value at x, where the double's, y, is in doubt or not finite.
   double refined(double x, double y) const;
   bool settled(double v, double e) const;
-  void spend(Wider w) const;
+  // Whether the budget has room for a value in the precision w, and if so
+  // the value's cost taken from it.
+  bool spend(Wider w) const;
+  // The cost of the bounds of n values, taken from the budget.
+  void bound(int n) const;
 
   const Program& p_;
   EvalContext& ctx_;
   double lo_, hi_;
+  long budget_;
+  long calls_ = 0;  // the operations that call the library (and powers)
   FormulaSteps steps_;
   bool bounded_ = false;  // values carry their bounds
   double scale_ = 0;      // the function's mean size at the preview's points
   mutable long work_ = 0;
+  mutable double boundWork_ = 0;
   mutable std::vector<double> errors_;
 };
 

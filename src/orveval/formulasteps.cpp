@@ -10,10 +10,14 @@ namespace orveval {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// A formula with more steps and bends than this, or whose arguments hold
+// more than this many times its operations (steps nested inside one
+// another), has none looked at.
+constexpr std::size_t kMostSteps = 32, kMostCopied = 4;
 // The secant steps that find a crossing, at most; where the bracket has not
 // halved in this many steps it is halved, so that a crossing the secant
 // approaches from one side only is reached all the same.
-constexpr int kMostSteps = 200, kHalveEvery = 4;
+constexpr int kMostSecants = 200, kHalveEvery = 4;
 // Ends this many doubles apart are tried double by double.
 constexpr double kCloseUlps = 4;
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -52,6 +56,7 @@ bool stepsOrBends(Fn f) { return f == Fn::Int || f == Fn::Fix || f == Fn::Sgn ||
 
 FormulaSteps::FormulaSteps(const Program& p) {
   if (p.impure) return;
+  std::size_t copied = 0;
   for (std::size_t k = 0; k < p.code.size(); ++k) {
     const Node& n = p.code[k];
     if (n.op != Op::Call || !stepsOrBends(static_cast<Fn>(n.aux))) continue;
@@ -69,7 +74,15 @@ FormulaSteps::FormulaSteps(const Program& p) {
       s.argument.usesX |= m.op == Op::Var;
     }
     // An argument without x never changes stair.
-    if (s.argument.usesX) steps_.push_back(std::move(s));
+    if (!s.argument.usesX) continue;
+    copied += s.argument.code.size();
+    // So many steps, or arguments so long, cost more to look at than the
+    // halving they would spare: none is looked at.
+    if (steps_.size() == kMostSteps || copied > kMostCopied * p.code.size()) {
+      steps_.clear();
+      return;
+    }
+    steps_.push_back(std::move(s));
   }
 }
 
@@ -179,7 +192,7 @@ double FormulaSteps::cross(const Step& s, double l, double gl, double r, double 
   double a = l, fa = gl - boundary, b = r, fb = gr - boundary;
   double width = b - a;
   int lastSide = 0;
-  for (int step = 1; step <= kMostSteps; ++step) {
+  for (int step = 1; step <= kMostSecants; ++step) {
     if (b - a <= kCloseUlps * (std::nextafter(std::fabs(b), kInf) - std::fabs(b)) ||
         b - a <= kCloseUlps * (std::nextafter(std::fabs(a), kInf) - std::fabs(a))) {
       for (double x = std::nextafter(a, b); x < b; x = std::nextafter(x, b))

@@ -696,6 +696,10 @@ constexpr double kSettledAbsolute = 1e-12;
 // double's leaves its digits in doubt: enough for the cancellation beside
 // a removable singular point from 1e-15 of it on, and well beyond.
 constexpr Wider kDerivativeLadder[] = {Wider::Bits256, Wider::Bits1024};
+// A formula of more operations than this is not computed again: in 1024
+// bits it would take longer than a person waits for a derivative (a tenth
+// of a second at this length).
+constexpr std::size_t kWidestFormula = 4096;
 
 bool settled(double d, double error) { return error <= kSettledDigits * std::fabs(d); }
 
@@ -705,6 +709,7 @@ bool settled(double d, double error) { return error <= kSettledDigits * std::fab
 // zero, an overflow) leaves no derivative; neither does a derivative whose
 // digits no precision settles.
 double withMorePrecision(const Program& p, double x, bool failed, EvalContext& ctx) {
+  if (p.code.size() > kWidestFormula) return kNaN;
   double best = kNaN, bestError = kInf;
   for (const Wider w : kDerivativeLadder) {
     const WideDerivative r = differentiateWider(p, x, w);
