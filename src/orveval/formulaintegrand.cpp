@@ -42,6 +42,9 @@ constexpr long kPointOverhead = 34;
 // What the bound of a value's rounding costs beside the value, for each of
 // the formula's operations, in operations of a double.
 constexpr double kBoundedOperation = 1.5;
+// What a slope with the bound of its change costs, for each of the formula's
+// operations, in operations of a double.
+constexpr double kSlopeOperation = 4;
 
 }  // namespace
 
@@ -84,6 +87,18 @@ void FormulaIntegrand::operator()(const double* x, double* y, int n) const {
   evaluateBounded(p_, x, y, errors_.data(), n, ctx_);
   for (int i = 0; i < n; ++i)
     if (!std::isfinite(y[i]) || !settled(y[i], errors_[i])) y[i] = refined(x[i], y[i]);
+}
+
+bool FormulaIntegrand::slopes(const double* x, const double* within, double* d, double* e,
+                              int n) const {
+  if (p_.impure) return false;
+  const double ops = static_cast<double>(p_.code.size());
+  boundWork_ += n * kSlopeOperation * ops / (kPointOverhead + ops);
+  for (int i = 0; i < n; ++i) {
+    const SlopeBound s = slopeWithin(p_, x[i], within[i], ctx_);
+    d[i] = s.d, e[i] = s.e;
+  }
+  return true;
 }
 
 bool FormulaIntegrand::settled(double v, double e) const {

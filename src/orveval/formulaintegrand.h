@@ -35,13 +35,17 @@ class FormulaIntegrand {
 
   double operator()(double x) const;
   void operator()(const double* x, double* y, int n) const;
+  // The slopes at the n points x and how far each moves within within[i]
+  // of its point (slopeWithin), into d and e; false for a formula that reads
+  // the clock or the random generator.
+  bool slopes(const double* x, const double* within, double* d, double* e, int n) const;
   // Whether f has a value at x with far more precision than it is sampled.
   bool settlesFiner(double x) const;
   // Where the formula steps or bends (formulasteps.h).
   const StepFinder& steps() const { return steps_; }
-  // What the values with more precision, the bounds of the values' rounding
-  // and the parts of the formula that find its steps cost, in points of the
-  // budget beyond the points themselves.
+  // What the values with more precision, the bounds of the values' rounding,
+  // the slopes and the parts of the formula that find its steps cost, in
+  // points of the budget beyond the points themselves.
   long work() const { return work_ + static_cast<long>(boundWork_) + steps_.evaluations(); }
 
  private:

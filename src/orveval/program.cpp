@@ -746,6 +746,12 @@ Dual differentiate(const Program& p, double x, EvalContext& ctx) {
   return r;
 }
 
+SlopeBound slopeWithin(const Program& p, double x, double within, EvalContext& ctx) {
+  const RoundedJet<double> j =
+      run<RoundedJet<double>, Watch::Nothing>(p, {x, 1, within, 0, true, false}, ctx, nullptr);
+  return {j.undecided ? kNaN : j.d, j.ed};
+}
+
 ValueBound evaluateBounded(const Program& p, double x, EvalContext& ctx) {
   const Rounded<double> r = run<Rounded<double>, Watch::Nothing>(p, {x, 0}, ctx, nullptr);
   return {r.v, r.e};

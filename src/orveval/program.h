@@ -95,6 +95,15 @@ void evaluate(const Program& p, const double* x, double* y, int n, EvalContext& 
 // underflows only in a double's), where a side of x has no values, where f
 // jumps at x, and where the slopes of the two sides differ.
 Dual differentiate(const Program& p, double x, EvalContext& ctx);
+// The slope at x, d, and how far the slope anywhere within `within` of x
+// can stand from it, its rounding included, e (a jet whose x is known to
+// within that): carrying f's value from x to a point that near along d
+// leaves at most e times the distance. d is NaN where the rules of
+// differentiation leave it open at x.
+struct SlopeBound {
+  double d, e;
+};
+SlopeBound slopeWithin(const Program& p, double x, double within, EvalContext& ctx);
 // The value at x with the bound of its rounding error: v as evaluate gives
 // it, |v - exact| <= e, exact being what exact arithmetic gives at the same
 // x. Where cancellation leaves few digits (exp(x)-1 beside 0) the bound

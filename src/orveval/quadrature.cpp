@@ -58,6 +58,10 @@ constexpr double kBothHalves = 0.25;
 // A panel's polynomial may stand off the function at its end by this many
 // times its error over its width (the mean by which it stands off).
 constexpr double kOpenAtEnd = 64;
+// A kink hidden at a panel's end that can move the integral by no more than
+// this share of the target (for the panels' share of the range) is no
+// matter.
+constexpr double kHiddenShare = 1e-3;
 // Across the end of a panel at a located jump, a change within this share
 // of the jump's step is all of that step.
 constexpr double kAllOfTheStep = 0.25;
@@ -105,6 +109,12 @@ struct Storage {
   std::vector<double> values, levels;
   std::vector<Seen> held;
   std::vector<double> singular;
+  // The polynomials of the panels that were compared with their neighbours
+  // or with the values they hold, each made once: for panel i, where in
+  // polynomials (times 2, plus 1 for one made beside a singular point),
+  // -1 for none.
+  std::vector<int> polynomialAt;
+  std::vector<Interpolant> polynomials;
 
   void clear() {
     // A run that needed much memory does not keep it (the panels are kept up
@@ -117,6 +127,7 @@ struct Storage {
     reset(kept), reset(extra), reset(large), reset(small);
     panels.clear(kMostPanelsKept);
     reset(order), reset(splits), reset(values), reset(levels), reset(held), reset(singular);
+    reset(polynomialAt), reset(polynomials);
   }
 };
 
@@ -189,8 +200,8 @@ class Integration {
     drift_ += sign * p.drift;
   }
 
-  void push(const Panel& p) {
-    const int i = panels_.add(p);
+  void push(const Panel& p, const double* atDoubles) {
+    const int i = panels_.add(p, atDoubles);
     tally(p, 1);
     std::vector<int>& heap = isLarge(p) ? large_ : small_;
     if (isLarge(p)) erlarg_ += p.error;
@@ -210,12 +221,12 @@ class Integration {
   // value on a stretch.
   bool addRange(double a, double b, const Origin& o) {
     Panel p;
-    double bad = 0;
-    if (applyRule(f_, a, b, p, &bad)) {
+    double bad = 0, atDoubles[kNodes];
+    if (applyRule(f_, a, b, p, &bad, atDoubles)) {
       p.level = o.level;
       p.parent = o.parent;
       p.stepB = o.stepB;
-      push(p);
+      push(p, atDoubles);
       return true;
     }
     if (++singularSplits_ > kMaxSingularSplits || !roomToSplit(a, bad, b) ||
@@ -421,8 +432,8 @@ class Integration {
     return store_.order;
   }
 
-  // Where a jump or a kink hides between the common end of the panels p and
-  // q and their outermost nodes, where no node sees it: the point to split
+  // Where a jump or a kink hides between the common end of the panels i and
+  // j (p and q) and their outermost nodes, where no node sees it: the point to split
   // at (x NaN where there is none, or a point without a value is no single
   // singular point: *undefined set) and the panel that holds it. A jump
   // shows in the nodes' values as a change far steeper than those beside
@@ -432,7 +443,9 @@ class Integration {
     double x = kNaN, step = kNaN;
     bool inP = true;
   };
-  Hidden hiddenBetween(const Panel& p, const Panel& q, bool* undefined) {
+  Hidden hiddenBetween(int i, int j, bool* undefined) {
+    const Panel& p = panels_[i];
+    const Panel& q = panels_[j];
     Hidden h;
     double px[kNodes], qx[kNodes];
     placeNodes(p.a, p.b, px);
@@ -443,7 +456,7 @@ class Integration {
     // The panels meet at a jump already located, which is all the change
     // across the common end: nothing else hides there.
     if (std::fabs(ys[2] - ys[1] - p.stepB) <= kAllOfTheStep * std::fabs(p.stepB)) return h;
-    if (!jump && !polynomialsPart(p, q)) return h;
+    if (!jump && !polynomialsPart(i, j, xs + 1)) return h;
     const std::size_t before = store_.kept.size();
     if (jump) h.x = locateJump(f_, xs[1], ys[1], xs[2], ys[2], &h.step);
     if (!jump) h.x = locateKink(f_, xs, ys);
@@ -473,18 +486,28 @@ class Integration {
     return h;
   }
 
-  // Whether the polynomials of the neighbouring panels p and q part at
-  // their common end by more than both allow, and by more than their errors
+  // Whether the polynomials of the neighbouring panels i and j (p and q)
+  // part at their common end by more than both allow, and by more than their errors
   // leave open there (the values' own noise, where the argument of a high
   // frequency is rounded at a large x), where no singular point lies inside
   // them or between them (towards which polynomials part in any case).
-  bool polynomialsPart(const Panel& p, const Panel& q) const {
+  // outer: the outermost nodes of p and q at their common end.
+  bool polynomialsPart(int i, int j, const double outer[2]) {
+    const Panel& p = panels_[i];
+    const Panel& q = panels_[j];
     auto at = std::upper_bound(singular_.begin(), singular_.end(), p.a);
     if (at != singular_.end() && *at < q.b) return false;
-    const Interpolant ip(p, nearSingular(p)), iq(q, nearSingular(q));
+    const Interpolant ip = polynomial(i);
+    const Interpolant& iq = polynomial(j);
     const double vp = ip.at(p.b), vq = iq.at(p.b);
     const double open = kOpenAtEnd * (p.error / (p.b - p.a) + q.error / (q.b - q.a));
-    return std::fabs(vp - vq) > ip.tolerance(vp) + iq.tolerance(vq) + open;
+    const double part = std::fabs(vp - vq);
+    // A kink hidden there moves the integral by less than the parting over
+    // the stretch no node sees: where that is a negligible share of the
+    // target for the panels' share of the range, it is no matter.
+    const double unseen = (p.b - outer[0]) + (outer[1] - q.a);
+    if (part * unseen <= kHiddenShare * goal(area_) * (q.b - p.a) / (b_ - a_)) return false;
+    return part > ip.tolerance(vp) + iq.tolerance(vq) + open;
   }
 
   // A jump or a kink can hide between a panel's end and its outermost node,
@@ -496,12 +519,15 @@ class Integration {
     std::vector<Split>& splits = store_.splits;
     splits.clear();
     for (std::size_t k = 0; k + 1 < order.size(); ++k) {
-      const Panel& p = panels_[order[k]];
+      Panel& p = panels_[order[k]];
       const Panel& q = panels_[order[k + 1]];
-      if (p.b != q.a) continue;
-      const Hidden h = hiddenBetween(p, q, undefined);
+      if (p.b != q.a || p.smoothTo == order[k + 1]) continue;
+      const Hidden h = hiddenBetween(order[k], order[k + 1], undefined);
       if (*undefined) return false;
-      if (!std::isfinite(h.x)) continue;
+      if (!std::isfinite(h.x)) {
+        p.smoothTo = order[k + 1];
+        continue;
+      }
       const int owner = h.inP ? order[k] : order[k + 1];
       // A panel is split once a round, at the first point found in it.
       const bool taken = !splits.empty() && splits.back().panel == owner;
@@ -541,13 +567,12 @@ class Integration {
       Panel* after =
           k + 1 < order.size() && panels_[order[k + 1]].a == p.b ? &panels_[order[k + 1]] : nullptr;
       const std::span<const Seen> held = seen_.heldBy(p, panels_);
+      if (held.empty()) continue;
       const bool beside = nearSingular(p);
       const Agreement agreement = compare(
-          p, held.data(), static_cast<int>(held.size()),
-          [&](const Seen& s) {
+          p, polynomial(order[k]), held.data(), static_cast<int>(held.size()), [&](const Seen& s) {
             return s.x == p.a ? jumpsAt(before, &p, s) : jumpsAt(&p, after, s);
-          },
-          beside);
+          });
       if (!agreement.found) continue;
       changed = true;
       const double seen = agreement.errorA + agreement.errorB;
@@ -614,6 +639,20 @@ class Integration {
     const double reach = kSingularReach * (p.b - p.a);
     auto at = std::lower_bound(singular_.begin(), singular_.end(), p.a - reach);
     return at != singular_.end() && *at <= p.b + reach;
+  }
+
+  // The polynomial of panel i, made once (once more where a singular point
+  // found since has it beside one). The reference holds until the next
+  // panel's polynomial is made.
+  const Interpolant& polynomial(int i) {
+    std::vector<int>& at = store_.polynomialAt;
+    std::vector<Interpolant>& made = store_.polynomials;
+    if (at.size() < static_cast<std::size_t>(panels_.size())) at.resize(panels_.size(), -1);
+    const bool beside = nearSingular(panels_[i]);
+    if (at[i] >= 0 && (at[i] & 1) == beside) return made[at[i] >> 1];
+    at[i] = 2 * static_cast<int>(made.size()) + beside;
+    made.emplace_back(panels_[i], beside);
+    return made.back();
   }
 
   // Notes a singular point where the range was split.

@@ -18,6 +18,7 @@
 // of a panel: the nodes near an end are placed by their distance from it.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -31,7 +32,11 @@ namespace orveval {
 // the ends); for an f without the call for many, one point at a time. An f
 // that computes some values at a far higher cost than others (with more
 // precision) says, where it has f.work(), how much that cost so far in
-// points, beyond one a point; the budget counts it.
+// points, beyond one a point; the budget counts it. An f with
+// f.slopes(x, within, d, e, n) gives its slopes at the n points x and how far
+// each can move within within[i] of its point (as slopeWithin in program.h),
+// true where it could: a panel's values are then carried from the doubles
+// its nodes round to onto the nodes themselves along the slopes.
 class Integrand {
  public:
   template <class F>
@@ -43,6 +48,11 @@ class Integrand {
       };
     if constexpr (requires(const F& g) { g.work(); })
       work_ = [](const void* o) { return static_cast<long>(static_cast<const F*>(o)->work()); };
+    if constexpr (requires(const F& g, const double* x, double* d, int n) {
+                    { g.slopes(x, x, d, d, n) } -> std::same_as<bool>;
+                  })
+      slopes_ = [](const void* o, const double* x, const double* within, double* d, double* e,
+                   int n) { return static_cast<const F*>(o)->slopes(x, within, d, e, n); };
   }
   double operator()(double x) const { return call_(obj_, x); }
   void operator()(const double* x, double* y, int n) const {
@@ -50,12 +60,16 @@ class Integrand {
     for (int i = 0; i < n; ++i) y[i] = call_(obj_, x[i]);
   }
   long work() const { return work_ ? work_(obj_) : 0; }
+  bool slopes(const double* x, const double* within, double* d, double* e, int n) const {
+    return slopes_ && slopes_(obj_, x, within, d, e, n);
+  }
 
  private:
   const void* obj_;
   double (*call_)(const void*, double);
   void (*many_)(const void*, const double*, double*, int) = nullptr;
   long (*work_)(const void*) = nullptr;
+  bool (*slopes_)(const void*, const double*, const double*, double*, double*, int) = nullptr;
 };
 
 struct QuadratureResult {

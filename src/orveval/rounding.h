@@ -283,6 +283,17 @@ Rounded<T> realPower(double e, bool oddQ, bool oddP, const Rounded<T>& a) {
   return {v, error};
 }
 
+// a^(b-1), the factor of the power's slope, from v = a^b: v / a, which
+// keeps all but a unit of v's digits, where v is a normal double's size
+// (the bound needs no more digits than that), else the power once more.
+template <class T>
+T powerBelow(const T& a, const T& b, const T& v) {
+  using std::fabs;
+  const T size = fabs(v);
+  if (a != 0 && size >= T(DBL_MIN) && size <= T(DBL_MAX)) return v / a;
+  return Numbers<T>::pow(a, b - T(1));
+}
+
 }  // namespace rounding
 
 template <class T>
@@ -290,7 +301,7 @@ Rounded<T> power(const Rounded<T>& a, const Rounded<T>& b) {
   using std::fabs;
   const T v = Numbers<T>::pow(a.v, b.v);
   T e = Numbers<T>::powerError(a.v, b.v) * fabs(v);
-  if (a.e > 0) e += fabs(b.v * Numbers<T>::pow(a.v, b.v - T(1))) * a.e;
+  if (a.e > 0) e += fabs(b.v * rounding::powerBelow(a.v, b.v, v)) * a.e;
   if (b.e > 0) e += fabs(v * Numbers<T>::log(a.v)) * b.e;
   return {v, e};
 }
@@ -300,7 +311,7 @@ Rounded<T> powc(const Rounded<T>& a, double c) {
   const T tc(c);
   const T v = Numbers<T>::pow(a.v, tc);
   T e = Numbers<T>::powerError(a.v, tc) * fabs(v);
-  if (a.e > 0) e += fabs(tc * Numbers<T>::pow(a.v, tc - T(1))) * a.e;
+  if (a.e > 0) e += fabs(tc * rounding::powerBelow(a.v, tc, v)) * a.e;
   return {v, e};
 }
 template <class T>

@@ -63,6 +63,12 @@ class Sampler {
     if (std::isfinite(y)) kept_.push_back({x, y});
     return y;
   }
+  // f's slopes at the n points x, and how far each moves within within[i]
+  // of its point (Integrand): false where f gives none, or takes values
+  // beside a rounding gap, whose slopes are not those of its values.
+  bool slopes(const double* x, const double* within, double* d, double* e, int n) const {
+    return gaps_.empty() && f_.slopes(x, within, d, e, n);
+  }
   // The points sampled, and what the integrand's costlier values took
   // beyond them, in points.
   long count() const { return count_ + f_.work(); }

@@ -520,6 +520,33 @@ TEST(OrvEvalIntegral, NarrowPeaksFarFromZeroAreRight) {
   }
 }
 
+// Beside a singular point far from 0 the nodes of the panels next to it
+// stand off the doubles they are sampled at by a good share of their
+// distance from it, where f changes faster than any panel's polynomial
+// follows: the values are carried onto the nodes along f's slopes, and the
+// integrals are right where the sums of the levels would not settle to the
+// target otherwise.
+TEST(OrvEvalIntegral, SingularPointsFarFromZeroAreRight) {
+  auto c = orveval::makeControl();
+  // 1/sqrt(|sin x|) over [k pi - 1, k pi + 1]: B(sin^2 1; 1/4, 1/2), twice
+  // half of it.
+  const double overPi = 4.0696106384151394477;
+  std::vector<std::pair<std::string, double>> cases;
+  for (const char* k : {"64", "256", "1024", "4096"})
+    cases.push_back({std::string(k) + "*pi", overPi});
+  for (const char* centre : {"100.1", "1000.1", "12345.678"})
+    cases.push_back({std::string(centre), 4.0});
+  for (const auto& [centre, exact] : cases) {
+    const std::string f = exact == 4.0 ? "1/sqr(abs(x-" + centre + "))" : "1/sqr(abs(sin(x)))";
+    c->setFormula("PopAll()");
+    const int code = codeOf(*c, "Push(200)") + codeOf(*c, "Push(" + centre + "+1)") +
+                     codeOf(*c, "Push(" + centre + "-1)") + codeOf(*c, "Intg(" + f + ")");
+    ASSERT_EQ(code, 0) << f << " around " << centre;
+    EXPECT_TRUE(orveval::isRight(c->value(), exact))
+        << f << " around " << centre << ": " << c->value() << ", exact " << exact;
+  }
+}
+
 // A panel's sums are means, so values near the largest double integrate
 // until the integral itself overflows, which is error 6.
 TEST(OrvEvalIntegral, ValuesNearTheLargestDoubleIntegrateUntilTheIntegralOverflows) {
