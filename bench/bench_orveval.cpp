@@ -10,9 +10,11 @@
 // - Integrals: each integral of the test table through the Integral window's
 //   four texts, and through the quadrature alone after the preview's points
 //   (which the window draws in any case and the quadrature takes as its first
-//   look; it samples the formula at many points at once where it can, as the
-//   control has it do, with the proof that the formula is defined and the
-//   budget the control gives it), beside QUADPACK's QAGS (GSL, linked into
+//   look; it samples the formula as the control has it do, at many points at
+//   once where it can and with more precision where rounding leaves the
+//   digits in doubt, which the look at the preview's points tells and is
+//   counted, with the proof that the formula is defined and the budget the
+//   control gives it), beside QUADPACK's QAGS (GSL, linked into
 //   this benchmark only) integrating the same compiled formula to the same
 //   target, one point a call through its function pointer; the counters
 //   are the times, the ratio of quadrature to QAGS and whether each result is
@@ -46,6 +48,7 @@
 
 #include "orveval/derivativecases.h"
 #include "orveval/formulacontrol.h"
+#include "orveval/formulaintegrand.h"
 #include "orveval/integralcases.h"
 #include "orveval/integralfamilies.h"
 #include "orveval/interval.h"
@@ -219,21 +222,20 @@ struct IntegralRun {
   // The quadrature alone, after the preview's points are taken: the value,
   // or NaN when refused.
   double quadrature() {
-    // At one point or at many at once, as the control samples it.
-    struct {
-      IntegralRun* run;
-      double operator()(double x) const { return orveval::evaluate(run->program, x, run->ctx); }
-      void operator()(const double* x, double* y, int n) const {
-        orveval::evaluate(run->program, x, y, n, run->ctx);
-      }
-    } f{this};
+    // The formula as the control samples it: at one point or at many at
+    // once, with more precision where rounding leaves its digits in doubt.
+    // Its look at the preview's points (which decides that) is counted here.
+    const int budget = orveval::pointBudget(program.code.size());
+    orveval::FormulaIntegrand f(program, ctx, from, to, budget);
+    f.preview(lookX.data(), lookY.data(), static_cast<int>(lookX.size()));
     auto proven = [this](double lo, double hi) { return orveval::definedOver(program, lo, hi); };
     const orveval::DefinedProof defined(proven);
-    const int budget = orveval::pointBudget(program.code.size());
-    const orveval::QuadratureResult r =
-        orveval::integrate(orveval::Integrand(f), from, to, budget,
-                           orveval::Samples{lookX.data(), lookY.data(),
-                                            static_cast<int>(lookX.size()), &defined, budget / 2});
+    auto settles = [&](double x) { return f.settlesFiner(x); };
+    const orveval::RoundingCheck finer(settles);
+    const orveval::QuadratureResult r = orveval::integrate(
+        orveval::Integrand(f), from, to, budget,
+        orveval::Samples{lookX.data(), lookY.data(), static_cast<int>(lookX.size()), &defined,
+                         budget / 2, &finer, &f.steps()});
     return r.status == orveval::QuadratureResult::Converged
                ? r.value
                : std::numeric_limits<double>::quiet_NaN();
@@ -504,7 +506,7 @@ void BM_DiffFamily(benchmark::State& state) {
     for (const orveval::DerivativeCase& k : family.cases) {
       const orveval::DerivativeAnswer a = orveval::askDerivative(*c, k);
       const bool undefined = a.kind == orveval::DerivativeAnswer::NotDefined;
-      if (orveval::rightAnswer(a, k.slope)) ++right, notDefined += undefined;
+      if (orveval::rightAnswer(a, k)) ++right, notDefined += undefined;
       else if (undefined) ++refused;
       else ++wrong;
     }

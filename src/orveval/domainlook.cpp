@@ -19,7 +19,8 @@ bool lookWhereUnproven(Sampler& f, double a, double b, const Samples& given) {
   double previous = a;
   // A sample without a value whose neighbouring double has none either lies
   // on a stretch without value: the integral does not exist, and the look
-  // need go no further (the first look judges the two points so as well).
+  // need go no further (the first look judges the two points so as well),
+  // unless more precision gives the sample a value.
   bool stretch = false;
   auto sample = [&](int k) {
     const double x = a + length * ((k + 0.5) / kProofPieces);
@@ -27,7 +28,9 @@ bool lookWhereUnproven(Sampler& f, double a, double b, const Samples& given) {
     previous = x, ++work;
     if (std::isfinite(f(x))) return;
     const double next = std::nextafter(x, b);
-    stretch = next < b && !std::isfinite(f(next));
+    // Both without a value through rounding alone are no stretch: they are
+    // judged with the other points without a value.
+    stretch = next < b && !std::isfinite(f(next)) && !f.settlesFiner(x);
     ++work;
   };
   // The pieces still to prove, in order along the range: [from, to) of

@@ -32,17 +32,20 @@
 // these points are the integration's first look at the function.
 // A function without a value on a stretch of the range, a divergent integral
 // or one that does not meet its target is error 6; a single point without a
-// value inside the range is a singular point, integrated around.
+// value inside the range is a singular point, integrated around. Values
+// whose digits rounding leaves in doubt, or takes away (exp(x)-1 rounds to 0
+// beside 0), are computed again with more precision (formulaintegrand.h): a
+// stretch without value that shrinks so is the neighbourhood of a singular
+// point, one that stays is no value.
 //
 // An integral first looks over the whole range, down to each end's own
 // precision and closely wherever the formula, evaluated over intervals of x,
 // is not proven defined, and splits it where the function jumps, peaks or
-// has no value;
-// it then refines while the error estimate still falls, within a budget of
-// work (pointBudget: about 50 ms whatever the formula's length), so no
-// integral runs long, and gives a result only where its panels reproduce
-// every value seen. A text written from inside the preview handler is
-// refused (5).
+// has no value, and wherever the formula's int, fix, sgn or abs steps or
+// bends; it then refines while the budget of work lasts (pointBudget: about
+// 50 ms whatever the formula's length), so no integral runs long, and gives
+// a result only where its panels reproduce every value seen. A text written
+// from inside the preview handler is refused (5).
 //
 // A plain formula may not contain x; where it is undefined it gives a
 // non-finite value and no error. After a failed text the answer is NaN.
@@ -50,11 +53,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
 
+#include "orveval/formulaintegrand.h"
 #include "orveval/interval.h"
 #include "orveval/program.h"
 #include "orveval/quadrature.h"
@@ -101,13 +106,29 @@ class FormulaCache {
   Slot long_;
 };
 
-// A formula as an integral samples it: at one point, or at many at once.
-struct Sampled {
-  const Program& p;
-  EvalContext& ctx;
-  double operator()(double x) const { return evaluate(p, x, ctx); }
-  void operator()(const double* x, double* y, int n) const { evaluate(p, x, y, n, ctx); }
-};
+// A number written out (an optional minus, digits with or without a point,
+// an exponent), as the windows push a point or a bound: read at once into v,
+// the value the formula of it gives. False for anything else, and for a
+// number beyond the range of a double, which the formula reads as it does.
+bool plainNumber(std::string_view t, double& v) {
+  std::size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    return i > from;
+  };
+  bool mantissa = digits();
+  if (i < t.size() && t[i] == '.') ++i, mantissa |= digits();
+  if (!mantissa) return false;
+  if (i < t.size() && t[i] == 'e') {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  if (i != t.size()) return false;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return ec == std::errc() && end == t.data() + t.size();
+}
 
 class Control final : public FormulaControl {
  public:
@@ -182,9 +203,12 @@ class Control final : public FormulaControl {
   }
 
   double push(std::string_view inner) {
-    const Program& p = formula(inner);
-    if (p.usesX) throw ControlError(5, "A pushed value cannot contain x.");
-    const double v = evaluate(p, 0, ctx_);
+    double v;
+    if (!plainNumber(inner, v)) {
+      const Program& p = formula(inner);
+      if (p.usesX) throw ControlError(5, "A pushed value cannot contain x.");
+      v = evaluate(p, 0, ctx_);
+    }
     if (!std::isfinite(v)) throw ControlError(6, "The pushed value is not defined.");
     if (stack_.size() == kStackSize) stack_.erase(stack_.begin());
     stack_.push_back(v);
@@ -203,12 +227,13 @@ class Control final : public FormulaControl {
     }
     const Program& p = formula(inner);
     if (average && from == to) throw ControlError(6, "The range has no length.");
-    const Sampled f{p, ctx_};
+    const int budget = pointBudget(p.code.size());
+    FormulaIntegrand f(p, ctx_, from, to, budget);
     // The preview's points are the integral's first look at the function.
     previewX_.resize(points);
     previewY_.resize(points);
     for (int i = 0; i < points; ++i) previewX_[i] = from + (to - from) * ((i + 0.5) / points);
-    f(previewX_.data(), previewY_.data(), points);
+    f.preview(previewX_.data(), previewY_.data(), points);
     if (preview_)
       for (int i = 0; i < points; ++i)
         if (std::isfinite(previewY_[i])) preview_(previewX_[i], previewY_[i]);
@@ -222,10 +247,13 @@ class Control final : public FormulaControl {
     // the random generator proves nothing).
     auto proven = [&](double lo, double hi) { return definedOver(p, lo, hi); };
     const DefinedProof defined(proven);
-    const int budget = pointBudget(p.code.size());
-    const QuadratureResult r = integrate(Integrand(f), from, to, budget,
-                                         Samples{previewX_.data(), previewY_.data(), points,
-                                                 p.impure ? nullptr : &defined, budget / 2});
+    // Where a point has no value, more precision tells rounding from a gap.
+    auto settles = [&](double x) { return f.settlesFiner(x); };
+    const RoundingCheck finer(settles);
+    const QuadratureResult r =
+        integrate(Integrand(f), from, to, budget,
+                  Samples{previewX_.data(), previewY_.data(), points, p.impure ? nullptr : &defined,
+                          budget / 2, &finer, &f.steps()});
     if (r.status != QuadratureResult::Converged)
       throw ControlError(6, "The integral is not defined.");
     double v = r.value;

@@ -86,9 +86,11 @@ const Nodes& nodes() {
   return n;
 }
 
-}  // namespace
-
-bool valuesAtExactNodes(double a, double b, const double* x, const double* y, double* out) {
+// How far each double x[i] stands off its node, on [-1, 1], into off, and
+// the half-width into *half: false where no value would move by what the
+// integral is sought to, or the panel is too few doubles wide for its values
+// to be carried (valuesAtExactNodes).
+bool offNodes(double a, double b, const double* x, const double* y, double* off, double* half) {
   const Nodes& N = nodes();
   // How far a value can move: the steepest change between neighbours (per
   // unit of t on [-1, 1]) times how far a double can stand off its node (the
@@ -110,18 +112,18 @@ bool valuesAtExactNodes(double a, double b, const double* x, const double* y, do
   // The half-width, D / 2 + eD / 2 exactly.
   double D, eD;
   difference(b, a, &D, &eD);
-  const double half = 0.5 * D;
+  *half = 0.5 * D;
   const double end = std::max(std::fabs(a), std::fabs(b));
-  if (!(steepness * 2 * (DBL_EPSILON * end + DBL_TRUE_MIN) > unnoticed * half)) return false;
-  const double perHalf = 1 / half;
+  if (!(steepness * 2 * (DBL_EPSILON * end + DBL_TRUE_MIN) > unnoticed * *half)) return false;
+  const double perHalf = 1 / *half;
   // How far each double stands off its node, on [-1, 1]: the node at the
   // distance om from the nearer end is a + H om or b - H om, H the exact
   // half-width, each product and difference kept exact.
   double halfHigh, halfLow;
-  split(half, &halfHigh, &halfLow);
-  double off[kNodes], farthest = 0;
+  split(*half, &halfHigh, &halfLow);
+  double farthest = 0;
   for (int i = 0; i < kNodes; ++i) {
-    const double P = half * N.om[i];
+    const double P = *half * N.om[i];
     const double eP =
         ((halfHigh * N.omHigh[i] - P) + halfHigh * N.omLow[i] + halfLow * N.omHigh[i]) +
         halfLow * N.omLow[i] + 0.5 * eD * N.om[i];
@@ -130,7 +132,17 @@ bool valuesAtExactNodes(double a, double b, const double* x, const double* y, do
     off[i] = ((s + N.side[i] * P) + (es + N.side[i] * eP)) * perHalf;
     farthest = std::max(farthest, std::fabs(off[i]));
   }
-  if (!(farthest <= kFarthestMove) || !(steepness * farthest > unnoticed)) return false;
+  return farthest <= kFarthestMove && steepness * farthest > unnoticed;
+}
+
+}  // namespace
+
+bool valuesAtExactNodes(double a, double b, const double* x, const double* y, double* out) {
+  const Nodes& N = nodes();
+  double off[kNodes], half;
+  if (!offNodes(a, b, x, y, off, &half)) return false;
+  double farthest = 0;
+  for (double o : off) farthest = std::max(farthest, std::fabs(o));
   double moved[kNodes];
   if (farthest <= kFirstOrder) {
     double slope[kNodes] = {};
@@ -166,6 +178,13 @@ bool valuesAtExactNodes(double a, double b, const double* x, const double* y, do
   for (int j = 0; j < kNodes; ++j)
     if (!(std::fabs(moved[j] - y[j]) <= allowed)) return false;
   std::copy(moved, moved + kNodes, out);
+  return true;
+}
+
+bool nodesOff(double a, double b, const double* x, const double* y, double* off) {
+  double half;
+  if (!offNodes(a, b, x, y, off, &half)) return false;
+  for (int i = 0; i < kNodes; ++i) off[i] *= -half;
   return true;
 }
 

@@ -17,5 +17,10 @@ namespace orveval {
 // rounding of a smooth function's places does: the values are then best
 // taken as they are.
 bool valuesAtExactNodes(double a, double b, const double* x, const double* y, double* out);
+// How far each exact node of the rule over [a, b] stands from the double x
+// that placeNodes gives for it (the node minus x) into off, where moving the
+// values y there matters, as valuesAtExactNodes judges; false, off
+// undefined, where it does not.
+bool nodesOff(double a, double b, const double* x, const double* y, double* off);
 
 }  // namespace orveval

@@ -29,7 +29,9 @@ constexpr double kEstimateScale = 200, kEstimateRounding = 50;
 // before it may be a jump.
 constexpr double kSteeper = 8;
 // A panel whose values stray from a smooth polynomial by more than this
-// share of their spread is not trusted to its rule's estimate.
+// share of their spread, or by more than kRoundingAtMost of their size (a
+// staircase of a thousand stairs on a steep slope strays by less than the
+// one and far more than the other), is not trusted to its rule's estimate.
 constexpr double kRoughness = 1e-4;
 // A panel whose estimate is above this share of the integral of |f| over it
 // is far from converged: it is refined whatever else it shows, so its
@@ -49,6 +51,11 @@ constexpr double kWithinRounding = 16;
 // A value stands off only where it does so this many times more than the
 // middle one of the values the panel holds.
 constexpr double kAmongOthers = 32;
+// The values of a panel that all stand off by more than this share of its
+// polynomial's size stand off by more than rounding: far beyond a formula's
+// argument rounded at a large x times a high frequency, and beyond the
+// digits the values are computed to where rounding leaves them in doubt.
+constexpr double kRoundingAtMost = 1e-8;
 // Within this distance of an end (on [-1, 1]) the bend of the polynomial,
 // at most 2e5 times the sum of its coefficients, leaves less than 2^-130 of
 // the least tolerance beside its tangent.
@@ -57,6 +64,23 @@ constexpr double kNoBend = 0x1p-100;
 // their size: a formula's value carries a few, the sum over the nodes a few
 // more.
 constexpr double kRoundingUnits = 4;
+// A value is carried along f's slope from its double to its node only where
+// the double stands off the node by at most this share of its distance from
+// the nearer end: towards a singular point at that end the slope then changes
+// by at most a few times what it does at the double ((8/7)^3 for 1/x), and
+// kSlopeChangeRoom times the change there bounds it.
+constexpr double kNearestEnd = 0.125;
+constexpr double kSlopeChangeRoom = 2;
+// A value the slope carries further than this share of the values' spread
+// was not moved by rounding alone (a jump, noise): the values are taken as
+// they are (as in nodeplaces.cpp).
+constexpr double kCarriedAtMost = 1e-2;
+// Values whose Kronrod and Gauss sums agree to this share of the sum of
+// their sizes lie on a polynomial that follows f between the nodes too, and
+// that carries them onto the nodes better than f's slopes (the slope's
+// change over the way included); only values that are further off, as
+// beside a singular point, take the slopes.
+constexpr double kPolynomialFollows = 1e-6;
 
 // The 21-point Kronrod rule with its 10-point Gauss rule, the nodes given by
 // their distance from the nearer end: om[k] = 1 - x_k, om[0] = 1 the centre.
@@ -307,10 +331,65 @@ int nodesWithin(double a, double b, double lo, double hi, int* first, double* x)
   return n;
 }
 
+namespace {
+
+// The values y at the doubles x that placeNodes gives for [a, b], carried
+// along f's slopes onto the nodes themselves, into out, where that matters
+// (nodesOff) and f gives its slopes: true then, with how far each can stand
+// from the value at its node, the slope's change over the way times its
+// length, into off. Beside a singular point, where the values change fast
+// against the doubles' rounding and no polynomial follows them, the slopes
+// carry them with all their digits; where a polynomial does follow them, it
+// carries them better still, the slope's change over the way included.
+bool carriedAlongSlopes(Sampler& f, double a, double b, const double* x, const double* y,
+                        double* out, double* off) {
+  double way[kNodes], d[kNodes], e[kNodes];
+  if (!nodesOff(a, b, x, y, off)) return false;
+  for (int i = 0; i < kNodes; ++i) {
+    way[i] = std::fabs(off[i]);
+    if (!(way[i] <= kNearestEnd * std::min(x[i] - a, b - x[i]))) return false;
+  }
+  if (!f.slopes(x, way, d, e, kNodes)) return false;
+  const double spread = *std::max_element(y, y + kNodes) - *std::min_element(y, y + kNodes);
+  for (int i = 0; i < kNodes; ++i) {
+    const double step = d[i] * off[i];
+    if (!(std::fabs(step) <= kCarriedAtMost * spread) || !std::isfinite(e[i])) return false;
+    out[i] = y[i] + step;
+    off[i] = kSlopeChangeRoom * e[i] * way[i];
+  }
+  return true;
+}
+
+// Whether the polynomial through the values y at the nodes follows f
+// between them: their Kronrod and Gauss sums agree (kPolynomialFollows).
+bool polynomialFollows(const double* y) {
+  double kronrod = kRule.wk[0] * y[10], gauss = 0, size = kRule.wk[0] * std::fabs(y[10]);
+  for (int k = 1; k <= 10; ++k) {
+    const double s = y[10 - k] + y[10 + k];
+    kronrod += kRule.wk[k] * s;
+    gauss += kRule.wg[k] * s;
+    size += kRule.wk[k] * (std::fabs(y[10 - k]) + std::fabs(y[10 + k]));
+  }
+  return std::fabs(kronrod - gauss) <= kPolynomialFollows * size;
+}
+
+// Where the values y were carried onto the nodes both along the slopes
+// (carried, each within off of its node's value) and by the polynomial
+// (moved): whether the polynomial's stand further from the slopes' than
+// that, so that it does not follow f between the nodes and the slopes'
+// are taken.
+bool polynomialStrays(const double* carried, const double* off, const double* moved) {
+  for (int i = 0; i < kNodes; ++i)
+    if (!(std::fabs(moved[i] - carried[i]) <= off[i])) return true;
+  return false;
+}
+
+}  // namespace
+
 // The error estimate is the classic one for this pair: the Kronrod-Gauss
 // difference scaled against the spread of the values, never below what
 // rounding leaves in the sum.
-bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad) {
+bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad, double* atDoubles) {
   const Rule& R = kRule;
   double x[kNodes];
   double* y = p.y;
@@ -327,8 +406,21 @@ bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad) {
     *bad = x[firstBad];
     return false;
   }
-  double atNodes[kNodes];
+  // The values carried onto the nodes: by the polynomial through them
+  // where it follows f, else along f's slopes, what that leaves open in the
+  // integral then the panel's drift.
+  double atNodes[kNodes], alongSlopes[kNodes], off[kNodes], open = 0;
+  std::copy(y, y + kNodes, atDoubles);
   p.moved = valuesAtExactNodes(a, b, x, y, atNodes);
+  p.carried = !(p.moved && polynomialFollows(atNodes)) &&
+              carriedAlongSlopes(f, a, b, x, y, alongSlopes, off) &&
+              (!p.moved || polynomialStrays(alongSlopes, off, atNodes));
+  if (p.carried) {
+    p.moved = false;
+    std::copy(alongSlopes, alongSlopes + kNodes, y);
+    for (int k = 0; k < kNodes; ++k) open += R.wk[k < 10 ? 10 - k : k - 10] * off[k];
+    open *= 0.5 * (b - a);
+  }
   if (p.moved) y = atNodes;
   // The sums are means over the panel (the weights halved, adding up to 1),
   // so that values near the largest double do not overflow on the way.
@@ -395,11 +487,16 @@ bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad) {
   for (int i = 1; i < 21; ++i) lo = std::min(lo, y[i]), hi = std::max(hi, y[i]);
   const double spread = hi - lo;
   const double end = std::max(std::fabs(a), std::fabs(b));
-  // The next double above end, which is not below 0, without a call.
-  p.drift = spread * (std::bit_cast<double>(std::bit_cast<std::uint64_t>(end) + 1) - end);
+  // The next double above end, which is not below 0, without a call; where
+  // the slopes carried the values onto the nodes, what they left open.
+  p.drift = p.carried
+                ? open
+                : spread * (std::bit_cast<double>(std::bit_cast<std::uint64_t>(end) + 1) - end);
   if (spread > 0 && std::isfinite(spread) && p.error <= kFarFromConverged * p.l1) {
     const double rough = roughness(y, spread);
-    if (rough > kRoughness * spread) p.error = std::max(p.error, rough * (b - a));
+    const double size = std::max(std::fabs(lo), std::fabs(hi));
+    if (rough > std::min(kRoughness * spread, kRoundingAtMost * size))
+      p.error = std::max(p.error, rough * (b - a));
   }
   p.ruleError = p.error;
   return true;
@@ -646,19 +743,21 @@ void Interpolant::misses(const Seen* held, int n, std::vector<int>& off,
   // A value stands off when it does so beyond the tolerance and far beyond
   // the others: where all stand off a little, that is the function's own
   // rounding (an argument rounded at a large x, times a high frequency).
+  // Where they all stand off by more than rounding ever leaves, the panel
+  // misses what lies between its nodes (a stair at every unit of int(x)).
   std::sort(off.begin(), off.end());
   thread_local std::vector<double> sorted;
   sorted.assign(apart.begin(), apart.end());
   std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
+  if (sorted[n / 2] > kRoundingAtMost * size_) return;
   const double typical = kAmongOthers * sorted[n / 2];
   off.erase(std::remove_if(off.begin(), off.end(), [&](int i) { return apart[i] <= typical; }),
             off.end());
 }
 
-Agreement compare(const Panel& p, const Seen* held, int n,
-                  const std::function<bool(const Seen&)>& jumpsAt, bool nearSingular) {
+Agreement compare(const Panel& p, const Interpolant& poly, const Seen* held, int n,
+                  const std::function<bool(const Seen&)>& jumpsAt) {
   Agreement result;
-  const Interpolant poly(p, nearSingular);
   thread_local std::vector<int> off;  // the values the polynomial misses
   thread_local std::vector<double> apart;
   poly.misses(held, n, off, apart);
@@ -728,16 +827,23 @@ void Panels::clear(std::size_t keep) {
     std::vector<Panel>().swap(panels_);
     std::vector<double>().swap(errors_);
     std::vector<Span>().swap(spans_);
+    std::vector<int>().swap(carriedAt_);
   }
-  panels_.clear(), errors_.clear(), spans_.clear();
+  panels_.clear(), errors_.clear(), spans_.clear(), carriedAt_.clear();
+  if (carried_.capacity() > keep) std::vector<double>().swap(carried_);
+  carried_.clear();
   head_ = -1;
 }
 
-void Panels::reserve(std::size_t n) { panels_.reserve(n), errors_.reserve(n), spans_.reserve(n); }
+void Panels::reserve(std::size_t n) {
+  panels_.reserve(n), errors_.reserve(n), spans_.reserve(n), carriedAt_.reserve(n);
+}
 
-int Panels::add(const Panel& p) {
+int Panels::add(const Panel& p, const double* atDoubles) {
   panels_.push_back(p);
   errors_.push_back(p.error);
+  carriedAt_.push_back(p.carried ? static_cast<int>(carried_.size()) : -1);
+  if (p.carried) carried_.insert(carried_.end(), atDoubles, atDoubles + kNodes);
   const int q = p.parent;
   auto shared = [&](bool same, int above) {
     return static_cast<unsigned char>(same ? std::min(above + 1, 255) : 0);
@@ -797,10 +903,11 @@ std::span<const Seen> SeenValues::heldBy(const Panel& p, const Panels& panels) {
   for (int q = p.parent; q >= 0; q = panels.span(q).parent) {
     if (!mayHoldNodes(panels.span(q).a, panels.span(q).b, p.a, p.b)) continue;
     const Panel& above = panels[q];
+    const double* seen = panels.atDoubles(q);
     double x[kNodes];
     int first;
     const int n = nodesWithin(above.a, above.b, p.a, p.b, &first, x);
-    for (int k = 0; k < n; ++k) held_.push_back({x[k], above.y[first + k]});
+    for (int k = 0; k < n; ++k) held_.push_back({x[k], seen[first + k]});
   }
   return held_;
 }

@@ -26,9 +26,13 @@ struct Panel {
   // the panel show beyond it.
   double ruleError;
   // How much the integral can move as the nodes round to doubles: the spread
-  // of the values times a unit of rounding of the ends.
+  // of the values times a unit of rounding of the ends, or what carrying the
+  // values onto the nodes left open.
   double drift;
-  double y[kNodes];  // f at the nodes (at the doubles placeNodes gives), ascending
+  // f at the nodes, ascending: at the doubles placeNodes gives, or carried
+  // along f's slopes onto the nodes themselves (carried; those at the
+  // doubles are kept beside the panels, Panels::atDoubles).
+  double y[kNodes];
   // Where the panel is best split: between nodes markAt and markAt + 1, which
   // f seems to jump between; where the lines through nodes markAt - 2 and
   // markAt - 1 and through nodes markAt + 1 and markAt + 2 meet (a kink); or
@@ -47,9 +51,14 @@ struct Panel {
   bool checked = false;      // the seen values inside it were compared with it
   bool searchedA = false, searchedB = false;  // for a jump right at that end
   bool surprised = false;                     // they showed an error its rule did not
+  // The panel beside it at b that nothing was found hidden between them
+  // with, -1 for none yet.
+  int smoothTo = -1;
   // Its values, taken at the doubles beside the nodes, stand for those at
   // the nodes only once carried there (nodeplaces.h).
   bool moved = false;
+  // Its values were carried along f's slopes onto the nodes.
+  bool carried = false;
 };
 
 // Where a panel lies and the panel it was split from (-1 for one of the
@@ -74,8 +83,10 @@ const double* nodeDistances();
 int nodesWithin(double a, double b, double lo, double hi, int* first, double* x);
 
 // The rule over [a, b] into p (its nodes' values, integral, error estimate
-// and mark); false with *bad set to a node where f has no finite value.
-bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad);
+// and mark), the values at the doubles its nodes round to into atDoubles
+// (kNodes; those p.y holds unless they were carried); false with *bad set to
+// a node where f has no finite value.
+bool applyRule(Sampler& f, double a, double b, Panel& p, double* bad, double* atDoubles);
 
 // The polynomial through a panel's node values.
 class Interpolant {
@@ -83,6 +94,7 @@ class Interpolant {
   // nearSingular: the panel lies beside a singular point, and its
   // polynomial is trusted less between the nodes.
   explicit Interpolant(const Panel& p, bool nearSingular = false);
+  Interpolant() = default;
   double at(double x) const;
   // How far a value y seen inside the panel may stand from the polynomial
   // and still be reproduced: what the polynomial's last coefficients leave
@@ -124,8 +136,9 @@ class Panels {
   // None; the memory of at most keep panels stays for the next run.
   void clear(std::size_t keep);
   void reserve(std::size_t n);
-  // Appends p; its index.
-  int add(const Panel& p);
+  // Appends p; its index. atDoubles: where p.carried, its values at the
+  // doubles its nodes round to.
+  int add(const Panel& p, const double* atDoubles = nullptr);
   // The panels from first on, made in order along the range, take the place
   // of panel i along it (-1: the first panels of a run, in place of none).
   void takePlace(int i, int first);
@@ -137,6 +150,11 @@ class Panels {
   std::vector<Panel>::const_iterator end() const { return panels_.end(); }
   const double* errors() const { return errors_.data(); }
   const Span& span(int i) const { return spans_[i]; }
+  // Panel i's values at the doubles its nodes round to, the values seen
+  // there.
+  const double* atDoubles(int i) const {
+    return panels_[i].carried ? &carried_[carriedAt_[i]] : panels_[i].y;
+  }
   // Those not split, in order along the range, into order.
   void along(std::vector<int>& order) const;
 
@@ -144,6 +162,10 @@ class Panels {
   std::vector<Panel> panels_;
   std::vector<double> errors_;
   std::vector<Span> spans_;
+  // The values at the doubles of the panels whose values were carried onto
+  // the nodes, kNodes each, and where each panel's start among them.
+  std::vector<double> carried_;
+  std::vector<int> carriedAt_;
   int head_ = -1;  // the first along the range
 };
 
@@ -165,9 +187,10 @@ struct Agreement {
 // distance to the nearest other point seen in the panel (a node, another
 // value, an end). A value at an end that the polynomial does not reproduce is
 // passed to jumpsAt: where f jumps right there, it belongs to the panel
-// beyond. nearSingular as for Interpolant.
-Agreement compare(const Panel& p, const Seen* held, int n,
-                  const std::function<bool(const Seen&)>& jumpsAt, bool nearSingular);
+// beyond.
+// poly: the panel's polynomial (Interpolant(p, nearSingular)).
+Agreement compare(const Panel& p, const Interpolant& poly, const Seen* held, int n,
+                  const std::function<bool(const Seen&)>& jumpsAt);
 
 // Every value an integration has seen, for the panels that hold them: the
 // first look's (ascending), and those kept while refining (in the order they

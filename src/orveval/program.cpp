@@ -1,6 +1,7 @@
 #include "orveval/program.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -8,8 +9,12 @@
 #include <ctime>
 #include <limits>
 #include <numeric>
+#include <utility>
 
+#include "orveval/evalloop.h"
 #include "orveval/interval.h"
+#include "orveval/precision.h"
+#include "orveval/rounding.h"
 #include "orveval/sides.h"
 
 namespace orveval {
@@ -276,8 +281,10 @@ double nextRandom(EvalContext& ctx) {
   return static_cast<double>((x * 0x2545F4914F6CDD1Dull) >> 11) * 0x1.0p-53;
 }
 
-// A pseudo-random number in [0, 1): the next one for x > 0, the last one again
-// for x = 0, one fixed by x alone for x < 0.
+}  // namespace
+
+namespace arith {
+
 double randomValue(double x, EvalContext& ctx) {
   if (std::isnan(x)) return kNaN;
   if (x < 0) {
@@ -317,104 +324,11 @@ double timeValue(Clock part) {
   return kNaN;
 }
 
-// ---- arithmetic over double and Jet ---------------------------------------------
-
-// A value with its derivative, for forward-mode differentiation. varies: the
-// value depends on x, so a derivative of 0 is the derivative at this point
-// only and 0 times an infinite factor is not known to be 0 (the chain rule
-// at the cube root of x^3 at 0). Such a product is taken as 0 and marked
-// undecided, as is a power at the edge of its domain; the derivative is then
-// found from the two sides of the point.
-struct Jet {
-  double v;
-  double d;
-  bool varies;
-  bool undecided;
-};
-
-// The term d * f of a product or chain rule for a factor q with derivative
-// q.d: 0 when q.d is, marking the product undecided where f is not finite
-// and q depends on x. A constant factor contributes exactly nothing.
-inline double term(const Jet& q, double f, bool& undecided) {
-  if (q.d != 0) return q.d * f;
-  if (q.varies && !std::isfinite(f)) undecided = true;
-  return 0;
-}
-
-inline double lift(double c, double) { return c; }
-inline Jet lift(double c, const Jet&) { return {c, 0, false, false}; }
-inline double valueOf(double a) { return a; }
-inline double valueOf(const Jet& a) { return a.v; }
-
-inline Jet joined(const Jet& a, const Jet& b, double v, double d) {
-  return {v, d, a.varies || b.varies, a.undecided || b.undecided};
-}
-
-inline double neg(double a) { return -a; }
-inline Jet neg(const Jet& a) { return {-a.v, -a.d, a.varies, a.undecided}; }
-inline double add(double a, double b) { return a + b; }
-inline Jet add(const Jet& a, const Jet& b) { return joined(a, b, a.v + b.v, a.d + b.d); }
-inline double sub(double a, double b) { return a - b; }
-inline Jet sub(const Jet& a, const Jet& b) { return joined(a, b, a.v - b.v, a.d - b.d); }
-inline double mul(double a, double b) { return a * b; }
-inline Jet mul(const Jet& a, const Jet& b) {
-  Jet r = joined(a, b, a.v * b.v, 0);
-  r.d = term(a, b.v, r.undecided) + term(b, a.v, r.undecided);
-  return r;
-}
-inline double quot(double a, double b) { return a / b; }
-inline Jet quot(const Jet& a, const Jet& b) {
-  Jet r = joined(a, b, a.v / b.v, 0);
-  if (a.d == 0 && b.d == 0) return r;
-  r.d = (a.d - term(b, r.v, r.undecided)) / b.v;
-  return r;
-}
-inline double power(double a, double b) { return std::pow(a, b); }
-// A base of 0 that depends on x, raised to a power that is no whole number:
-// the power has no values on one side of it (x^1.5 at 0), whatever the
-// power rule gives there.
-inline bool domainEdge(const Jet& a, double e) {
-  return a.v == 0 && a.varies && e != std::trunc(e);
-}
-inline Jet power(const Jet& a, const Jet& b) {
-  Jet r = joined(a, b, std::pow(a.v, b.v), 0);
-  r.d = term(a, b.v * std::pow(a.v, b.v - 1), r.undecided) +
-        term(b, r.v * std::log(a.v), r.undecided);
-  if (a.v == 0) [[unlikely]]
-    r.undecided |= domainEdge(a, b.v);
-  return r;
-}
-inline double powc(double a, double c) { return std::pow(a, c); }
-inline Jet powc(const Jet& a, double c) {
-  Jet r{std::pow(a.v, c), 0, a.varies, a.undecided};
-  if (c != 0) r.d = term(a, c * std::pow(a.v, c - 1), r.undecided);
-  if (a.v == 0) [[unlikely]]
-    r.undecided |= domainEdge(a, c);
-  return r;
-}
-// A function of a, its slope asked for only where it counts.
-template <class F>
-inline Jet chain(const Jet& a, F&& apply) {
-  Jet r{0, 0, a.varies, a.undecided};
-  double slope = 0;
-  r.v = apply(a.varies ? &slope : nullptr);
-  r.d = term(a, slope, r.undecided);
-  return r;
-}
-inline double call(Fn f, double a) { return applyFn(f, a, nullptr); }
-inline Jet call(Fn f, const Jet& a) {
-  return chain(a, [&](double* slope) { return applyFn(f, a.v, slope); });
-}
-inline double frac(const FracPower& pw, double a) { return applyFrac(pw, a, nullptr); }
-inline Jet frac(const FracPower& pw, const Jet& a) {
-  return chain(a, [&](double* slope) { return applyFrac(pw, a.v, slope); });
-}
-inline double root(double e, bool oddP, double a) { return realPower(e, true, oddP, a, nullptr); }
-inline Jet root(double e, bool oddP, const Jet& a) {
-  return chain(a, [&](double* slope) { return realPower(e, true, oddP, a.v, slope); });
-}
+}  // namespace arith
 
 // ---- arithmetic over Corrected ------------------------------------------------
+
+// Beside the type, where the evaluation loop finds them.
 
 // The library's functions are within 2 units in the last place.
 constexpr double kLibraryRounding = 4 * kUnitRoundoff;
@@ -509,93 +423,11 @@ inline Corrected root(double e, bool oddP, const Corrected& a) {
   return through(a, v, slope);
 }
 
-// What an evaluation notes besides its value.
-enum class Watch : std::uint8_t {
-  Nothing,
-  Failures,  // whether some step had no finite value
-  All,       // that, and the divisions by zero
-};
+namespace {
 
-struct Probe {
-  bool failed = false;   // a step gave no finite value: a division by zero, an overflow
-  bool divZero = false;  // a step divided by zero (Watch::All)
-};
-
-// Notes an operand without a finite value. Only the steps that can turn it
-// into a finite value (1/inf, atn(inf), e^-inf, inf^-1) look: a sum,
-// difference, product or sign change keeps it infinite or NaN, so the final
-// value shows it.
-// The notes add up v - v: 0 for every finite v, NaN once one is not.
-template <Watch W, class T>
-inline void watch(const T& a, double& notes) {
-  if constexpr (W != Watch::Nothing) notes += valueOf(a) - valueOf(a);
-}
-
-// One evaluation loop for all number types, noting what W asks in *probe.
-template <class T, Watch W>
-T run(const Program& p, T x, EvalContext& ctx, Probe* probe) {
-  T st[kMaxStack];
-  int sp = -1;
-  double notes = 0;
-  constexpr bool kAll = W == Watch::All;
-  for (const Node& n : p.code) {
-    switch (n.op) {
-      case Op::Const: st[++sp] = lift(n.c, x); break;
-      case Op::Var: st[++sp] = x; break;
-      case Op::Neg: st[sp] = neg(st[sp]); break;
-      case Op::Add: --sp, st[sp] = add(st[sp], st[sp + 1]); break;
-      case Op::Sub: --sp, st[sp] = sub(st[sp], st[sp + 1]); break;
-      case Op::Mul: --sp, st[sp] = mul(st[sp], st[sp + 1]); break;
-      case Op::Div:
-        --sp;
-        watch<W>(st[sp + 1], notes);
-        if constexpr (kAll) probe->divZero |= valueOf(st[sp + 1]) == 0;
-        st[sp] = quot(st[sp], st[sp + 1]);
-        break;
-      case Op::Pow:
-        --sp;
-        watch<W>(st[sp], notes);
-        watch<W>(st[sp + 1], notes);
-        if constexpr (kAll) probe->divZero |= valueOf(st[sp]) == 0 && valueOf(st[sp + 1]) < 0;
-        st[sp] = power(st[sp], st[sp + 1]);
-        break;
-      case Op::PowC:
-        watch<W>(st[sp], notes);
-        if constexpr (kAll) probe->divZero |= valueOf(st[sp]) == 0 && n.c < 0;
-        st[sp] = powc(st[sp], n.c);
-        break;
-      case Op::Call:
-        watch<W>(st[sp], notes);
-        if constexpr (kAll)
-          probe->divZero |= fnDividesByZero(static_cast<Fn>(n.aux), valueOf(st[sp]));
-        st[sp] = call(static_cast<Fn>(n.aux), st[sp]);
-        break;
-      case Op::Frac: {
-        const FracPower& pw = fracPower(n.aux);
-        watch<W>(st[sp], notes);
-        if constexpr (kAll) probe->divZero |= valueOf(st[sp]) == 0 && pw.p < 0;
-        st[sp] = frac(pw, st[sp]);
-        break;
-      }
-      case Op::Root:
-        watch<W>(st[sp], notes);
-        if constexpr (kAll) probe->divZero |= valueOf(st[sp]) == 0 && n.c < 0;
-        st[sp] = root(n.c, n.aux != 0, st[sp]);
-        break;
-      case Op::Rnd:
-        watch<W>(st[sp], notes);
-        st[sp] = lift(randomValue(valueOf(st[sp]), ctx), x);
-        break;
-      case Op::Time:
-        watch<W>(st[sp], notes);
-        st[sp] = lift(timeValue(static_cast<Clock>(n.aux)), x);
-        break;
-    }
-  }
-  watch<W>(st[0], notes);
-  if constexpr (W != Watch::Nothing) probe->failed = notes != 0;
-  return st[0];
-}
+using arith::Probe;
+using arith::run;
+using arith::Watch;
 
 // ---- many points at once -------------------------------------------------------
 
@@ -633,20 +465,20 @@ void runMany(const Program& p, const double* x, double* y, int m, int lanes, dou
         break;
       }
       case Op::Var: std::copy(x, x + m, row(++sp)); break;
-      case Op::Neg: unary([](double a) { return neg(a); }); break;
-      case Op::Add: binary([](double a, double b) { return add(a, b); }); break;
-      case Op::Sub: binary([](double a, double b) { return sub(a, b); }); break;
-      case Op::Mul: binary([](double a, double b) { return mul(a, b); }); break;
-      case Op::Div: binary([](double a, double b) { return quot(a, b); }); break;
-      case Op::Pow: binary([](double a, double b) { return power(a, b); }); break;
-      case Op::PowC: unary([c = n.c](double a) { return powc(a, c); }); break;
+      case Op::Neg: unary([](double a) { return arith::neg(a); }); break;
+      case Op::Add: binary([](double a, double b) { return arith::add(a, b); }); break;
+      case Op::Sub: binary([](double a, double b) { return arith::sub(a, b); }); break;
+      case Op::Mul: binary([](double a, double b) { return arith::mul(a, b); }); break;
+      case Op::Div: binary([](double a, double b) { return arith::quot(a, b); }); break;
+      case Op::Pow: binary([](double a, double b) { return arith::power(a, b); }); break;
+      case Op::PowC: unary([c = n.c](double a) { return arith::powc(a, c); }); break;
       case Op::Call: applyFn(static_cast<Fn>(n.aux), row(sp), m); break;
       case Op::Frac: {
         const FracPower& pw = fracPower(n.aux);
-        unary([&pw](double a) { return frac(pw, a); });
+        unary([&pw](double a) { return arith::frac(pw, a); });
         break;
       }
-      case Op::Root: unary([&n](double a) { return root(n.c, n.aux != 0, a); }); break;
+      case Op::Root: unary([&n](double a) { return arith::root(n.c, n.aux != 0, a); }); break;
       case Op::Rnd:
       case Op::Time: break;  // never here: such a program goes point by point
     }
@@ -654,11 +486,176 @@ void runMany(const Program& p, const double* x, double* y, int m, int lanes, dou
   std::copy(row(0), row(0) + m, y);
 }
 
+// ---- many points at once, with the bounds of their rounding -----------------------
+
+// The bounds of the values v[0..m) of f, computed from the arguments arg
+// with errors e (in place).
+template <Fn F>
+void boundsAfter(const double* arg, const double* v, double* e, int m) {
+  for (int i = 0; i < m; ++i) {
+    if constexpr (rounding::isStep(F)) {
+      e[i] = rounding::stepError(F, arg[i], e[i]) + rounding::functionError(F, v[i]);
+    } else {
+      e[i] = rounding::libraryError(F, v[i], rounding::slopeBound(F, arg[i], v[i]), arg[i], e[i]);
+    }
+  }
+}
+
+template <std::size_t... I>
+constexpr auto boundsTable(std::index_sequence<I...>) {
+  return std::array<void (*)(const double*, const double*, double*, int), sizeof...(I)>{
+      &boundsAfter<static_cast<Fn>(I)>...};
+}
+constexpr auto kBoundsAfter =
+    boundsTable(std::make_index_sequence<static_cast<std::size_t>(Fn::Fact) + 1>());
+
+// runMany with the bound of each value's rounding beside it: rows of values
+// in st, rows of their bounds in se; the bounds into e.
+void runManyBounded(const Program& p, const double* x, double* y, double* e, int m, int lanes,
+                    double* st, double* se) {
+  int sp = -1;
+  auto at = [&](double* base, int level) {
+    return base + static_cast<std::ptrdiff_t>(level) * lanes;
+  };
+  using R = Rounded<double>;
+  auto binary = [&](auto op) {
+    --sp;
+    double* __restrict rv = at(st, sp);
+    double* __restrict re = at(se, sp);
+    const double* __restrict sv = at(st, sp + 1);
+    const double* __restrict sa = at(se, sp + 1);
+    for (int i = 0; i < m; ++i) {
+      const R r = op(R{rv[i], re[i]}, R{sv[i], sa[i]});
+      rv[i] = r.v, re[i] = r.e;
+    }
+  };
+  auto unary = [&](auto op) {
+    double* __restrict rv = at(st, sp);
+    double* __restrict re = at(se, sp);
+    for (int i = 0; i < m; ++i) {
+      const R r = op(R{rv[i], re[i]});
+      rv[i] = r.v, re[i] = r.e;
+    }
+  };
+  for (const Node& n : p.code) {
+    switch (n.op) {
+      case Op::Const:
+        ++sp;
+        std::fill(at(st, sp), at(st, sp) + m, n.c);
+        std::fill(at(se, sp), at(se, sp) + m, 0.0);
+        break;
+      case Op::Var:
+        ++sp;
+        std::copy(x, x + m, at(st, sp));
+        std::fill(at(se, sp), at(se, sp) + m, 0.0);
+        break;
+      case Op::Neg: unary([](const R& a) { return neg(a); }); break;
+      case Op::Add: binary([](const R& a, const R& b) { return add(a, b); }); break;
+      case Op::Sub: binary([](const R& a, const R& b) { return sub(a, b); }); break;
+      case Op::Mul: binary([](const R& a, const R& b) { return mul(a, b); }); break;
+      case Op::Div: binary([](const R& a, const R& b) { return quot(a, b); }); break;
+      case Op::Pow: binary([](const R& a, const R& b) { return power(a, b); }); break;
+      case Op::PowC: unary([c = n.c](const R& a) { return powc(a, c); }); break;
+      case Op::Call: {
+        // The values as evaluate gives them, all at once, then their bounds.
+        double arg[kMostLanes];
+        std::copy(at(st, sp), at(st, sp) + m, arg);
+        applyFn(static_cast<Fn>(n.aux), at(st, sp), m);
+        kBoundsAfter[n.aux](arg, at(st, sp), at(se, sp), m);
+        break;
+      }
+      case Op::Frac: {
+        const FracPower& pw = fracPower(n.aux);
+        unary([&pw](const R& a) { return frac(pw, a); });
+        break;
+      }
+      case Op::Root: unary([&n](const R& a) { return root(n.c, n.aux != 0, a); }); break;
+      case Op::Rnd:
+      case Op::Time: break;  // never here: such a program goes point by point
+    }
+  }
+  std::copy(at(st, 0), at(st, 0) + m, y);
+  std::copy(at(se, 0), at(se, 0) + m, e);
+}
+
+}  // namespace
+
+namespace {
+
+// How many operands an operation takes from the stack.
+int operands(Op op) {
+  switch (op) {
+    case Op::Const:
+    case Op::Var: return 0;
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::Div:
+    case Op::Pow: return 2;
+    default: return 1;
+  }
+}
+
+// The operation n on constant operands (a, and b for two), as the evaluation
+// computes it.
+double constantResult(const Node& n, double a, double b) {
+  switch (n.op) {
+    case Op::Neg: return arith::neg(a);
+    case Op::Add: return arith::add(a, b);
+    case Op::Sub: return arith::sub(a, b);
+    case Op::Mul: return arith::mul(a, b);
+    case Op::Div: return arith::quot(a, b);
+    case Op::Pow: return arith::power(a, b);
+    case Op::PowC: return arith::powc(a, n.c);
+    case Op::Call: return arith::call(static_cast<Fn>(n.aux), a);
+    case Op::Frac: return arith::frac(fracPower(n.aux), a);
+    case Op::Root: return arith::root(n.c, n.aux != 0, a);
+    default: return kNaN;
+  }
+}
+
+// Every part of the formula that does not depend on x, computed once: the
+// same value the evaluation would compute at every point, so that it counts
+// as a number as written, exact, where rounding is bounded (the rounding of
+// pi/4 moves the formula's singular point of 1/(x-pi/4) off pi/4, the same at
+// every x; it is no error of the values beside it). A part on whose way some
+// value is not finite stays, so that evaluating the formula notes it, and so
+// do the clock and the random generator.
+void foldConstants(Program& p) {
+  std::vector<Node> out;
+  out.reserve(p.code.size());
+  // For each entry of the stack, whether it is a constant, one node of out.
+  std::vector<bool> constant;
+  int depth = 0;
+  p.stackNeed = 0;
+  for (const Node& n : p.code) {
+    const int k = operands(n.op);
+    const int top = static_cast<int>(constant.size());
+    bool folds = n.op != Op::Rnd && n.op != Op::Time && k > 0;
+    for (int i = top - k; i < top && folds; ++i) folds = constant[i];
+    const double value = folds ? constantResult(n, out[out.size() - k].c, out.back().c) : kNaN;
+    constant.resize(top - k);
+    depth -= k;
+    if (folds && std::isfinite(value)) {
+      out.resize(out.size() - k);
+      out.push_back({Op::Const, 0, value});
+    } else {
+      out.push_back(n);
+    }
+    constant.push_back(out.back().op == Op::Const);
+    p.stackNeed = std::max(p.stackNeed, ++depth);
+  }
+  p.code.swap(out);
+}
+
 }  // namespace
 
 bool compile(std::string_view text, Program& out) {
   Parser parser(text, out);
-  if (parser.run()) return true;
+  if (parser.run()) {
+    foldConstants(out);
+    return true;
+  }
   out.code.clear();
   return false;
 }
@@ -684,18 +681,95 @@ Corrected evaluateCorrected(const Program& p, double x, EvalContext& ctx, bool& 
   return r;
 }
 
+namespace {
+
+// A derivative's digits are settled where the bound of its error is below
+// this share of its size: the six significant digits the windows show, and
+// three more, so that rounding to them is right.
+constexpr double kSettledDigits = 1e-9;
+// Where no precision settles the digits relative to the derivative's size
+// (a slope of 0 reached through cancellation, as that of x^2-2*x at 1), one
+// known to this absolutely is right to every decimal the windows show, and
+// six places beyond.
+constexpr double kSettledAbsolute = 1e-12;
+// The precisions a derivative is computed in again, in turn, where a
+// double's leaves its digits in doubt: enough for the cancellation beside
+// a removable singular point from 1e-15 of it on, and well beyond.
+constexpr Wider kDerivativeLadder[] = {Wider::Bits256, Wider::Bits1024};
+// A formula of more operations than this is not computed again: in 1024
+// bits it would take longer than a person waits for a derivative (a tenth
+// of a second at this length).
+constexpr std::size_t kWidestFormula = 4096;
+
+bool settled(double d, double error) { return error <= kSettledDigits * std::fabs(d); }
+
+// The derivative where the double precision computation failed (failed) or
+// left its digits in doubt: computed again with more precision until they
+// settle. A step without a finite value in every precision (a division by
+// zero, an overflow) leaves no derivative; neither does a derivative whose
+// digits no precision settles.
+double withMorePrecision(const Program& p, double x, bool failed, EvalContext& ctx) {
+  if (p.code.size() > kWidestFormula) return kNaN;
+  double best = kNaN, bestError = kInf;
+  for (const Wider w : kDerivativeLadder) {
+    const WideDerivative r = differentiateWider(p, x, w);
+    if (r.failed) return kNaN;
+    // A kink, a step or a domain's edge at x: decided from both sides.
+    if (r.undecided || !std::isfinite(r.d)) return failed ? kNaN : fromBothSides(p, x, ctx);
+    if (settled(r.d, r.ed)) return r.d;
+    if (r.ed < bestError) best = r.d, bestError = r.ed;
+  }
+  return bestError <= kSettledAbsolute ? best : kNaN;
+}
+
+}  // namespace
+
 Dual differentiate(const Program& p, double x, EvalContext& ctx) {
   Probe probe;
-  const Jet j = run<Jet, Watch::Failures>(p, Jet{x, 1, true, false}, ctx, &probe);
+  const RoundedJet<double> j =
+      run<RoundedJet<double>, Watch::Failures>(p, {x, 1, 0, 0, true, false}, ctx, &probe);
   Dual r{j.v, j.d};
-  if (probe.failed) {
+  const bool decided = !j.undecided && std::isfinite(j.d);
+  if (!probe.failed && decided && settled(j.d, j.ed)) return r;
+  // A formula that reads the clock or the random generator is never computed
+  // again.
+  if (!p.impure && (probe.failed || decided)) {
     // No value at x, or one that came through a division by zero or an
-    // overflow on the way (1/(1/x) at 0): no derivative either.
+    // overflow on the way (1/(1/x) at 0), has no derivative either, unless
+    // only rounding made it so (x^2 beside 0 rounds to 0).
+    r.d = withMorePrecision(p, x, probe.failed, ctx);
+  } else if (probe.failed) {
     r.d = kNaN;
-  } else if (j.undecided || !std::isfinite(r.d)) {
+  } else {
     r.d = fromBothSides(p, x, ctx);
   }
   return r;
+}
+
+SlopeBound slopeWithin(const Program& p, double x, double within, EvalContext& ctx) {
+  const RoundedJet<double> j =
+      run<RoundedJet<double>, Watch::Nothing>(p, {x, 1, within, 0, true, false}, ctx, nullptr);
+  return {j.undecided ? kNaN : j.d, j.ed};
+}
+
+ValueBound evaluateBounded(const Program& p, double x, EvalContext& ctx) {
+  const Rounded<double> r = run<Rounded<double>, Watch::Nothing>(p, {x, 0}, ctx, nullptr);
+  return {r.v, r.e};
+}
+
+void evaluateBounded(const Program& p, const double* x, double* y, double* e, int n,
+                     EvalContext& ctx) {
+  if (p.impure) {
+    for (int i = 0; i < n; ++i) {
+      const ValueBound r = evaluateBounded(p, x[i], ctx);
+      y[i] = r.v, e[i] = r.e;
+    }
+    return;
+  }
+  double st[kManyRoom], se[kManyRoom];
+  const int lanes = std::min(kMostLanes, kManyRoom / std::max(1, p.stackNeed));
+  for (int i = 0; i < n; i += lanes)
+    runManyBounded(p, x + i, y + i, e + i, std::min(lanes, n - i), lanes, st, se);
 }
 
 bounds::Interval boundsOver(const Program& p, double lo, double hi) {

@@ -84,13 +84,38 @@ double evaluate(const Program& p, double x, EvalContext& ctx);
 // generator goes point by point, in order, as evaluate would.
 void evaluate(const Program& p, const double* x, double* y, int n, EvalContext& ctx);
 // The value and the derivative at x, exact where the rules of differentiation
-// hold. Where they leave it open (0 times infinity, a kink, a step, the edge
-// of a domain) the derivative is the slope both sides of x meet in, resolved
-// down to the doubles beside x. It is not finite where x has no value or
-// computing it divides by zero or overflows on the way (1/(1/x) at 0), where
-// a side of x has no values, where f jumps at x, and where the slopes of the
-// two sides differ.
+// hold, to the digits the windows show: where rounding leaves them in doubt
+// (x/(exp(x)-1) at 1e-9, where exp(x)-1 keeps 8 digits) the derivative is
+// computed again with more precision (precision.h), and where no precision
+// settles them it is not finite. Where the rules leave it open (0 times
+// infinity, a kink, a step, the edge of a domain) the derivative is the
+// slope both sides of x meet in, resolved down to the doubles beside x. It
+// is not finite where x has no value or computing it divides by zero or
+// overflows on the way (1/(1/x) at 0) in every precision (x^2 beside 0
+// underflows only in a double's), where a side of x has no values, where f
+// jumps at x, and where the slopes of the two sides differ.
 Dual differentiate(const Program& p, double x, EvalContext& ctx);
+// The slope at x, d, and how far the slope anywhere within `within` of x
+// can stand from it, its rounding included, e (a jet whose x is known to
+// within that): carrying f's value from x to a point that near along d
+// leaves at most e times the distance. d is NaN where the rules of
+// differentiation leave it open at x.
+struct SlopeBound {
+  double d, e;
+};
+SlopeBound slopeWithin(const Program& p, double x, double within, EvalContext& ctx);
+// The value at x with the bound of its rounding error: v as evaluate gives
+// it, |v - exact| <= e, exact being what exact arithmetic gives at the same
+// x. Where cancellation leaves few digits (exp(x)-1 beside 0) the bound
+// shows it; it is infinite where no digit is left.
+struct ValueBound {
+  double v, e;
+};
+ValueBound evaluateBounded(const Program& p, double x, EvalContext& ctx);
+// The same at the n points x[0..n), the values into y (bit for bit those of
+// evaluate), their bounds into e.
+void evaluateBounded(const Program& p, const double* x, double* y, double* e, int n,
+                     EvalContext& ctx);
 // True when evaluating at x divides by zero somewhere: a quotient by 0, a
 // zero base with a negative exponent, or a function at its pole.
 bool dividesByZero(const Program& p, double x, EvalContext& ctx);

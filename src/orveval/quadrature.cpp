@@ -41,8 +41,6 @@ constexpr double kAcceptFactor = 10;
 constexpr double kLevelRounding = 8;
 // Points at which f had no value and the range was split, at most.
 constexpr int kMaxSingularSplits = 64;
-// Splits at jumps found between neighbouring panels, at most.
-constexpr int kMaxHiddenJumps = 256;
 // The integral of |f| must be known this well, relatively, for an
 // extrapolated integral to be believed.
 constexpr double kAbsoluteSpread = 1e-6;
@@ -54,10 +52,16 @@ constexpr int kMaxRoundoffHits = 20;
 // share of its error, which was already down to this share of the integral
 // of |f| over it.
 constexpr double kRoundoffAgreement = 1e-5, kRoundoffErrorShare = 0.99;
-// Progress is judged after this many points, and again each time they grow
-// this many times; something must have improved by this factor since.
-constexpr int kFirstCheckpoint = 4096, kCheckpointGrowth = 4;
-constexpr double kProgress = 1.5;
+// Rounding leaves each half of a panel at least this share of the other's
+// error.
+constexpr double kBothHalves = 0.25;
+// A panel's polynomial may stand off the function at its end by this many
+// times its error over its width (the mean by which it stands off).
+constexpr double kOpenAtEnd = 64;
+// A kink hidden at a panel's end that can move the integral by no more than
+// this share of the target (for the panels' share of the range) is no
+// matter.
+constexpr double kHiddenShare = 1e-3;
 // Across the end of a panel at a located jump, a change within this share
 // of the jump's step is all of that step.
 constexpr double kAllOfTheStep = 0.25;
@@ -105,6 +109,12 @@ struct Storage {
   std::vector<double> values, levels;
   std::vector<Seen> held;
   std::vector<double> singular;
+  // The polynomials of the panels that were compared with their neighbours
+  // or with the values they hold, each made once: for panel i, where in
+  // polynomials (times 2, plus 1 for one made beside a singular point),
+  // -1 for none.
+  std::vector<int> polynomialAt;
+  std::vector<Interpolant> polynomials;
 
   void clear() {
     // A run that needed much memory does not keep it (the panels are kept up
@@ -117,6 +127,7 @@ struct Storage {
     reset(kept), reset(extra), reset(large), reset(small);
     panels.clear(kMostPanelsKept);
     reset(order), reset(splits), reset(values), reset(levels), reset(held), reset(singular);
+    reset(polynomialAt), reset(polynomials);
   }
 };
 
@@ -129,6 +140,8 @@ class Integration {
 
   QuadratureResult run(double a, double b, Samples look) {
     a_ = a, b_ = b;
+    f_.setFiner(look.finer);
+    f_.setSteps(look.steps);
     // Room for every panel the budget allows, up to a bound, so that the
     // panels are rarely moved as they grow; only what they use is touched.
     panels_.reserve(std::min<std::size_t>(budget_ / kNodes + kFirstPanels, kMostPanelsKept));
@@ -187,8 +200,8 @@ class Integration {
     drift_ += sign * p.drift;
   }
 
-  void push(const Panel& p) {
-    const int i = panels_.add(p);
+  void push(const Panel& p, const double* atDoubles) {
+    const int i = panels_.add(p, atDoubles);
     tally(p, 1);
     std::vector<int>& heap = isLarge(p) ? large_ : small_;
     if (isLarge(p)) erlarg_ += p.error;
@@ -208,12 +221,12 @@ class Integration {
   // value on a stretch.
   bool addRange(double a, double b, const Origin& o) {
     Panel p;
-    double bad = 0;
-    if (applyRule(f_, a, b, p, &bad)) {
+    double bad = 0, atDoubles[kNodes];
+    if (applyRule(f_, a, b, p, &bad, atDoubles)) {
       p.level = o.level;
       p.parent = o.parent;
       p.stepB = o.stepB;
-      push(p);
+      push(p, atDoubles);
       return true;
     }
     if (++singularSplits_ > kMaxSingularSplits || !roomToSplit(a, bad, b) ||
@@ -310,9 +323,20 @@ class Integration {
     // less: the panel's error is rounding, which refinement cannot remove.
     const double value = area_ - area0, error = err_ - err0;
     if (std::fabs(value - w.value) <= kRoundoffAgreement * std::fabs(value) &&
-        error >= kRoundoffErrorShare * w.error && w.error <= kRoundoffAgreement * w.l1)
+        error >= kRoundoffErrorShare * w.error && w.error <= kRoundoffAgreement * w.l1 &&
+        noiseInBoth(first))
       ++roundoffHits_;
     return true;
+  }
+
+  // Whether the panels from first on, the halves of one, share its error
+  // alike, as rounding spreads over a panel: a feature the halving did not
+  // resolve (a step, a kink) leaves nearly all of it in one half.
+  bool noiseInBoth(int first) const {
+    double least = kInf, most = 0;
+    for (int i = first; i < panels_.size(); ++i)
+      least = std::min(least, panels_[i].error), most = std::max(most, panels_[i].error);
+    return least >= kBothHalves * most;
   }
 
   // Refines the top panel of a heap. False when f has no value on a stretch.
@@ -351,14 +375,15 @@ class Integration {
   }
 
   // Whether the error sum meets the target; the running sums are checked
-  // afresh before they are believed, at most once in a while.
+  // afresh before they are believed, and where they had drifted below it,
+  // only once in a while after that.
   bool converged() {
     if (err_ > goal(area_)) return false;
     const std::size_t alive = large_.size() + small_.size();
-    if (sinceResum_ > 0 && static_cast<std::size_t>(sinceResum_) < alive / kResumEvery)
-      return false;
+    if (driftSeen_ && static_cast<std::size_t>(sinceResum_) < alive / kResumEvery) return false;
     resum();
-    return err_ <= goal(area_);
+    driftSeen_ = err_ > goal(area_);
+    return !driftSeen_;
   }
 
   // A new level of refinement: the panels of the old smallest level count as
@@ -407,52 +432,109 @@ class Integration {
     return store_.order;
   }
 
-  // A jump can hide between a panel's end and its outermost node, where no
-  // node sees it. Neighbouring panels are compared across their common end;
-  // a jump found there splits its panel. True when something was split;
-  // false with *undefined set when f has no value on a stretch.
+  // Where a jump or a kink hides between the common end of the panels i and
+  // j (p and q) and their outermost nodes, where no node sees it: the point to split
+  // at (x NaN where there is none, or a point without a value is no single
+  // singular point: *undefined set) and the panel that holds it. A jump
+  // shows in the nodes' values as a change far steeper than those beside
+  // it; a kink, and a jump too small to show so, as polynomials that part
+  // at the common end by more than either allows.
+  struct Hidden {
+    double x = kNaN, step = kNaN;
+    bool inP = true;
+  };
+  Hidden hiddenBetween(int i, int j, bool* undefined) {
+    const Panel& p = panels_[i];
+    const Panel& q = panels_[j];
+    Hidden h;
+    double px[kNodes], qx[kNodes];
+    placeNodes(p.a, p.b, px);
+    placeNodes(q.a, q.b, qx);
+    const double xs[4] = {px[kNodes - 2], px[kNodes - 1], qx[0], qx[1]};
+    const double ys[4] = {p.y[kNodes - 2], p.y[kNodes - 1], q.y[0], q.y[1]};
+    const bool jump = jumpBetween(xs, ys, 4, 1);
+    // The panels meet at a jump already located, which is all the change
+    // across the common end: nothing else hides there.
+    if (std::fabs(ys[2] - ys[1] - p.stepB) <= kAllOfTheStep * std::fabs(p.stepB)) return h;
+    if (!jump && !polynomialsPart(i, j, xs + 1)) return h;
+    const std::size_t before = store_.kept.size();
+    if (jump) h.x = locateJump(f_, xs[1], ys[1], xs[2], ys[2], &h.step);
+    if (!jump) h.x = locateKink(f_, xs, ys);
+    const double bad = undefinedSince(before);
+    if (!std::isnan(bad)) {
+      // The search met a point without a value: split there if it is a
+      // single singular point.
+      const Panel& holder = bad < p.b ? p : q;
+      if (!isolatedPoint(f_, bad, holder.a, holder.b)) {
+        *undefined = true;
+        return h;
+      }
+      noteSingular(bad);
+      h.x = bad, h.step = kNaN;
+    }
+    if (!jump && std::isnan(h.x)) {
+      // Neither a kink nor a jump that the search locates: the panel whose
+      // polynomial misses the value halfway to its outermost node is halved
+      // towards the common end.
+      const double mp = p.b - 0.5 * (p.b - xs[1]), mq = q.a + 0.5 * (xs[2] - q.a);
+      const Seen sp{mp, f_(mp)}, sq{mq, f_(mq)};
+      const bool missP = !Interpolant(p).reproduces(sp), missQ = !Interpolant(q).reproduces(sq);
+      if (missP == missQ) return h;
+      h.x = missP ? mp : mq;
+    }
+    h.inP = h.x < p.b;
+    return h;
+  }
+
+  // Whether the polynomials of the neighbouring panels i and j (p and q)
+  // part at their common end by more than both allow, and by more than their errors
+  // leave open there (the values' own noise, where the argument of a high
+  // frequency is rounded at a large x), where no singular point lies inside
+  // them or between them (towards which polynomials part in any case).
+  // outer: the outermost nodes of p and q at their common end.
+  bool polynomialsPart(int i, int j, const double outer[2]) {
+    const Panel& p = panels_[i];
+    const Panel& q = panels_[j];
+    auto at = std::upper_bound(singular_.begin(), singular_.end(), p.a);
+    if (at != singular_.end() && *at < q.b) return false;
+    const Interpolant ip = polynomial(i);
+    const Interpolant& iq = polynomial(j);
+    const double vp = ip.at(p.b), vq = iq.at(p.b);
+    const double open = kOpenAtEnd * (p.error / (p.b - p.a) + q.error / (q.b - q.a));
+    const double part = std::fabs(vp - vq);
+    // A kink hidden there moves the integral by less than the parting over
+    // the stretch no node sees: where that is a negligible share of the
+    // target for the panels' share of the range, it is no matter.
+    const double unseen = (p.b - outer[0]) + (outer[1] - q.a);
+    if (part * unseen <= kHiddenShare * goal(area_) * (q.b - p.a) / (b_ - a_)) return false;
+    return part > ip.tolerance(vp) + iq.tolerance(vq) + open;
+  }
+
+  // A jump or a kink can hide between a panel's end and its outermost node,
+  // where no node sees it. Neighbouring panels are compared across their
+  // common end; one found there splits its panel. True when something was
+  // split; false with *undefined set when f has no value on a stretch.
   bool splitHiddenJumps(bool* undefined) {
     const std::vector<int>& order = alongTheRange();
     std::vector<Split>& splits = store_.splits;
     splits.clear();
     for (std::size_t k = 0; k + 1 < order.size(); ++k) {
-      const Panel& p = panels_[order[k]];
+      Panel& p = panels_[order[k]];
       const Panel& q = panels_[order[k + 1]];
-      if (p.b != q.a) continue;
-      double px[kNodes], qx[kNodes];
-      placeNodes(p.a, p.b, px);
-      placeNodes(q.a, q.b, qx);
-      const double xs[4] = {px[kNodes - 2], px[kNodes - 1], qx[0], qx[1]};
-      const double ys[4] = {p.y[kNodes - 2], p.y[kNodes - 1], q.y[0], q.y[1]};
-      if (!jumpBetween(xs, ys, 4, 1)) continue;
-      // The panels meet at a jump already located, which is all the change
-      // across the common end: nothing else hides there.
-      if (std::fabs(ys[2] - ys[1] - p.stepB) <= kAllOfTheStep * std::fabs(p.stepB)) continue;
-      const std::size_t before = store_.kept.size();
-      double step;
-      double j = locateJump(f_, xs[1], ys[1], xs[2], ys[2], &step);
-      const double bad = undefinedSince(before);
-      if (!std::isnan(bad)) {
-        // The search met a point without a value: split there if it is a
-        // single singular point.
-        const Panel& holder = bad < p.b ? p : q;
-        if (!isolatedPoint(f_, bad, holder.a, holder.b)) {
-          *undefined = true;
-          return false;
-        }
-        noteSingular(bad);
-        j = bad, step = kNaN;
+      if (p.b != q.a || p.smoothTo == order[k + 1]) continue;
+      const Hidden h = hiddenBetween(order[k], order[k + 1], undefined);
+      if (*undefined) return false;
+      if (!std::isfinite(h.x)) {
+        p.smoothTo = order[k + 1];
+        continue;
       }
-      if (!std::isfinite(j)) continue;
-      const int owner = j < p.b ? order[k] : order[k + 1];
-      // A panel is split once a round, at the first jump found in it.
+      const int owner = h.inP ? order[k] : order[k + 1];
+      // A panel is split once a round, at the first point found in it.
       const bool taken = !splits.empty() && splits.back().panel == owner;
-      if (!taken && roomToSplit(panels_[owner].a, j, panels_[owner].b))
-        splits.push_back({owner, j, step});
+      if (!taken && roomToSplit(panels_[owner].a, h.x, panels_[owner].b))
+        splits.push_back({owner, h.x, h.step});
     }
-    if (splits.empty() || hiddenJumps_ + static_cast<int>(splits.size()) > kMaxHiddenJumps)
-      return false;
-    hiddenJumps_ += static_cast<int>(splits.size());
+    if (splits.empty()) return false;
     for (const auto& [i, j, step] : splits) {
       panels_[i].alive = false;
       const Panel w = panels_[i];
@@ -485,13 +567,12 @@ class Integration {
       Panel* after =
           k + 1 < order.size() && panels_[order[k + 1]].a == p.b ? &panels_[order[k + 1]] : nullptr;
       const std::span<const Seen> held = seen_.heldBy(p, panels_);
+      if (held.empty()) continue;
       const bool beside = nearSingular(p);
       const Agreement agreement = compare(
-          p, held.data(), static_cast<int>(held.size()),
-          [&](const Seen& s) {
+          p, polynomial(order[k]), held.data(), static_cast<int>(held.size()), [&](const Seen& s) {
             return s.x == p.a ? jumpsAt(before, &p, s) : jumpsAt(&p, after, s);
-          },
-          beside);
+          });
       if (!agreement.found) continue;
       changed = true;
       const double seen = agreement.errorA + agreement.errorB;
@@ -551,14 +632,27 @@ class Integration {
     return true;
   }
 
-  // Whether the panel lies within a few of its widths of a singular point,
-  // where the function is beyond what its polynomial can follow; with
-  // rangeEnds, the ends of the range count as such points too.
-  bool nearSingular(const Panel& p, bool rangeEnds = false) const {
+  // Whether the panel lies within a few of its widths of a singular point
+  // (an end of the range counts where the first look found f unsettled
+  // there), where the function is beyond what its polynomial can follow.
+  bool nearSingular(const Panel& p) const {
     const double reach = kSingularReach * (p.b - p.a);
-    if (rangeEnds && (p.a - reach <= a_ || p.b + reach >= b_)) return true;
     auto at = std::lower_bound(singular_.begin(), singular_.end(), p.a - reach);
     return at != singular_.end() && *at <= p.b + reach;
+  }
+
+  // The polynomial of panel i, made once (once more where a singular point
+  // found since has it beside one). The reference holds until the next
+  // panel's polynomial is made.
+  const Interpolant& polynomial(int i) {
+    std::vector<int>& at = store_.polynomialAt;
+    std::vector<Interpolant>& made = store_.polynomials;
+    if (at.size() < static_cast<std::size_t>(panels_.size())) at.resize(panels_.size(), -1);
+    const bool beside = nearSingular(panels_[i]);
+    if (at[i] >= 0 && (at[i] & 1) == beside) return made[at[i] >> 1];
+    at[i] = 2 * static_cast<int>(made.size()) + beside;
+    made.emplace_back(panels_[i], beside);
+    return made.back();
   }
 
   // Notes a singular point where the range was split.
@@ -590,22 +684,16 @@ class Integration {
   }
 
   // Whether the work stops short of the target: the budget spent, nothing
-  // left to refine, rounding or frozen panels in the way, or no progress.
+  // left to refine, or rounding or frozen panels in the way, so that the
+  // target cannot be met. An estimate that falls slowly (over many kinks or
+  // steps, each found in turn) goes on while the budget lasts.
   bool stopping() {
     if (f_.count() >= budget_ || (large_.empty() && small_.empty())) return true;
     if (roundoffHits_ >= kMaxRoundoffHits) return true;
     // A frozen panel's error can only be extrapolated away, which needs the
     // levels it no longer gives.
     if (errFrozen_ > kAcceptFactor * goal(area_) && errFrozen_ > kFrozenShare * err_) return true;
-    if (f_.count() < nextCheck_) return false;
-    // The work goes on only while something still improves.
-    const double worst = std::max(large_.empty() ? 0 : panels_[large_.front()].error,
-                                  small_.empty() ? 0 : panels_[small_.front()].error);
-    const bool progress = worst < lastWorst_ / kProgress || err_ < lastErr_ / kProgress ||
-                          best_.error < lastBest_ / kProgress;
-    lastWorst_ = worst, lastErr_ = err_, lastBest_ = best_.error;
-    nextCheck_ *= kCheckpointGrowth;
-    return !progress;
+    return false;
   }
 
   // The panel to refine: the worst large one while the large panels are
@@ -628,7 +716,7 @@ class Integration {
     for (int i : small_) {
       const Panel& p = panels_[i];
       sum.drift += p.drift;
-      if (nearSingular(p, true)) continue;
+      if (nearSingular(p)) continue;
       const double end = closedIn(i);
       if (std::isnan(end)) sum.awayFromSingular += p.error;
       else noteSingular(end);
@@ -709,7 +797,7 @@ class Integration {
   }
 
   QuadratureResult result(Outcome outcome) {
-    QuadratureResult r{QuadratureResult::NonFinite, 0, kInf, f_.count()};
+    QuadratureResult r{QuadratureResult::NonFinite, 0, kInf, static_cast<int>(f_.count())};
     if (outcome == Outcome::Undefined) return r;
     // Stopped short: every panel is compared with what it holds before its
     // sum is taken for near enough.
@@ -742,16 +830,16 @@ class Integration {
   std::vector<int>& small_ = store_.small;
   int smallLevel_ = 1;  // panels of this level or deeper are small
   double area_ = 0, err_ = 0, l1_ = 0, erlarg_ = 0;
-  double drift_ = 0;      // what rounding of the nodes' places leaves in the sum
-  double errFrozen_ = 0;  // the error of the frozen panels, which stays
-  int sinceResum_ = 0;    // refinements since the sums were made afresh
-  int roundoffHits_ = 0;  // halvings that rounding kept from improving
+  double drift_ = 0;        // what rounding of the nodes' places leaves in the sum
+  double errFrozen_ = 0;    // the error of the frozen panels, which stays
+  int sinceResum_ = 0;      // refinements since the sums were made afresh
+  bool driftSeen_ = false;  // the running error sum was below the target, the sum afresh not
+  int roundoffHits_ = 0;    // halvings that rounding kept from improving
   EpsilonTable ext_;
   EpsilonTable extAbs_;                          // the same for the integrals of |f|
   std::vector<double>& levels_ = store_.levels;  // the sums at each extrapolation
   bool extrapolating_ = false;
   int singularSplits_ = 0;
-  int hiddenJumps_ = 0;
   SeenValues seen_{store_.look.seen, store_.kept, store_.extra, store_.held};
   // The singular points, ascending: the ends where f does not settle, and
   // the points where f has no value or grows without bound.
@@ -759,9 +847,6 @@ class Integration {
   struct Best {
     double value, error;
   } best_{0, kInf};  // the best extrapolation so far
-  // The progress checkpoints: the next, and what stood at the last.
-  long nextCheck_ = kFirstCheckpoint;
-  double lastWorst_ = kInf, lastErr_ = kInf, lastBest_ = kInf;
 };
 
 }  // namespace

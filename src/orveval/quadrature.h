@@ -18,8 +18,10 @@
 // of a panel: the nodes near an end are placed by their distance from it.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <limits>
+#include <vector>
 
 namespace orveval {
 
@@ -27,7 +29,14 @@ namespace orveval {
 // f has it, f(x, y, n) for the n points x[0..n) at once, into y[0..n), each
 // value the same as f(x[i]) would give. The integration asks for many points
 // at once wherever it knows them in advance (a panel's nodes, the looks at
-// the ends); for an f without the call for many, one point at a time.
+// the ends); for an f without the call for many, one point at a time. An f
+// that computes some values at a far higher cost than others (with more
+// precision) says, where it has f.work(), how much that cost so far in
+// points, beyond one a point; the budget counts it. An f with
+// f.slopes(x, within, d, e, n) gives its slopes at the n points x and how far
+// each can move within within[i] of its point (as slopeWithin in program.h),
+// true where it could: a panel's values are then carried from the doubles
+// its nodes round to onto the nodes themselves along the slopes.
 class Integrand {
  public:
   template <class F>
@@ -37,17 +46,30 @@ class Integrand {
       many_ = [](const void* o, const double* x, double* y, int n) {
         (*static_cast<const F*>(o))(x, y, n);
       };
+    if constexpr (requires(const F& g) { g.work(); })
+      work_ = [](const void* o) { return static_cast<long>(static_cast<const F*>(o)->work()); };
+    if constexpr (requires(const F& g, const double* x, double* d, int n) {
+                    { g.slopes(x, x, d, d, n) } -> std::same_as<bool>;
+                  })
+      slopes_ = [](const void* o, const double* x, const double* within, double* d, double* e,
+                   int n) { return static_cast<const F*>(o)->slopes(x, within, d, e, n); };
   }
   double operator()(double x) const { return call_(obj_, x); }
   void operator()(const double* x, double* y, int n) const {
     if (many_) return many_(obj_, x, y, n);
     for (int i = 0; i < n; ++i) y[i] = call_(obj_, x[i]);
   }
+  long work() const { return work_ ? work_(obj_) : 0; }
+  bool slopes(const double* x, const double* within, double* d, double* e, int n) const {
+    return slopes_ && slopes_(obj_, x, within, d, e, n);
+  }
 
  private:
   const void* obj_;
   double (*call_)(const void*, double);
   void (*many_)(const void*, const double*, double*, int) = nullptr;
+  long (*work_)(const void*) = nullptr;
+  bool (*slopes_)(const void*, const double*, const double*, double*, double*, int) = nullptr;
 };
 
 struct QuadratureResult {
@@ -74,17 +96,62 @@ class DefinedProof {
   bool (*call_)(const void*, double, double);
 };
 
+// Whether f, which had no value at x, has one there when computed with far
+// more precision (precision.h): where so, the missing value was rounding
+// (exp(x)-1 rounds to 0 beside 0 in x/(exp(x)-1)), not a gap of f's. A
+// callable by reference.
+class RoundingCheck {
+ public:
+  template <class F>
+  explicit RoundingCheck(const F& f)
+      : obj_(&f), call_([](const void* o, double x) { return (*static_cast<const F*>(o))(x); }) {}
+  bool operator()(double x) const { return call_(obj_, x); }
+
+ private:
+  const void* obj_;
+  bool (*call_)(const void*, double);
+};
+
+// A place where f's formula steps (a jump of int, fix or sgn) or bends (a
+// kink of abs).
+struct Crossing {
+  double x;   // the first double past it
+  bool jump;  // a step, not a bend
+};
+
+// Where f steps or bends as its formula shows (formulasteps.h): a jump of
+// int(x) at a whole number, a kink of abs(sin(x)) at a multiple of pi.
+class StepFinder {
+ public:
+  virtual ~StepFinder() = default;
+  // The first double past the one place between l and r; NaN where the
+  // formula shows no single one there.
+  virtual double locate(double l, double r) const = 0;
+  // Every place strictly between lo and hi where the formula steps or
+  // bends, ascending, into out; false where finding them would take more
+  // than most evaluations, or the formula has none.
+  virtual bool crossings(double lo, double hi, long most, std::vector<Crossing>& out) const = 0;
+};
+
 // Samples of f already taken across (a, b), ascending and strictly inside:
 // the preview the control draws. The first look starts from them instead of
 // taking its own. Where defined does not prove f defined (nowhere, without
 // it), the first look samples it closely (domainlook.h), spending at most
-// lookWork evaluations of f on that (a proof counting as a few).
+// lookWork evaluations of f on that (a proof counting as a few). Where
+// finer tells a stretch without value from rounding, one that shrinks to a
+// point with more precision is the neighbourhood of a singular point, where
+// f takes the values beside it; without finer, every stretch without value
+// is one. Where steps knows where f's formula steps or bends, the first look
+// splits the range at every such place, and a jump or a kink is looked for
+// there before it is looked for by halving.
 struct Samples {
   const double* x = nullptr;
   const double* y = nullptr;
   int count = 0;
   const DefinedProof* defined = nullptr;
   int lookWork = std::numeric_limits<int>::max();
+  const RoundingCheck* finer = nullptr;
+  const StepFinder* steps = nullptr;
 };
 
 // The points a run may sample unless the caller allows fewer or more: the

@@ -69,6 +69,12 @@ constexpr double kPeakGrading = 4;
 // this many times the first is a singular point; one that fades below its
 // inverse is a steep but continuous stretch.
 constexpr double kJumpGrows = 4;
+// Beside a place where the formula steps or bends, f this many times its
+// mean size or more is singular there.
+constexpr double kSingularSize = 1e6;
+// A change between two neighbouring doubles this share of the change
+// across a bracket or more is the jump the bracket holds.
+constexpr double kMostOfTheChange = 0.5;
 // The steps of the searches, at most: a golden-section search gains 1.44
 // digits of its bracket in 7 steps, halving 100 digits in 200.
 constexpr int kPeakSteps = 100, kJumpSteps = 200;
@@ -78,6 +84,11 @@ constexpr double kKinkStandsOut = 8;
 // rounding; one follows the line of one side where it stands ten times
 // nearer to it than to the other's.
 constexpr double kOnLine = 16, kFollows = 0.1;
+// The point without a value nearest the values is looked for until the
+// distances from the stretch at which f has none and has one lie within
+// this many factors of 2: so near, more precision gives the one a value
+// where rounding alone took it (the precision four times as great).
+constexpr int kEdgeExponents = 16;
 // A kink is located to this power of 2 of its gap: what is left beside the
 // split changes the integral by its bend times the square of that.
 constexpr int kKinkPlaces = -30;
@@ -274,6 +285,16 @@ Peak locatePeak(Sampler& f, double l, double yl, double r, double yr, int sign) 
 double locateJump(Sampler& f, double l, double yl, double r, double yr, double* step) {
   *step = kNaN;
   const double start = std::fabs(yr - yl);
+  // Where the formula steps between l and r: the jump, where most of the
+  // change happens between the doubles beside that place.
+  if (const double at = f.formulaStep(l, r); at > l && at <= r) {
+    const double before = std::nextafter(at, l);
+    const double yb = before > l ? f(before) : yl, ya = at < r ? f(at) : yr;
+    if (std::fabs(ya - yb) >= kMostOfTheChange * start) {
+      *step = ya - yb;
+      return at;
+    }
+  }
   // A jump at 0, the commonest place, would take a thousand halvings to
   // reach through the tiny doubles: the function on both sides of 0, as
   // close to it as normal doubles go, shows it at once.
@@ -328,6 +349,8 @@ int kinkAmong(const double* x, const double* y, int lo, int hi, double* turn) {
 }
 
 double locateKink(Sampler& f, const double* x, const double* y) {
+  // Where the formula bends between the middle samples.
+  if (const double at = f.formulaStep(x[1], x[2]); at > x[1] && at < x[2]) return at;
   double x0 = x[0], y0 = y[0], x1 = x[1], y1 = y[1], x2 = x[2], y2 = y[2], x3 = x[3], y3 = y[3];
   const double left0 = (y1 - y0) / (x1 - x0), right0 = (y3 - y2) / (x3 - x2);
   // Found: the slopes on either side have moved by less than the kink bends
@@ -360,18 +383,95 @@ double locateKink(Sampler& f, const double* x, const double* y) {
   return found(x1 + 0.5 * (x2 - x1));
 }
 
-bool isolatedPoint(Sampler& f, double x, double lo, double hi) {
-  for (const double side : {lo, hi}) {
-    const double d = side - x;
-    const double next = std::nextafter(x, side);
-    if (next == side) continue;  // no point between: f has its value at side
-    if (std::isnan(f.probe(next))) return false;
-    for (int j : {1, 4, 8, 16, 24, 32, 40, 48}) {
-      const double p = x + std::ldexp(d, -j);
-      if (p == x || p == side || p == next) continue;
-      if (std::isnan(f.probe(p))) return false;
+namespace {
+
+// The point without a value nearest the values beyond it, from the point
+// from without a value towards to, where f has one: halving the distance
+// from from in its exponent, so that each step looks as far again
+// (relatively) from where f has no value, down to kEdgeRatio.
+double edgeOfValues(Sampler& f, double from, double to) {
+  const double sign = to > from ? 1 : -1;
+  // The distances beyond from, by their exponents: none at lo, one at hi.
+  int lo = std::ilogb(std::max(ulp(from), DBL_MIN)) - 1, hi = std::ilogb(std::fabs(to - from)) + 1;
+  double inside = from;
+  while (hi - lo > kEdgeExponents) {
+    const int mid = lo + (hi - lo) / 2;
+    const double x = from + sign * std::ldexp(1.0, mid);
+    if (!(sign * (to - x) > 0)) {
+      hi = mid;
+      continue;
+    }
+    if (std::isnan(f.value(x))) {
+      lo = mid;
+      inside = x;
+    } else {
+      hi = mid;
     }
   }
+  return inside;
+}
+
+// Where a stretch without value at the point inside, next to a value, is
+// rounding: the point has a value with far more precision. Where the
+// stretch reaches no further than the doubles beside inside, the nearest
+// point without a value towards the value is looked for first.
+bool shrinksTowards(Sampler& f, double inside, double valued) {
+  return f.settlesFiner(edgeOfValues(f, inside, valued)) || f.settlesFiner(inside);
+}
+
+}  // namespace
+
+bool roundingGap(Sampler& f, double first, double last, double lo, double ylo, bool loEnd,
+                 double hi, double yhi, bool hiEnd) {
+  if (loEnd && hiEnd) return false;
+  if (!loEnd && !shrinksTowards(f, first, lo)) return false;
+  if (!hiEnd && !shrinksTowards(f, last, hi)) return false;
+  const double split = loEnd ? lo : hiEnd ? hi : first + 0.5 * (last - first);
+  f.addGap(lo, hi, split, loEnd ? yhi : ylo, hiEnd ? ylo : yhi);
+  return true;
+}
+
+bool isolatedPoint(Sampler& f, double x, double lo, double hi) {
+  // On each side the nearest value, and whether f lacks values between it
+  // and x only through rounding.
+  double edge[2], beside[2];
+  bool gap[2] = {false, false};
+  for (int k = 0; k < 2; ++k) {
+    const double side = k == 0 ? lo : hi;
+    const double d = side - x;
+    edge[k] = x, beside[k] = kNaN;
+    const double next = std::nextafter(x, side);
+    if (next == side) continue;  // no point between: f has its value at side
+    // The probes from x outwards; those without a value must all lie
+    // nearer x than those with one.
+    double probes[9];
+    int n = 0;
+    probes[n++] = next;
+    for (int j : {48, 40, 32, 24, 16, 8, 4, 1}) {
+      const double p = x + std::ldexp(d, -j);
+      if (p == x || p == side || !(std::fabs(p - x) > std::fabs(probes[n - 1] - x))) continue;
+      probes[n++] = p;
+    }
+    int firstValue = n;
+    for (int i = 0; i < n; ++i) {
+      const double y = f.probe(probes[i]);
+      if (std::isnan(y)) {
+        if (firstValue < n) return false;  // a value between x and this point
+      } else if (firstValue == n) {
+        firstValue = i;
+        beside[k] = y;
+      }
+    }
+    if (firstValue == 0) continue;
+    // Without a value right beside x: rounding, where it shrinks with more
+    // precision towards x.
+    if (firstValue == n || !shrinksTowards(f, probes[firstValue - 1], probes[firstValue]))
+      return false;
+    gap[k] = true;
+    edge[k] = probes[firstValue];
+  }
+  if (gap[0] || gap[1])
+    f.addGap(edge[0], edge[1], x, gap[0] ? beside[0] : beside[1], gap[1] ? beside[1] : beside[0]);
   return true;
 }
 
@@ -379,12 +479,22 @@ bool singularPoints(Sampler& f, const Seen* seen, int n, double a, double b,
                     std::vector<double>& out) {
   for (int i = 0; i < n; ++i) {
     if (std::isfinite(seen[i].y)) continue;
-    const bool before = i > 0 && !std::isfinite(seen[i - 1].y);
-    const bool after = i + 1 < n && !std::isfinite(seen[i + 1].y);
-    if (before || after) return false;
-    if (!isolatedPoint(f, seen[i].x, i > 0 ? seen[i - 1].x : a, i + 1 < n ? seen[i + 1].x : b))
+    int j = i;
+    while (j + 1 < n && !std::isfinite(seen[j + 1].y)) ++j;
+    const bool loEnd = i == 0, hiEnd = j + 1 == n;
+    const double lo = loEnd ? a : seen[i - 1].x, hi = hiEnd ? b : seen[j + 1].x;
+    if (i == j) {
+      if (!isolatedPoint(f, seen[i].x, lo, hi)) return false;
+      out.push_back(seen[i].x);
+      continue;
+    }
+    // Points side by side without a value: only rounding, a neighbourhood
+    // of one singular point?
+    if (!roundingGap(f, seen[i].x, seen[j].x, lo, loEnd ? kNaN : seen[i - 1].y, loEnd, hi,
+                     hiEnd ? kNaN : seen[j + 1].y, hiEnd))
       return false;
-    out.push_back(seen[i].x);
+    if (!loEnd && !hiEnd) out.push_back(seen[i].x + 0.5 * (seen[j].x - seen[i].x));
+    i = j;
   }
   return true;
 }
@@ -583,6 +693,25 @@ int lookAcross(Sampler& f, double a, double b, Samples given, std::vector<double
   return from;
 }
 
+// Where samples side by side have no value only through rounding (the
+// look at an end at 0 steps down to the least normal double, far into the
+// stretch where exp(x)-1 rounds to 0 in x/(exp(x)-1)), they take the values
+// beside them, as f does there from now on; the rest are judged with the
+// other points without a value, once every value is seen.
+void takeValuesBeside(Sampler& f, const double* x, double* y, int n, double a, double b) {
+  for (int i = 0; i < n; ++i) {
+    if (!std::isnan(y[i])) continue;
+    int j = i;
+    while (j + 1 < n && std::isnan(y[j + 1])) ++j;
+    const bool loEnd = i == 0, hiEnd = j + 1 == n;
+    if (j > i && roundingGap(f, x[i], x[j], loEnd ? a : x[i - 1], loEnd ? kNaN : y[i - 1], loEnd,
+                             hiEnd ? b : x[j + 1], hiEnd ? kNaN : y[j + 1], hiEnd)) {
+      for (int k = i; k <= j; ++k) y[k] = f.value(x[k]);
+    }
+    i = j;
+  }
+}
+
 }  // namespace
 
 void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
@@ -602,7 +731,9 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   int n;
   const int start = lookAcross(f, a, b, given, xs, ys, &nA, &nB, &n);
   const double* x = xs.data() + start;
-  const double* y = ys.data() + start;
+  double* const samples = ys.data() + start;
+  takeValuesBeside(f, x, samples, n, a, b);
+  const double* y = samples;
   thread_local std::vector<Seen> searched, all;
   thread_local std::vector<int> steep, turning;
   // The values seen go straight into out.seen, which keeps its room (and what
@@ -633,6 +764,30 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     const double p = locateJump(f, x[i], y[i], x[i + 1], y[i + 1], &step);
     if (std::isfinite(p)) points.push_back(p);
     if (std::isfinite(step)) out.jumps.push_back({p, step});
+  }
+
+  // Where the formula steps or bends: every such place, found from the
+  // arguments of its steps with at most the work the look at the parts not
+  // proven defined may take, splits the range, so that the panels start out
+  // smooth between them (thousands of stairs of int(x), kinks of
+  // abs(sin(x))); a step's jump is noted with the values beside it.
+  thread_local std::vector<Crossing> crossings;
+  if (f.formulaCrossings(a, b, given.lookWork, crossings)) {
+    for (const Crossing& c : crossings) {
+      points.push_back(c.x);
+      const double before = f(std::nextafter(c.x, a)), after = f(c.x);
+      // Where f grows far beyond its mean size at the place, it is a singular
+      // point there (1/sqrt(abs(sin(x))) at each multiple of pi).
+      const double far = kSingularSize * mass / length;
+      if (!(std::fabs(before) <= far && std::fabs(after) <= far)) out.singular.push_back(c.x);
+      if (c.jump && std::isfinite(before) && std::isfinite(after) && after != before)
+        out.jumps.push_back({c.x, after - before});
+    }
+    auto byPlace = [](const auto& p, const auto& q) { return p.first < q.first; };
+    std::sort(out.jumps.begin(), out.jumps.end(), byPlace);
+    out.jumps.erase(std::unique(out.jumps.begin(), out.jumps.end(),
+                                [](const auto& p, const auto& q) { return p.first == q.first; }),
+                    out.jumps.end());
   }
 
   // Peaks and singular points: rises above the neighbours' line, each located

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -24,17 +25,27 @@ struct Seen {
 // The integrand with a count of the points it was sampled at. The values of
 // searches are kept among the seen values (finite or not), for the panels
 // that later hold them; a caller that keeps its values itself (the look's own
-// samples, a panel's nodes) asks for a plain value.
+// samples, a panel's nodes) asks for a plain value. Inside a stretch where f
+// has no value only through rounding (a rounding gap: roundingGap), f takes
+// the values beside it.
 class Sampler {
  public:
   Sampler(const Integrand& f, std::vector<Seen>& kept) : f_(f), kept_(kept) { kept_.clear(); }
   // Counted, not kept: the caller keeps it.
   double value(double x) {
+    if (!gaps_.empty()) [[unlikely]] {
+      double beside;
+      if (inGap(x, &beside)) return beside;
+    }
     ++count_;
     return f_(x);
   }
   // The same at the n points x[0..n) at once, into y.
   void values(const double* x, double* y, int n) {
+    if (!gaps_.empty()) [[unlikely]] {
+      for (int i = 0; i < n; ++i) y[i] = value(x[i]);
+      return;
+    }
     count_ += n;
     f_(x, y, n);
   }
@@ -52,14 +63,57 @@ class Sampler {
     if (std::isfinite(y)) kept_.push_back({x, y});
     return y;
   }
-  int count() const { return count_; }
+  // f's slopes at the n points x, and how far each moves within within[i]
+  // of its point (Integrand): false where f gives none, or takes values
+  // beside a rounding gap, whose slopes are not those of its values.
+  bool slopes(const double* x, const double* within, double* d, double* e, int n) const {
+    return gaps_.empty() && f_.slopes(x, within, d, e, n);
+  }
+  // The points sampled, and what the integrand's costlier values took
+  // beyond them, in points.
+  long count() const { return count_ + f_.work(); }
   // The values kept, in the order they were taken.
   std::vector<Seen>& kept() { return kept_; }
 
+  void setFiner(const RoundingCheck* finer) { finer_ = finer; }
+  void setSteps(const StepFinder* steps) { steps_ = steps; }
+  // Where the formula of f steps or bends between l and r (NaN where that
+  // cannot be asked, or the formula shows no single place).
+  double formulaStep(double l, double r) const {
+    return steps_ ? steps_->locate(l, r) : std::numeric_limits<double>::quiet_NaN();
+  }
+  // Every place where the formula of f steps or bends (StepFinder).
+  bool formulaCrossings(double lo, double hi, long most, std::vector<Crossing>& out) const {
+    return steps_ && steps_->crossings(lo, hi, most, out);
+  }
+  // Whether f, without a value at x, has one there with far more precision
+  // (false where that cannot be asked).
+  bool settlesFiner(double x) const { return finer_ && (*finer_)(x); }
+  // From now on f takes, strictly between lo and hi, the value left below
+  // split and the value right above it.
+  void addGap(double lo, double hi, double split, double left, double right) {
+    gaps_.push_back({lo, hi, split, left, right});
+  }
+
  private:
+  struct Gap {
+    double lo, hi, split, left, right;
+  };
+  bool inGap(double x, double* beside) const {
+    for (const Gap& g : gaps_) {
+      if (!(x > g.lo && x < g.hi)) continue;
+      *beside = x <= g.split ? g.left : g.right;
+      return true;
+    }
+    return false;
+  }
+
   const Integrand& f_;
   std::vector<Seen>& kept_;
-  int count_ = 0;
+  long count_ = 0;
+  const RoundingCheck* finer_ = nullptr;
+  const StepFinder* steps_ = nullptr;
+  std::vector<Gap> gaps_;
 };
 
 struct SurveyResult {
@@ -139,8 +193,21 @@ Peak locatePeak(Sampler& f, double l, double yl, double r, double yr, int sign);
 // A point x where f was not finite, with lo < x < hi: true when f is defined
 // on both sides of x as close to it as double precision reaches, so that x is
 // a single singular point (a pole, a removable gap) and not part of a stretch
-// where f has no value.
+// where f has no value. Points beside x without a value are no stretch where
+// the stretch they make shrinks to x with more precision: a rounding gap
+// around a removable point (roundingGap), where f takes the values beside it.
 bool isolatedPoint(Sampler& f, double x, double lo, double hi);
+
+// Whether the points without a value from first to last (first <= last),
+// with values at lo below and hi above them (an end of the range where
+// loEnd or hiEnd: no value there, and none asked for), make a stretch only
+// through rounding: the points of it next to a value have values when
+// computed with far more precision, so that the stretch shrinks towards a
+// point as the precision grows. Where so, f takes the values beside it
+// strictly between lo and hi from now on (ylo below the middle of the
+// stretch, yhi above it; the one there is where an end has none).
+bool roundingGap(Sampler& f, double first, double last, double lo, double ylo, bool loEnd,
+                 double hi, double yhi, bool hiEnd);
 
 // The seen points without a value, among n seen points ascending in x inside
 // (a, b): each must be a single singular point, which goes into out. False

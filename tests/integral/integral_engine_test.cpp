@@ -53,6 +53,16 @@ TEST_F(EngineResults, Integrals) {
       {"1/K", "-1", "1", "Range not defined"},
       {"1/K^2", "-1", "1", "Range not defined"},
       {"Sqr(K)", "-1", "1", "Range not defined"},  // no real values on part of the range
+      // Beside a removable singular point the computed function has no value
+      // only through rounding (Exp(K)-1 rounds to 0 below 1.1e-16, K^2
+      // underflows below 1.5e-162); a stretch without value that more
+      // precision does not close is still one.
+      {"K/(Exp(K)-1)", "0", "1", "0.777505"},
+      {"(1-Cos(K))/K^2", "0", "1", "0.486385"},
+      {"Sqr((K-pi)^2-1e-18)", "0", "10", "Range not defined"},
+      {"Sqr(K)", "-1e-300", "1", "Range not defined"},
+      // 318 kinks: the work goes on while the budget lasts.
+      {"Abs(Sin(K))", "0", "1000", "636.437621"},
   };
   for (const Row& r : rows)
     EXPECT_EQ(integralOf(r), r.shown) << r.f << " from " << r.min << " to " << r.max;
@@ -112,6 +122,11 @@ TEST_F(EngineResults, Derivatives) {
       {"K^1.5", "0", "Point not defined"},
       {"Abs(K)^1.5", "0", "0"},
       {"K*Sqr(Abs(K))", "0", "0"},
+      // Beside a removable singular point the exact rule cancels as the
+      // formula does (Exp(K)-1 keeps 8 digits at 1e-9): computed again with
+      // more precision, right to the digits shown.
+      {"K/(Exp(K)-1)", "1e-9", "-0.5"},
+      {"(Sqr(1+K)-1)/K", "1e-10", "-0.125"},
   };
   for (const auto& r : rows) {
     const integral::Answer a = integral::Derivative(*c, integral::Rewrite(r.f), r.point);
@@ -172,6 +187,39 @@ TEST_F(EngineWindow, IntegralFromTheWindow) {
   w.Text8->setText("0");
   w.Command3_Click();
   EXPECT_EQ(w.Text11->text(), "1");
+}
+
+// The integrals and derivatives of textbook functions beside their removable
+// singular points, and an integral over hundreds of kinks, typed into the
+// window as a user types them.
+TEST_F(EngineWindow, TextbookIntegralsAndDerivativesFromTheWindow) {
+  frmIntegral& w = Forms::get<frmIntegral>();
+  const struct {
+    const char *f, *min, *max, *shown;
+  } integrals[] = {
+      {"K/(Exp(K)-1)", "0", "1", "0.777505"},
+      {"(1-Cos(K))/K^2", "0", "1", "0.486385"},
+      {"Abs(Sin(K))", "0", "1000", "636.437621"},
+  };
+  for (const auto& r : integrals) {
+    w.Text4->setText(r.f);
+    w.txtmax->setText(r.min);  // captioned "min"
+    w.txtmin->setText(r.max);  // captioned "max"
+    w.cmdIntegral_Click();
+    EXPECT_EQ(w.Text10->text(), r.shown) << r.f;
+  }
+  const struct {
+    const char *f, *point, *shown;
+  } derivatives[] = {
+      {"K/(Exp(K)-1)", "1e-9", "-0.5"},
+      {"(Sqr(1+K)-1)/K", "1e-10", "-0.125"},
+  };
+  for (const auto& r : derivatives) {
+    w.Text7->setText(r.f);
+    w.Text8->setText(r.point);
+    w.Command3_Click();
+    EXPECT_EQ(w.Text11->text(), r.shown) << r.f;
+  }
 }
 
 }  // namespace

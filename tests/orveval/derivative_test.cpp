@@ -38,7 +38,7 @@ TEST(OrvEvalDerivativeFamilies, EveryInstanceIsRightOrNotDefinedAsItShouldBe) {
     int wrong = 0;
     for (const DerivativeCase& k : family.cases) {
       const DerivativeAnswer a = askDerivative(*c, k);
-      if (orveval::rightAnswer(a, k.slope)) continue;
+      if (orveval::rightAnswer(a, k)) continue;
       // A few of the wrong ones tell the fault; all of them only repeat it.
       if (++wrong <= 5)
         ADD_FAILURE() << family.name << ": diff(" << k.f << ") at " << k.x << " gave " << shown(a)
@@ -80,7 +80,7 @@ TEST(OrvEvalDerivativeFamilies, BothSidesMustMeetAtThePoint) {
   auto c = orveval::makeControl();
   for (const DerivativeCase& k : cases) {
     const DerivativeAnswer a = askDerivative(*c, k);
-    EXPECT_TRUE(orveval::rightAnswer(a, k.slope))
+    EXPECT_TRUE(orveval::rightAnswer(a, k))
         << "diff(" << k.f << ") at " << k.x << " gave " << shown(a) << ", not " << wanted(k.slope);
   }
 }

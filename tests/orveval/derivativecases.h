@@ -1,10 +1,13 @@
-// Seeded random families of derivatives with answers in closed form, as the
+// Seeded random families of derivatives with answers in closed form (or, beside
+// removable singular points, from the function in 100 digits), as the
 // Integral window asks for them: the formula in the control's notation, the
 // point as typed, and the derivative there, or none where the window must
 // show "Point not defined". The tests require every instance to come out
 // right; the benchmark counts the outcomes per family.
 #pragma once
 
+#include <algorithm>
+#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +26,9 @@ struct DerivativeCase {
   std::string f;  // as the window sends it inside "diff(" and ")"
   std::string x;  // as the window sends it inside "Push(" and ")"
   double slope;   // kNoDerivative: "Point not defined"
+  // Right to six significant digits, however small the slope, rather than
+  // to the six decimals the window shows.
+  bool significant = false;
 };
 
 struct DerivativeFamily {
@@ -57,11 +63,15 @@ inline DerivativeAnswer askDerivative(FormulaControl& c, const DerivativeCase& k
 
 // Right means the window shows what it should: "Point not defined" where
 // there is no derivative, otherwise a number within the six decimals it
-// shows, judged relative to the slope's size above 1.
-inline bool rightAnswer(const DerivativeAnswer& a, double slope) {
+// shows, judged relative to the slope's size above 1 (or, where the case
+// asks for it, to six significant digits).
+inline bool rightAnswer(const DerivativeAnswer& a, double slope, bool significant = false) {
   if (std::isnan(slope)) return a.kind == DerivativeAnswer::NotDefined;
-  return a.kind == DerivativeAnswer::Number &&
-         std::fabs(a.value - slope) <= 5e-7 * std::max(1.0, std::fabs(slope));
+  const double size = significant ? std::fabs(slope) : std::max(1.0, std::fabs(slope));
+  return a.kind == DerivativeAnswer::Number && std::fabs(a.value - slope) <= 5e-7 * size;
+}
+inline bool rightAnswer(const DerivativeAnswer& a, const DerivativeCase& k) {
+  return rightAnswer(a, k.slope, k.significant);
 }
 
 namespace derivativecases {
@@ -286,15 +296,76 @@ inline DerivativeFamily sidesMeet(Draw& d, int n) {
   return fam;
 }
 
+// The derivative of g at x in 100 digits: the central difference over a
+// step 1e-12 of |x| (or of the scale 1/a where that is smaller), whose
+// error is some 24 digits below the slope, while the cancellation beside
+// the removable point at 0 takes at most 62 of the 100 (at 1e-15 of it).
+template <class G>
+double referenceSlope(G g, double x, double scale) {
+  using Wide = boost::multiprecision::cpp_bin_float_100;
+  const Wide at(x), h = Wide(std::min(std::fabs(x), scale)) * Wide("1e-12");
+  return static_cast<double>((g(at + h) - g(at - h)) / (2 * h));
+}
+
+// Points 1e-15 to 1e-1 beside a removable singular point at 0, on either
+// side, of functions that cancel there (exp(a x)-1 keeps 8 digits at 1e-9,
+// sqrt(1+a x)-1 10 at 1e-10): their slopes to six significant digits, from
+// the functions themselves in 100 digits.
+inline DerivativeFamily besideRemovable(Draw& d, int n) {
+  using Wide = boost::multiprecision::cpp_bin_float_100;
+  DerivativeFamily fam{"beside removable points", {}};
+  while (static_cast<int>(fam.cases.size()) < n) {
+    const double a = d.size(-1, 1), x = d.sign() * d.size(-15, -1);
+    const Wide A(a);
+    const std::string as = num(a);
+    auto add = [&](const std::string& f, auto g) {
+      fam.cases.push_back({f, point(x), referenceSlope(g, x, 1 / a), true});
+    };
+    switch (d.below(11)) {
+      case 0: {
+        const int k = 1 + d.below(4);
+        add("x^" + std::to_string(k) + "/(exp(" + as + "*x)-1)",
+            [&](const Wide& t) { return pow(t, k) / (exp(A * t) - 1); });
+        break;
+      }
+      case 1:
+        add("x^4*exp(x)/(exp(x)-1)^2",
+            [](const Wide& t) { return pow(t, 4) * exp(t) / pow(exp(t) - 1, 2); });
+        break;
+      case 2:
+        add("(1-cos(" + as + "*x))/x^2", [&](const Wide& t) { return (1 - cos(A * t)) / (t * t); });
+        break;
+      case 3:
+        add("sin(" + as + "*x)^2/x^2", [&](const Wide& t) { return pow(sin(A * t), 2) / (t * t); });
+        break;
+      case 4:
+        add("(exp(" + as + "*x)-1)/x", [&](const Wide& t) { return (exp(A * t) - 1) / t; });
+        break;
+      case 5: add("x/tan(" + as + "*x)", [&](const Wide& t) { return t / tan(A * t); }); break;
+      case 6: add("x/sin(" + as + "*x)", [&](const Wide& t) { return t / sin(A * t); }); break;
+      case 7: add("ln(1+" + as + "*x)/x", [&](const Wide& t) { return log(1 + A * t) / t; }); break;
+      case 8:
+        add("(sqr(1+" + as + "*x)-1)/x", [&](const Wide& t) { return (sqrt(1 + A * t) - 1) / t; });
+        break;
+      case 9: add("(x-sin(x))/x^3", [](const Wide& t) { return (t - sin(t)) / pow(t, 3); }); break;
+      default:
+        add("(exp(" + as + "*x)-1-" + as + "*x)/x^2",
+            [&](const Wide& t) { return (exp(A * t) - 1 - A * t) / (t * t); });
+        break;
+    }
+  }
+  return fam;
+}
+
 }  // namespace derivativecases
 
 // Every family, n instances each, drawn from seed.
-inline constexpr int kDerivativeFamilies = 6;
+inline constexpr int kDerivativeFamilies = 7;
 inline std::vector<DerivativeFamily> derivativeFamilies(std::uint64_t seed, int n) {
   using namespace derivativecases;
   Draw d(seed);
-  return {steps(d, n),         kinks(d, n),  besideKinks(d, n),
-          withoutValues(d, n), smooth(d, n), sidesMeet(d, n)};
+  return {steps(d, n),  kinks(d, n),     besideKinks(d, n),    withoutValues(d, n),
+          smooth(d, n), sidesMeet(d, n), besideRemovable(d, n)};
 }
 
 }  // namespace orveval

@@ -3,12 +3,18 @@
 // quadrature in one dimension (A. Genz, "Testing multidimensional
 // integration routines", 1984: oscillatory, product peak, corner peak,
 // Gaussian, continuous with a kink, discontinuous), their difficulty, place
-// and scale drawn at random, and four of our own (a bump on a constant
-// background, a feature anywhere in ranges from 1 to 1e300 long, power and
-// logarithmic singularities at an end, a stretch without value). Each
-// instance is a formula in the control's language, as the Integral window
-// sends it, with its range. The tests run a few hundred of each, the
-// benchmark ten thousand beside QUADPACK's QAGS.
+// and scale drawn at random, and our own: a bump on a constant background,
+// a feature anywhere in ranges from 1 to 1e300 long, power and logarithmic
+// singularities at an end, stretches without value (inside, from outside
+// the domain at an end, narrow ones); removable singular points at an end
+// or inside, where rounding leaves the computed function few digits or none
+// (x/(exp(x)-1), (1-cos(x))/x^2 and their like, with references from
+// Boost.Math's quadrature in extended precision on the analytic function);
+// integrands that settle slowly over long ranges (up to 10,000 kinks or
+// steps, many singular points, 1/x from 1e-300). Each instance is a formula
+// in the control's language, as the Integral window sends it, with its
+// range. The tests run a few hundred of each, the benchmark ten thousand
+// beside QUADPACK's QAGS.
 //
 // A feature at least 1/1000 of the range wide, or one that a point of the
 // window's preview (200 points, the integral's first look) sees, must come
@@ -18,6 +24,9 @@
 // to what the engine finds.
 #pragma once
 
+#include <algorithm>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/math/special_functions/beta.hpp>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -122,9 +131,18 @@ inline double roundingOf(const Scaled& s, double c) {
   return 64 * DBL_EPSILON * (std::fabs(s.A) + s.L) / s.L * (1 + c);
 }
 
+// What a family's instances must come to, beyond never being wrong where
+// they are decided.
+enum class Demand {
+  NotWrong,        // nothing more
+  SeldomRefused,   // analytic on the range: refused at most 1 % of the time
+  AllRight,        // every instance right
+  NearlyAllRight,  // at least 99 % right
+};
+
 struct Family {
   const char* name;
-  bool smooth;  // analytic on the range: refused at most 1 % of the time
+  Demand demand;
   Instance (*make)(Draw&);
 };
 
@@ -228,6 +246,16 @@ inline Instance bump(Draw& d) {
               s / r.L >= kWideFeature || seen);
 }
 
+// The gap from x up to the next double.
+inline double ulpOf(double x) { return std::nextafter(std::fabs(x), DBL_MAX) - std::fabs(x); }
+
+// A gap at an end this many units in its last place wide is met by the look
+// at that end.
+inline constexpr double kMetUlps = 1024;
+
+// The value of an integral that does not exist.
+inline constexpr double kNoIntegral = std::numeric_limits<double>::quiet_NaN();
+
 // H exp(-((x - c)/s)^2) on a range from 1 to 1e300 long, from 1e-5 to 0.3 of
 // it wide, anywhere on it; the range holds 0 or lies to one side of it.
 inline Instance featureAnywhere(Draw& d) {
@@ -280,12 +308,307 @@ inline Instance stretchWithoutValue(Draw& d) {
               2 * r / s.L >= kWideFeature || seen);
 }
 
+// ---- removable singular points ---------------------------------------------------
+
+// The integral of the analytic function g over [from, to] in extended
+// precision (Boost.Math's adaptive Gauss-Kronrod rule on long doubles, 19
+// digits), split at 0 where the range holds it; g written without
+// cancellation and with its limit at 0. Right to 14 digits, beyond the 12 a
+// reference needs.
+template <class G>
+double referenceIntegral(G g, double from, double to) {
+  using Rule = boost::math::quadrature::gauss_kronrod<long double, 61>;
+  // Ten digits more than rounding leaves in the formula's own values; a
+  // tolerance a long double cannot meet would halve every panel to the
+  // depth.
+  constexpr unsigned kDepth = 15;
+  constexpr long double kTolerance = 1e-14L;
+  auto over = [&](long double lo, long double hi) {
+    return lo == hi ? 0.0L : Rule::integrate(g, lo, hi, kDepth, kTolerance);
+  };
+  if (from < 0 && to > 0) return static_cast<double>(over(from, 0) + over(0, to));
+  return static_cast<double>(over(from, to));
+}
+
+// A range in the natural variable t = a x around the removable point at 0:
+// starting at it, ending at it or holding it anywhere, lengths from 1e-3 to
+// lengthMax, never below lowest nor above highest (a pole or the edge of a
+// domain beyond them).
+struct AroundZero {
+  double from, to;  // in t
+};
+inline AroundZero aroundZero(Draw& d, double lengthMax, double lowest, double highest) {
+  const double length = d.decades(-3, std::log10(lengthMax));
+  const double kind = d.uniform();
+  const double from = kind < 1.0 / 3 ? 0 : kind < 2.0 / 3 ? -length : -length * d.uniform();
+  return {std::max(from, lowest), std::min(from + length, highest)};
+}
+
+// An instance of a removable family: f the formula's text, a its scale (a > 0),
+// g the analytic function for the reference, the range in t = a x.
+template <class G>
+Instance removable(const std::string& f, double a, AroundZero t, G g) {
+  const double from = t.from / a, to = t.to / a;
+  const double exact = referenceIntegral(g, from, to);
+  // The values' own rounding, a few units of their last place.
+  const double trust = 16 * DBL_EPSILON * std::fabs(exact);
+  return over(from, to, f, exact, trust, true);
+}
+
+// x^n/(exp(a x)-1), n from 1 to 4: exp(a x)-1 rounds to 0 below 1.1e-16/a.
+inline Instance removableBose(Draw& d) {
+  const int n = 1 + static_cast<int>(d.uniform(0, 4));
+  const double a = d.decades(-2, 2);
+  const AroundZero t = aroundZero(d, 30, -30, 30);
+  return removable("x^" + std::to_string(n) + "/(exp(" + num(a) + "*x)-1)", a, t,
+                   [=](long double x) {
+                     if (x == 0) return n == 1 ? 1 / static_cast<long double>(a) : 0.0L;
+                     return std::pow(x, n) / std::expm1(a * x);
+                   });
+}
+
+// x^4 exp(x)/(exp(x)-1)^2, the heat capacity's integrand: no scale of its own.
+inline Instance removableDebye(Draw& d) {
+  const AroundZero t = aroundZero(d, 30, -30, 30);
+  return removable("x^4*exp(x)/(exp(x)-1)^2", 1, t, [](long double x) {
+    if (x == 0) return 0.0L;
+    const long double m = std::expm1(x);
+    return x * x * x * x * std::exp(x) / (m * m);
+  });
+}
+
+// (1-cos(a x))/x^2: 1-cos(a x) keeps no digit below 1e-8/a, x^2 underflows
+// below 1.5e-162.
+inline Instance removableOneMinusCos(Draw& d) {
+  const double a = d.decades(-2, 2);
+  const AroundZero t = aroundZero(d, 1000, -1000, 1000);
+  return removable("(1-cos(" + num(a) + "*x))/x^2", a, t, [=](long double x) {
+    if (x == 0) return static_cast<long double>(a) * a / 2;
+    const long double s = std::sin(a * x / 2);
+    return 2 * s * s / (x * x);
+  });
+}
+
+// sin(a x)^2/x^2: both underflow together below 1.5e-162.
+inline Instance removableSineSquared(Draw& d) {
+  const double a = d.decades(-2, 2);
+  const AroundZero t = aroundZero(d, 1000, -1000, 1000);
+  return removable("sin(" + num(a) + "*x)^2/x^2", a, t, [=](long double x) {
+    if (x == 0) return static_cast<long double>(a) * a;
+    const long double s = std::sin(a * x);
+    return s * s / (x * x);
+  });
+}
+
+// (exp(a x)-1)/x: 0 instead of a below 1.1e-16/a.
+inline Instance removableExpMinusOne(Draw& d) {
+  const double a = d.decades(-2, 2);
+  const AroundZero t = aroundZero(d, 30, -30, 30);
+  return removable("(exp(" + num(a) + "*x)-1)/x", a, t, [=](long double x) {
+    return x == 0 ? static_cast<long double>(a) : std::expm1(a * x) / x;
+  });
+}
+
+// x/tan(a x) between the poles at a x = -pi and pi.
+inline Instance removableOverTan(Draw& d) {
+  const double a = d.decades(-2, 2);
+  const AroundZero t = aroundZero(d, 3, -3, 3);
+  return removable("x/tan(" + num(a) + "*x)", a, t, [=](long double x) {
+    return x == 0 ? 1 / static_cast<long double>(a) : x * std::cos(a * x) / std::sin(a * x);
+  });
+}
+
+// x/sin(a x) between the poles at a x = -pi and pi.
+inline Instance removableOverSin(Draw& d) {
+  const double a = d.decades(-2, 2);
+  const AroundZero t = aroundZero(d, 3, -3, 3);
+  return removable("x/sin(" + num(a) + "*x)", a, t, [=](long double x) {
+    return x == 0 ? 1 / static_cast<long double>(a) : x / std::sin(a * x);
+  });
+}
+
+// ln(1+a x)/x above a x = -1: 1+a x rounds to 1 below 1.1e-16/a.
+inline Instance removableLog(Draw& d) {
+  const double a = d.decades(-2, 2);
+  const AroundZero t = aroundZero(d, 30, -0.9, 30);
+  return removable("ln(1+" + num(a) + "*x)/x", a, t, [=](long double x) {
+    return x == 0 ? static_cast<long double>(a) : std::log1p(a * x) / x;
+  });
+}
+
+// ---- slow settling over long ranges ---------------------------------------------
+
+// The number of periods or stairs: up to 10,000, as many of each size.
+inline double periods(Draw& d) { return d.decades(0, 4); }
+
+// |sin(a x + b)| over up to 10,000 periods: a kink in each.
+inline Instance slowAbsSin(Draw& d) {
+  const double a = d.decades(-2, 2), b = d.uniform(0, std::numbers::pi);
+  const double length = periods(d) * std::numbers::pi / a, from = length * d.uniform(-1, 1);
+  const double to = from + length;
+  // The integral of |sin| from 0 to t: 2 a half period, and the rest of one.
+  auto area = [](long double t) {
+    const long double pi = std::numbers::pi_v<long double>;
+    const long double k = std::floor(t / pi);
+    return 2 * k + (1 - std::cos(t - k * pi));
+  };
+  const double exact = static_cast<double>(
+      (area(static_cast<long double>(a) * to + b) - area(static_cast<long double>(a) * from + b)) /
+      a);
+  // The argument is known to a unit of rounding of its size.
+  const double trust = 8 * DBL_EPSILON * (std::fabs(a * from + b) + std::fabs(a * to + b)) * length;
+  return over(from, to, "abs(sin(" + num(a) + "*x+" + num(b) + "))", exact, trust, true);
+}
+
+// x - int(x) - c over up to 10,000 teeth.
+inline Instance slowSawTeeth(Draw& d) {
+  const double length = periods(d), from = length * d.uniform(-1, 1), to = from + length;
+  const double c = d.uniform();
+  auto area = [c](long double x) {
+    const long double k = std::floor(x);
+    return x * x / 2 - (k * x - k * (k + 1) / 2) - c * x;
+  };
+  const double exact = static_cast<double>(area(to) - area(from));
+  const double trust = 8 * DBL_EPSILON * (std::fabs(from) + std::fabs(to)) * length;
+  return over(from, to, "x-int(x)-" + num(c), exact, trust, true);
+}
+
+// sgn(sin(a x)) over up to 10,000 periods: two jumps in each, where the
+// double's sine changes sign, a few units of rounding of a x off k pi.
+inline Instance slowSignSin(Draw& d) {
+  const double a = d.decades(-2, 2);
+  const double count = periods(d), length = count * 2 * std::numbers::pi / a;
+  const double from = length * d.uniform(-1, 1), to = from + length;
+  auto area = [](long double t) {
+    const long double pi = std::numbers::pi_v<long double>;
+    const long double k = std::floor(t / pi);
+    const bool odd = std::fmod(k, 2.0L) != 0;
+    return (odd ? pi : 0) + (odd ? -1 : 1) * (t - k * pi);
+  };
+  const double exact = static_cast<double>(
+      (area(static_cast<long double>(a) * to) - area(static_cast<long double>(a) * from)) / a);
+  const double trust = 2 * count * 8 * DBL_EPSILON * std::max(std::fabs(from), std::fabs(to));
+  return over(from, to, "sgn(sin(" + num(a) + "*x))", exact, trust, true);
+}
+
+// int(x) or fix(x) over up to 10,000 stairs.
+inline Instance slowStairs(Draw& d) {
+  const double length = periods(d), from = length * d.uniform(-1, 1), to = from + length;
+  const bool fix = d.coin();
+  // The integral of int from 0 to x, and of fix: int on the positive side,
+  // odd.
+  auto ofInt = [](long double x) {
+    const long double k = std::floor(x);
+    return k * x - k * (k + 1) / 2;
+  };
+  auto area = [&](long double x) { return fix ? (x < 0 ? ofInt(-x) : ofInt(x)) : ofInt(x); };
+  const double exact = static_cast<double>(area(to) - area(from));
+  const double trust = 8 * DBL_EPSILON * (std::fabs(from) + std::fabs(to)) * length;
+  return over(from, to, fix ? "fix(x)" : "int(x)", exact, trust, true);
+}
+
+// 1/sqrt|sin x| over 1 to 100 periods: an integrable singular point at each
+// multiple of pi.
+inline Instance slowSingularPeriods(Draw& d) {
+  const double length = d.decades(0, 2) * std::numbers::pi;
+  const double from = length * d.uniform(-1, 1), to = from + length;
+  // The integral from 0 to t within a half period: the incomplete beta
+  // function, with s = sin^2: B(sin^2 t; 1/4, 1/2) / 2 up to pi/2.
+  const long double pi = std::numbers::pi_v<long double>;
+  const long double half = boost::math::beta(0.25L, 0.5L);  // over a whole half period
+  auto part = [&](long double t) {
+    if (t <= pi / 2) {
+      const long double s = std::sin(t);
+      return boost::math::beta(0.25L, 0.5L, s * s) / 2;
+    }
+    const long double s = std::sin(pi - t);
+    return half - boost::math::beta(0.25L, 0.5L, s * s) / 2;
+  };
+  auto area = [&](long double t) {
+    const long double k = std::floor(t / pi);
+    return k * half + part(t - k * pi);
+  };
+  const double exact = static_cast<double>(area(to) - area(from));
+  const double trust = 64 * DBL_EPSILON * std::fabs(exact);
+  return over(from, to, "1/sqr(abs(sin(x)))", exact, trust, true);
+}
+
+// 1/x from a bound as small as 1e-300 to one from 0.1 to 1000, on either
+// side of 0: ln(to/from), the refinement halving towards the tiny bound a
+// thousand times.
+inline Instance slowTinyBound(Draw& d) {
+  const double lo = d.decades(-300, -1), hi = d.decades(-1, 3);
+  const double exact = std::log(hi / lo);
+  if (d.coin()) return over(lo, hi, "1/x", exact, 16 * DBL_EPSILON * exact, true);
+  return over(-hi, -lo, "1/x", -exact, 16 * DBL_EPSILON * exact, true);
+}
+
+// ---- gaps that no precision closes ------------------------------------------------
+
+// The end of a range just outside a domain: sqr, ln or a power 1.5 of x - c
+// (or of c - x), the range starting from a unit in its last place to 1e-3 of
+// its length beyond c. The look at an end steps down to a few units in its
+// last place by factors of 256: it meets every gap a thousand units wide.
+inline Instance gapFromOutside(Draw& d) {
+  const Scaled s = scaled(d);
+  const double c = d.coin() ? 0 : s.A, length = s.L;
+  const double reach = std::max(length * d.decades(-16, -3), DBL_MIN * d.decades(0, 10));
+  const int kind = static_cast<int>(d.uniform(0, 3));
+  auto g = [&](const std::string& inner) {
+    return kind == 0   ? "sqr(" + inner + ")"
+           : kind == 1 ? "ln(" + inner + ")"
+                       : "(" + inner + ")^1.5";
+  };
+  const double V = d.decades(-3, 3);
+  if (d.coin()) {
+    const double from = c - reach;
+    const bool met = c - from >= std::min(kMetUlps * ulpOf(from), kWideFeature * length);
+    return over(from, c + length, "1+" + num(V) + "*" + g("x-" + num(c)), kNoIntegral, 0, met);
+  }
+  const double to = c + reach;
+  const bool met = to - c >= std::min(kMetUlps * ulpOf(to), kWideFeature * length);
+  return over(c - length, to, "1+" + num(V) + "*" + g(num(c) + "-x"), kNoIntegral, 0, met);
+}
+
+// sqr((x-c)^2 - r^2): no value within r of c, from 1e-12 to 1e-2 of the
+// range wide, at any place; the doubles beside c have none either, and more
+// precision gives them none.
+inline Instance narrowGap(Draw& d) {
+  const Scaled s = scaled(d);
+  const double r = s.L * d.decades(-12, -2), c = s.A + r + (s.L - 2 * r) * d.uniform();
+  const bool seen =
+      seenByPreview(s.A, s.A + s.L, 0, [&](double x) { return std::fabs(x - c) < r ? 1.0 : 0.0; });
+  return over(s.A, s.A + s.L, "sqr((x-" + num(c) + ")^2-" + num(r * r) + ")", kNoIntegral, 0,
+              2 * r / s.L >= kWideFeature || seen);
+}
+
 inline constexpr Family kFamilies[] = {
-    {"oscillatory", true, oscillatory},   {"product peak", true, productPeak},
-    {"corner peak", true, cornerPeak},    {"Gaussian", true, gaussian},
-    {"continuous", false, continuous},    {"discontinuous", false, discontinuous},
-    {"bump on a background", true, bump}, {"feature anywhere", true, featureAnywhere},
-    {"singular end", false, singularEnd}, {"stretch without value", false, stretchWithoutValue},
+    {"oscillatory", Demand::SeldomRefused, oscillatory},
+    {"product peak", Demand::SeldomRefused, productPeak},
+    {"corner peak", Demand::SeldomRefused, cornerPeak},
+    {"Gaussian", Demand::SeldomRefused, gaussian},
+    {"continuous", Demand::NotWrong, continuous},
+    {"discontinuous", Demand::NotWrong, discontinuous},
+    {"bump on a background", Demand::SeldomRefused, bump},
+    {"feature anywhere", Demand::SeldomRefused, featureAnywhere},
+    {"singular end", Demand::NotWrong, singularEnd},
+    {"stretch without value", Demand::NotWrong, stretchWithoutValue},
+    {"removable x^n/(exp(a x)-1)", Demand::AllRight, removableBose},
+    {"removable x^4 exp(x)/(exp(x)-1)^2", Demand::AllRight, removableDebye},
+    {"removable (1-cos(a x))/x^2", Demand::AllRight, removableOneMinusCos},
+    {"removable sin(a x)^2/x^2", Demand::AllRight, removableSineSquared},
+    {"removable (exp(a x)-1)/x", Demand::AllRight, removableExpMinusOne},
+    {"removable x/tan(a x)", Demand::AllRight, removableOverTan},
+    {"removable x/sin(a x)", Demand::AllRight, removableOverSin},
+    {"removable ln(1+a x)/x", Demand::AllRight, removableLog},
+    {"slow abs(sin(a x+b))", Demand::NearlyAllRight, slowAbsSin},
+    {"slow saw teeth x-int(x)-c", Demand::NearlyAllRight, slowSawTeeth},
+    {"slow sgn(sin(a x))", Demand::NearlyAllRight, slowSignSin},
+    {"slow stairs int(x), fix(x)", Demand::NearlyAllRight, slowStairs},
+    {"slow 1/sqrt(abs(sin x))", Demand::NearlyAllRight, slowSingularPeriods},
+    {"slow 1/x from a tiny bound", Demand::NearlyAllRight, slowTinyBound},
+    {"gap from outside the domain", Demand::NotWrong, gapFromOutside},
+    {"narrow gap", Demand::NotWrong, narrowGap},
 };
 
 // Instance i of a family, the same on every run.

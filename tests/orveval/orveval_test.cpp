@@ -475,38 +475,6 @@ TEST(OrvEvalIntegral, KinksMirroredSingularPointsAndStairsAreRight) {
   }
 }
 
-// Integrals no table lists: seeded random families with exact values. Where
-// the feature is wide enough or a preview point sees it, the result is right
-// or refused (an integral that does not exist is refused); the smooth
-// families are seldom refused.
-TEST(OrvEvalIntegral, RandomFamiliesAreRightOrRefused) {
-  using namespace orveval::families;
-  constexpr int kInstances = 200;
-  auto c = orveval::makeControl();
-  for (const Family& family : kFamilies) {
-    int refused = 0;
-    for (int i = 0; i < kInstances; ++i) {
-      const Instance k = instance(family, i);
-      c->setFormula("PopAll()");
-      const int code = codeOf(*c, "Push(200)") + codeOf(*c, "Push(" + num(k.to) + ")") +
-                       codeOf(*c, "Push(" + num(k.from) + ")") + codeOf(*c, "Intg(" + k.f + ")");
-      const Verdict v = judge(k, code, c->value());
-      refused += v == Verdict::Refused;
-      if (!k.decided) continue;
-      if (std::isnan(k.exact)) {
-        EXPECT_EQ(v, Verdict::Refused)
-            << family.name << " " << i << ": " << k.f << " on " << num(k.from) << ".." << num(k.to)
-            << " gives " << c->value();
-      } else {
-        EXPECT_NE(v, Verdict::Wrong)
-            << family.name << " " << i << ": " << k.f << " on " << num(k.from) << ".." << num(k.to)
-            << " gives " << c->value() << " (code " << code << "), exact " << k.exact;
-      }
-    }
-    if (family.smooth) { EXPECT_LE(refused, kInstances / 100) << family.name; }
-  }
-}
-
 // A stretch without value from 1/1000 to 1/200 of the range wide, between two
 // of the preview's points, where the function around it is nearly smooth (a
 // power 1.5 with a small factor): the integral does not exist, and is refused.
@@ -549,6 +517,33 @@ TEST(OrvEvalIntegral, NarrowPeaksFarFromZeroAreRight) {
     ASSERT_EQ(code, 0) << f << " on " << num(from) << ".." << num(to);
     EXPECT_TRUE(orveval::isRight(c->value(), exact))
         << f << " on " << num(from) << ".." << num(to) << ": " << c->value() << ", exact " << exact;
+  }
+}
+
+// Beside a singular point far from 0 the nodes of the panels next to it
+// stand off the doubles they are sampled at by a good share of their
+// distance from it, where f changes faster than any panel's polynomial
+// follows: the values are carried onto the nodes along f's slopes, and the
+// integrals are right where the sums of the levels would not settle to the
+// target otherwise.
+TEST(OrvEvalIntegral, SingularPointsFarFromZeroAreRight) {
+  auto c = orveval::makeControl();
+  // 1/sqrt(|sin x|) over [k pi - 1, k pi + 1]: B(sin^2 1; 1/4, 1/2), twice
+  // half of it.
+  const double overPi = 4.0696106384151394477;
+  std::vector<std::pair<std::string, double>> cases;
+  for (const char* k : {"64", "256", "1024", "4096"})
+    cases.push_back({std::string(k) + "*pi", overPi});
+  for (const char* centre : {"100.1", "1000.1", "12345.678"})
+    cases.push_back({std::string(centre), 4.0});
+  for (const auto& [centre, exact] : cases) {
+    const std::string f = exact == 4.0 ? "1/sqr(abs(x-" + centre + "))" : "1/sqr(abs(sin(x)))";
+    c->setFormula("PopAll()");
+    const int code = codeOf(*c, "Push(200)") + codeOf(*c, "Push(" + centre + "+1)") +
+                     codeOf(*c, "Push(" + centre + "-1)") + codeOf(*c, "Intg(" + f + ")");
+    ASSERT_EQ(code, 0) << f << " around " << centre;
+    EXPECT_TRUE(orveval::isRight(c->value(), exact))
+        << f << " around " << centre << ": " << c->value() << ", exact " << exact;
   }
 }
 

@@ -1,0 +1,74 @@
+// A formula as an integral samples it. In double precision where its digits
+// hold; where rounding leaves them in doubt (beside a removable singular
+// point: 1-cos(x) beside 0 keeps few digits and x^2 underflows below
+// 1.5e-162) or leaves no value at all (exp(x)-1 rounds to 0 below 1.1e-16
+// in x/(exp(x)-1)), computed again with more precision (precision.h), and a
+// point no precision within reach gives a value at has none. With more
+// precision a stretch without value that rounding made shrinks towards its
+// singular point, and one that f truly has stays: the integration asks
+// settlesFiner at its edge to tell them apart (quadrature.h).
+//
+// Each value carries the bound of its rounding (rounding.h) wherever the
+// formula is not proven defined over the whole range (every removable point
+// makes the proof fail there) or a preview point already shows few digits;
+// elsewhere the values are the plain ones, at their plain cost.
+#pragma once
+
+#include <vector>
+
+#include "orveval/formulasteps.h"
+#include "orveval/precision.h"
+#include "orveval/program.h"
+
+namespace orveval {
+
+class FormulaIntegrand {
+ public:
+  // p over the range from lo to hi (either way round), with values computed
+  // again with more precision while their cost stays within budget points.
+  FormulaIntegrand(const Program& p, EvalContext& ctx, double lo, double hi, long budget);
+
+  // The values at the preview's points, which also tell whether the values
+  // carry their bounds and the function's size, against which a value's
+  // error counts where the value itself is small.
+  void preview(const double* x, double* y, int n);
+
+  double operator()(double x) const;
+  void operator()(const double* x, double* y, int n) const;
+  // The slopes at the n points x and how far each moves within within[i]
+  // of its point (slopeWithin), into d and e; false for a formula that reads
+  // the clock or the random generator.
+  bool slopes(const double* x, const double* within, double* d, double* e, int n) const;
+  // Whether f has a value at x with far more precision than it is sampled.
+  bool settlesFiner(double x) const;
+  // Where the formula steps or bends (formulasteps.h).
+  const StepFinder& steps() const { return steps_; }
+  // What the values with more precision, the bounds of the values' rounding,
+  // the slopes and the parts of the formula that find its steps cost, in
+  // points of the budget beyond the points themselves.
+  long work() const { return work_ + static_cast<long>(boundWork_) + steps_.evaluations(); }
+
+ private:
+  // The value at x, where the double's, y, is in doubt or not finite.
+  double refined(double x, double y) const;
+  bool settled(double v, double e) const;
+  // Whether the budget has room for a value in the precision w, and if so
+  // the value's cost taken from it.
+  bool spend(Wider w) const;
+  // The cost of the bounds of n values, taken from the budget.
+  void bound(int n) const;
+
+  const Program& p_;
+  EvalContext& ctx_;
+  double lo_, hi_;
+  long budget_;
+  long calls_ = 0;  // the operations that call the library (and powers)
+  FormulaSteps steps_;
+  bool bounded_ = false;  // values carry their bounds
+  double scale_ = 0;      // the function's mean size at the preview's points
+  mutable long work_ = 0;
+  mutable double boundWork_ = 0;
+  mutable std::vector<double> errors_;
+};
+
+}  // namespace orveval

@@ -1,0 +1,529 @@
+// Values computed together with a bound on their rounding error: how far the
+// computed value may lie from the one exact arithmetic gives at the same x (x
+// and the numbers as written count as exact, the same at every point). Each
+// sum, difference, product and quotient is within a unit of rounding of its
+// operands' result, each function of the library within a few; the operands'
+// own errors go through each step by its slope (to first order), and through
+// a derivative by the slope of that slope. Where cancellation leaves few
+// digits (exp(x)-1 beside 0, 1-cos(x) beside 0), the bound shows it, and the
+// value can be computed again with more precision (precision.h).
+//
+// The same arithmetic serves a double and the wider numbers: Numbers<T> says
+// what a number type's own rounding is and gives its functions.
+#pragma once
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "orveval/functions.h"
+
+namespace orveval {
+
+// What a number type brings besides + - * /, each of which is within unit
+// of its exact result, relatively: the functions of the control's table
+// with their slopes, and how far the library's values of them may lie from
+// the exact ones at an exact argument.
+template <class T>
+struct Numbers;
+
+template <>
+struct Numbers<double> {
+  static constexpr double unit = DBL_EPSILON / 2;
+  // The library's functions are within 2 units in the last place, whatever
+  // the size of their argument; the slopes the table computes from them
+  // within a few more.
+  static constexpr double value = 4 * unit, slope = 8 * unit;
+  // What computing f adds to the error of its argument x: nothing, the
+  // library reduces a large argument exactly.
+  static double reduction(Fn, double) { return 0; }
+  // An error of f's value beyond its relative one: the inverse cotangent is
+  // pi/2 - atan(x), with pi/2 rounded to a double.
+  static double offset(Fn f) { return f == Fn::Arccot ? 4 * unit * kHalfPi : 0; }
+  // The relative error of the power a^b.
+  static double powerError(double, double) { return 4 * unit; }
+  static double function(Fn f, double x, double* slope) { return applyFn(f, x, slope); }
+  static double realPower(double e, bool oddQ, bool oddP, double x, double* slope) {
+    return orveval::realPower(e, oddQ, oddP, x, slope);
+  }
+  static double pow(double a, double b) { return std::pow(a, b); }
+  static double log(double a) { return std::log(a); }
+  static double trunc(double a) { return std::trunc(a); }
+  static double infinity() { return std::numeric_limits<double>::infinity(); }
+};
+
+// A value and the bound of its rounding error.
+template <class T>
+struct Rounded {
+  T v;  // as computed
+  T e;  // |v - exact| is at most this
+};
+
+// A value and its derivative with respect to x, each with the bound of its
+// rounding error. varies: the value depends on x, so a derivative of 0 is the
+// derivative at this point only and 0 times an infinite factor is not known
+// to be 0 (the chain rule at the cube root of x^3 at 0). Such a product is
+// taken as 0 and marked undecided, as is a power at the edge of its domain;
+// the derivative is then found from the two sides of the point.
+template <class T>
+struct RoundedJet {
+  T v, d;
+  T ev, ed;  // the bounds of the errors of v and d
+  bool varies, undecided;
+};
+
+namespace rounding {
+
+using std::fabs;
+using std::sqrt;
+
+// |f''| at x for the function f of the table with value v and slope s there:
+// what moves the slope when the argument moves, from those three alone.
+template <class T>
+T curvature(Fn f, const T& x, const T& v, const T& s) {
+  const T one(1);
+  switch (f) {
+    case Fn::Sin:
+    case Fn::Cos:
+    case Fn::Exp:
+    case Fn::Hsin:
+    case Fn::Hcos: return fabs(v);
+    case Fn::Tan:
+    case Fn::Cot:
+    case Fn::Htan:
+    case Fn::Hcot: return fabs(T(2) * v * s);
+    case Fn::Atn:
+    case Fn::Arccot:
+    case Fn::Harctan:
+    case Fn::Harccot: return fabs(T(2) * x * s * s);
+    case Fn::Log:
+    case Fn::Ln: return fabs(s / x);
+    case Fn::Sqr: return fabs(s / (T(2) * x));
+    case Fn::Cub: return fabs(T(6) * x);
+    case Fn::Bin: return T(2);
+    case Fn::Qvd: return T(12) * x * x;
+    case Fn::Pnt: return fabs(T(20) * x * x * x);
+    case Fn::Zarn: return fabs(T(4) * v);
+    case Fn::Arcsin:
+    case Fn::Arccos:
+    case Fn::Harcsin:
+    case Fn::Harccos: return fabs(x * s * s * s);
+    case Fn::Arcsec:
+    case Fn::Arccosec: return fabs(s) * fabs(one / x + x / (x * x - one));
+    case Fn::Sec:
+    case Fn::Cosec:
+    case Fn::Hcosec: {
+      const T t = s / v;  // tan, -cot, -coth
+      return fabs(v) * (t * t + v * v);
+    }
+    case Fn::Hsec: {
+      const T t = s / v;  // -tanh
+      return fabs(v) * fabs(t * t - v * v);
+    }
+    case Fn::Harcsec: return fabs(s) * fabs(x / (one - x * x) - one / x);
+    case Fn::Harccosec: return fabs(s) * fabs(one / x + x / (one + x * x));
+    case Fn::Fix:
+    case Fn::Int:
+    case Fn::Sgn:
+    case Fn::Abs:
+    case Fn::Fact: return T(0);
+  }
+  return Numbers<T>::infinity();
+}
+
+// An upper bound of |f'| at x for the function f of the table with value v
+// there, without computing another function: what an error of the argument
+// does to the value.
+template <class T>
+T slopeBound(Fn f, const T& x, const T& v) {
+  const T one(1);
+  switch (f) {
+    case Fn::Sin:
+    case Fn::Cos:
+    case Fn::Htan:
+    case Fn::Abs: return one;
+    case Fn::Zarn: return T(10);
+    case Fn::Tan:
+    case Fn::Cot:
+    case Fn::Hcot: return one + v * v;
+    case Fn::Sec:
+    case Fn::Cosec: return v * v;
+    case Fn::Exp:
+    case Fn::Hcos:
+    case Fn::Hsec: return fabs(v);
+    case Fn::Hsin: return one + fabs(v);
+    case Fn::Hcosec: return fabs(v) * (one + fabs(v));
+    case Fn::Atn:
+    case Fn::Arccot: return one / (one + x * x);
+    case Fn::Log: return one / (fabs(x) * T(2.302585092994045684));
+    case Fn::Ln: return one / fabs(x);
+    case Fn::Sqr: return T(0.5) / fabs(v);
+    case Fn::Cub: return T(3) * x * x;
+    case Fn::Bin: return T(2) * fabs(x);
+    case Fn::Qvd: return T(4) * fabs(x * x * x);
+    case Fn::Pnt: return T(5) * x * x * x * x;
+    case Fn::Arcsin:
+    case Fn::Arccos: return one / sqrt((one - x) * (one + x));
+    case Fn::Arcsec:
+    case Fn::Arccosec: return one / (fabs(x) * sqrt((x - one) * (x + one)));
+    case Fn::Harcsin: return one / sqrt(one + x * x);
+    case Fn::Harccos: return one / sqrt((x - one) * (x + one));
+    case Fn::Harctan:
+    case Fn::Harccot: return one / fabs((one - x) * (one + x));
+    case Fn::Harcsec: return one / (fabs(x) * sqrt((one - x) * (one + x)));
+    case Fn::Harccosec: return one / (fabs(x) * sqrt(one + x * x));
+    case Fn::Fix:
+    case Fn::Int:
+    case Fn::Sgn:
+    case Fn::Fact: return T(0);
+  }
+  return Numbers<T>::infinity();
+}
+
+// A step function's value where its argument may be off by e: the largest
+// change across [a - e, a + e] (0 where no stair lies within).
+template <class T>
+T stepError(Fn f, const T& a, const T& e) {
+  if (!(e > 0)) return T(0);
+  const T lo = Numbers<T>::function(f, a - e, nullptr),
+          hi = Numbers<T>::function(f, a + e, nullptr);
+  const T v = Numbers<T>::function(f, a, nullptr);
+  return std::max(fabs(hi - v), fabs(v - lo));
+}
+
+constexpr bool isStep(Fn f) {
+  return f == Fn::Fix || f == Fn::Int || f == Fn::Sgn || f == Fn::Fact;
+}
+
+// The factorials are products of up to 170 factors, each rounded.
+constexpr double kFactorialRoundings = 170;
+
+// How far the library's value v of f may lie from the exact one at an exact
+// argument: nothing for the steps and the magnitude, which are exact.
+template <class T>
+T functionError(Fn f, const T& v) {
+  using std::fabs;
+  switch (f) {
+    case Fn::Fix:
+    case Fn::Int:
+    case Fn::Sgn:
+    case Fn::Abs: return T(0);
+    case Fn::Fact: return T(kFactorialRoundings * Numbers<T>::unit) * fabs(v);
+    default: return T(Numbers<T>::value) * fabs(v) + T(Numbers<T>::offset(f));
+  }
+}
+
+}  // namespace rounding
+
+// ---- a value with its bound --------------------------------------------------------
+
+template <class T>
+Rounded<T> lift(double c, const Rounded<T>&) {
+  return {T(c), T(0)};
+}
+template <class T>
+double valueOf(const Rounded<T>& a) {
+  return static_cast<double>(a.v);
+}
+template <class T>
+bool isZero(const Rounded<T>& a) {
+  return a.v == 0;
+}
+template <class T>
+Rounded<T> neg(const Rounded<T>& a) {
+  return {-a.v, a.e};
+}
+template <class T>
+Rounded<T> add(const Rounded<T>& a, const Rounded<T>& b) {
+  using std::fabs;
+  const T v = a.v + b.v;
+  return {v, a.e + b.e + Numbers<T>::unit * fabs(v)};
+}
+template <class T>
+Rounded<T> sub(const Rounded<T>& a, const Rounded<T>& b) {
+  return add(a, neg(b));
+}
+template <class T>
+Rounded<T> mul(const Rounded<T>& a, const Rounded<T>& b) {
+  using std::fabs;
+  const T v = a.v * b.v;
+  return {v, fabs(a.v) * b.e + fabs(b.v) * a.e + a.e * b.e + Numbers<T>::unit * fabs(v)};
+}
+template <class T>
+Rounded<T> quot(const Rounded<T>& a, const Rounded<T>& b) {
+  using std::fabs;
+  const T v = a.v / b.v;
+  // The divisor may be as small as this.
+  const T room = fabs(b.v) - b.e;
+  if (!(room > 0)) return {v, Numbers<T>::infinity()};
+  return {v, (a.e + fabs(v) * b.e) / room + Numbers<T>::unit * fabs(v)};
+}
+namespace rounding {
+
+// The error of the library's value v of f at the argument a.v, with the
+// error of the argument (and what reducing it adds) carried through the
+// bound s of the slope.
+template <class T>
+T libraryError(Fn f, const T& v, const T& s, const T& argument, const T& argumentError) {
+  using std::fabs;
+  const T carried = argumentError + Numbers<T>::reduction(f, argument);
+  T e = functionError(f, v);
+  if (carried > 0) e += s * carried;
+  return e;
+}
+
+template <class T>
+Rounded<T> realPower(double e, bool oddQ, bool oddP, const Rounded<T>& a) {
+  using std::fabs;
+  T s(0);
+  const T v = Numbers<T>::realPower(e, oddQ, oddP, a.v, &s);
+  T error = Numbers<T>::value * fabs(v);
+  if (a.e > 0) error += fabs(s) * a.e;
+  return {v, error};
+}
+
+// a^(b-1), the factor of the power's slope, from v = a^b: v / a, which
+// keeps all but a unit of v's digits, where v is a normal double's size
+// (the bound needs no more digits than that), else the power once more.
+template <class T>
+T powerBelow(const T& a, const T& b, const T& v) {
+  using std::fabs;
+  const T size = fabs(v);
+  if (a != 0 && size >= T(DBL_MIN) && size <= T(DBL_MAX)) return v / a;
+  return Numbers<T>::pow(a, b - T(1));
+}
+
+}  // namespace rounding
+
+template <class T>
+Rounded<T> power(const Rounded<T>& a, const Rounded<T>& b) {
+  using std::fabs;
+  const T v = Numbers<T>::pow(a.v, b.v);
+  T e = Numbers<T>::powerError(a.v, b.v) * fabs(v);
+  if (a.e > 0) e += fabs(b.v * rounding::powerBelow(a.v, b.v, v)) * a.e;
+  if (b.e > 0) e += fabs(v * Numbers<T>::log(a.v)) * b.e;
+  return {v, e};
+}
+template <class T>
+Rounded<T> powc(const Rounded<T>& a, double c) {
+  using std::fabs;
+  const T tc(c);
+  const T v = Numbers<T>::pow(a.v, tc);
+  T e = Numbers<T>::powerError(a.v, tc) * fabs(v);
+  if (a.e > 0) e += fabs(tc * rounding::powerBelow(a.v, tc, v)) * a.e;
+  return {v, e};
+}
+template <class T>
+Rounded<T> call(Fn f, const Rounded<T>& a) {
+  using std::fabs;
+  const T v = Numbers<T>::function(f, a.v, nullptr);
+  // A jump is never noise, but the argument may lie on either side of it.
+  if (rounding::isStep(f))
+    return {v, rounding::stepError(f, a.v, a.e) + rounding::functionError(f, v)};
+  return {v, rounding::libraryError(f, v, rounding::slopeBound(f, a.v, v), a.v, a.e)};
+}
+template <class T>
+Rounded<T> root(double e, bool oddP, const Rounded<T>& a) {
+  return rounding::realPower(e, true, oddP, a);
+}
+template <class T>
+Rounded<T> frac(const FracPower& pw, const Rounded<T>& a) {
+  return rounding::realPower(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, a);
+}
+
+// ---- a value and its derivative with their bounds ---------------------------------------
+
+namespace rounding {
+
+// The term q.d * f of a product or chain rule: 0 when q.d is, marking the
+// product undecided where f is not finite and q depends on x. A constant
+// factor contributes exactly nothing.
+template <class T>
+T term(const RoundedJet<T>& q, const T& f, bool& undecided) {
+  using std::isfinite;
+  if (q.d != 0) return q.d * f;
+  if (q.varies && !isfinite(static_cast<double>(f))) undecided = true;
+  return T(0);
+}
+
+// The result of a function g of a: its value v and slope s at a.v, with
+// the errors the library's value and slope may have at an exact argument
+// (valueError, and slopeShare of |s|) and the error computing g adds to the
+// argument (reduction); curvature() gives |g''| at a.v, asked for only where
+// the argument's error moves the slope.
+template <class T, class K>
+RoundedJet<T> through(const RoundedJet<T>& a, const T& v, const T& s, const T& valueError,
+                      const T& slopeShare, const T& reduction, K curvature) {
+  using std::fabs;
+  RoundedJet<T> r{v, T(0), T(0), T(0), a.varies, a.undecided};
+  r.d = term(a, s, r.undecided);
+  const T argumentError = a.ev + reduction;
+  r.ev = valueError;
+  if (argumentError > 0) r.ev += fabs(s) * argumentError;
+  if (a.d != 0) {
+    // The slope is off by its own rounding and by the argument's error
+    // through the curvature.
+    T slopeError = slopeShare * fabs(s);
+    if (argumentError > 0) slopeError += curvature() * argumentError;
+    r.ed = fabs(a.d) * slopeError + Numbers<T>::unit * fabs(r.d);
+  }
+  if (a.ed > 0) r.ed += fabs(s) * a.ed;
+  return r;
+}
+
+}  // namespace rounding
+
+template <class T>
+RoundedJet<T> lift(double c, const RoundedJet<T>&) {
+  return {T(c), T(0), T(0), T(0), false, false};
+}
+template <class T>
+double valueOf(const RoundedJet<T>& a) {
+  return static_cast<double>(a.v);
+}
+template <class T>
+RoundedJet<T> neg(const RoundedJet<T>& a) {
+  return {-a.v, -a.d, a.ev, a.ed, a.varies, a.undecided};
+}
+template <class T>
+RoundedJet<T> add(const RoundedJet<T>& a, const RoundedJet<T>& b) {
+  using std::fabs;
+  const T v = a.v + b.v, d = a.d + b.d;
+  return {v,
+          d,
+          a.ev + b.ev + Numbers<T>::unit * fabs(v),
+          a.ed + b.ed + Numbers<T>::unit * fabs(d),
+          a.varies || b.varies,
+          a.undecided || b.undecided};
+}
+template <class T>
+RoundedJet<T> sub(const RoundedJet<T>& a, const RoundedJet<T>& b) {
+  return add(a, neg(b));
+}
+template <class T>
+RoundedJet<T> mul(const RoundedJet<T>& a, const RoundedJet<T>& b) {
+  using std::fabs;
+  constexpr double u = Numbers<T>::unit;
+  RoundedJet<T> r{a.v * b.v, T(0), T(0), T(0), a.varies || b.varies, a.undecided || b.undecided};
+  const T left = rounding::term(a, b.v, r.undecided), right = rounding::term(b, a.v, r.undecided);
+  r.d = left + right;
+  r.ev = fabs(a.v) * b.ev + fabs(b.v) * a.ev + a.ev * b.ev + u * fabs(r.v);
+  // Each term's operands' errors, the rounding of each term and of their sum.
+  if (a.d != 0) r.ed += fabs(a.d) * b.ev + T(2 * u) * fabs(left);
+  if (b.d != 0) r.ed += fabs(b.d) * a.ev + T(2 * u) * fabs(right);
+  if (a.ed > 0) r.ed += a.ed * (fabs(b.v) + b.ev);
+  if (b.ed > 0) r.ed += b.ed * (fabs(a.v) + a.ev);
+  return r;
+}
+template <class T>
+RoundedJet<T> quot(const RoundedJet<T>& a, const RoundedJet<T>& b) {
+  using std::fabs;
+  constexpr double u = Numbers<T>::unit;
+  RoundedJet<T> r{a.v / b.v, T(0), T(0), T(0), a.varies || b.varies, a.undecided || b.undecided};
+  // The divisor may be as small as this.
+  const T room = fabs(b.v) - b.ev;
+  const bool bounded = room > 0;
+  r.ev = bounded ? (a.ev + fabs(r.v) * b.ev) / room + u * fabs(r.v) : Numbers<T>::infinity();
+  if (a.d == 0 && b.d == 0) {
+    r.ed = bounded ? a.ed / room : Numbers<T>::infinity();
+    return r;
+  }
+  // (a.d - q b.d) / b: the numerator's error, then the division's.
+  const T qd = rounding::term(b, r.v, r.undecided);
+  const T numerator = a.d - qd;
+  r.d = numerator / b.v;
+  if (!bounded) {
+    r.ed = Numbers<T>::infinity();
+    return r;
+  }
+  const T numeratorError =
+      a.ed + fabs(r.v) * b.ed + fabs(b.d) * r.ev + T(2 * u) * fabs(qd) + u * fabs(numerator);
+  r.ed = (numeratorError + fabs(r.d) * b.ev) / room + u * fabs(r.d);
+  return r;
+}
+template <class T>
+RoundedJet<T> power(const RoundedJet<T>& a, const RoundedJet<T>& b) {
+  using std::fabs;
+  // a^b as a function of two arguments: its partial slopes, and where the
+  // arguments' errors move them, its partial curvatures.
+  const T v = Numbers<T>::pow(a.v, b.v);
+  const T la = Numbers<T>::log(a.v);
+  const T below = Numbers<T>::pow(a.v, b.v - T(1));  // a^(b-1)
+  const T sa = b.v * below, sb = v * la;
+  const T lib(Numbers<T>::powerError(a.v, b.v));
+  RoundedJet<T> r{v, T(0), T(0), T(0), a.varies || b.varies, a.undecided || b.undecided};
+  r.d = rounding::term(a, sa, r.undecided) + rounding::term(b, sb, r.undecided);
+  if (a.v == 0 && a.varies && b.v != Numbers<T>::trunc(b.v)) r.undecided = true;
+  r.ev = lib * fabs(v);
+  if (a.ev > 0) r.ev += fabs(sa) * a.ev;
+  if (b.ev > 0) r.ev += fabs(sb) * b.ev;
+  if (a.d != 0 || b.d != 0) {
+    T ed = Numbers<T>::unit * fabs(r.d);
+    if (a.ev > 0 || b.ev > 0) {
+      const T saa = fabs(b.v * (b.v - T(1)) * below / a.v);
+      const T sab = fabs(below * (T(1) + b.v * la));
+      const T sbb = fabs(v * la * la);
+      ed += fabs(a.d) * (saa * a.ev + sab * b.ev) + fabs(b.d) * (sab * a.ev + sbb * b.ev);
+    }
+    r.ed = ed + lib * (fabs(a.d * sa) + fabs(b.d * sb));
+  }
+  if (a.ed > 0) r.ed += fabs(sa) * a.ed;
+  if (b.ed > 0) r.ed += fabs(sb) * b.ed;
+  return r;
+}
+template <class T>
+inline RoundedJet<T> powc(const RoundedJet<T>& a, double c) {
+  using std::fabs;
+  const T tc(c);
+  const T v = Numbers<T>::pow(a.v, tc);
+  const T s = c != 0 ? tc * Numbers<T>::pow(a.v, tc - T(1)) : T(0);
+  const T lib(Numbers<T>::powerError(a.v, tc));
+  RoundedJet<T> r = rounding::through(a, v, s, lib * fabs(v), lib, T(0), [&] {
+    return a.v != 0 ? fabs((tc - T(1)) * s / a.v) : Numbers<T>::infinity();
+  });
+  // A base of 0 that depends on x, raised to a power that is no whole number:
+  // the power has no values on one side of it (x^1.5 at 0), whatever the
+  // power rule gives there.
+  if (a.v == 0 && a.varies && c != std::trunc(c)) r.undecided = true;
+  return r;
+}
+template <class T>
+inline RoundedJet<T> call(Fn f, const RoundedJet<T>& a) {
+  using std::fabs;
+  T s(0);
+  const T v = Numbers<T>::function(f, a.v, a.varies ? &s : nullptr);
+  const T valueError = rounding::functionError(f, v);
+  RoundedJet<T> r =
+      rounding::through(a, v, s, valueError, T(Numbers<T>::slope), Numbers<T>::reduction(f, a.v),
+                        [&] { return rounding::curvature(f, a.v, v, s); });
+  // A jump is never noise, but the argument may lie on either side of it.
+  if (rounding::isStep(f)) r.ev += rounding::stepError(f, a.v, a.ev);
+  // The argument may lie on the other side of 0: the slope's sign is not known.
+  if (f == Fn::Abs && fabs(a.v) <= a.ev && a.d != 0) r.ed += T(2) * fabs(a.d);
+  return r;
+}
+
+namespace rounding {
+
+template <class T>
+RoundedJet<T> realPower(double e, bool oddQ, bool oddP, const RoundedJet<T>& a) {
+  using std::fabs;
+  T s(0);
+  const T v = Numbers<T>::realPower(e, oddQ, oddP, a.v, a.varies ? &s : nullptr);
+  return through(a, v, s, T(Numbers<T>::value) * fabs(v), T(Numbers<T>::slope), T(0),
+                 [&] { return a.v != 0 ? fabs(T(e - 1) * s / a.v) : Numbers<T>::infinity(); });
+}
+
+}  // namespace rounding
+
+template <class T>
+RoundedJet<T> root(double e, bool oddP, const RoundedJet<T>& a) {
+  return rounding::realPower(e, true, oddP, a);
+}
+template <class T>
+RoundedJet<T> frac(const FracPower& pw, const RoundedJet<T>& a) {
+  return rounding::realPower(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, a);
+}
+
+}  // namespace orveval
