@@ -55,9 +55,8 @@ inline const IntegralCase kIntegrals[] = {
     {"1/(1+e^(x))", "0", "1", 0.3798854930417224753682366264903209,
      "Kahaner 11: 1 + ln(2 / (1 + e))"},
     {"x/(e^(x)-1)", "0", "1", 0.7775046341122482764175865454257105,
-     "Kahaner 12: numeric; e^x - 1 rounds to 0 below 1.1e-16, so x/0 has no value on a "
-     "stretch next to 0, which the look at that end sees",
-     true},
+     "Kahaner 12: numeric; e^x - 1 rounds to 0 below 1.1e-16, a stretch without value next "
+     "to 0 that more precision closes"},
     {"sin(100*pi*x)/(pi*x)", "0.1", "1", 0.009098637539166842915557830641141435,
      "Kahaner 13: (Si(100 pi) - Si(10 pi)) / pi, numeric"},
     {"sqr(50)*e^(-50*pi*x^2)", "0", "10", 0.5, "Kahaner 14: erf(10 sqrt(50 pi)) / 2"},
