@@ -402,7 +402,7 @@ RoundedJet<T> sub(const RoundedJet<T>& a, const RoundedJet<T>& b) {
   return add(a, neg(b));
 }
 template <class T>
-RoundedJet<T> mul(const RoundedJet<T>& a, const RoundedJet<T>& b) {
+[[gnu::always_inline]] inline RoundedJet<T> mul(const RoundedJet<T>& a, const RoundedJet<T>& b) {
   using std::fabs;
   constexpr double u = Numbers<T>::unit;
   RoundedJet<T> r{a.v * b.v, T(0), T(0), T(0), a.varies || b.varies, a.undecided || b.undecided};
@@ -417,7 +417,7 @@ RoundedJet<T> mul(const RoundedJet<T>& a, const RoundedJet<T>& b) {
   return r;
 }
 template <class T>
-RoundedJet<T> quot(const RoundedJet<T>& a, const RoundedJet<T>& b) {
+[[gnu::always_inline]] inline RoundedJet<T> quot(const RoundedJet<T>& a, const RoundedJet<T>& b) {
   using std::fabs;
   constexpr double u = Numbers<T>::unit;
   RoundedJet<T> r{a.v / b.v, T(0), T(0), T(0), a.varies || b.varies, a.undecided || b.undecided};
