@@ -225,7 +225,7 @@ struct IntegralRun {
     // The formula as the control samples it: at one point or at many at
     // once, with more precision where rounding leaves its digits in doubt.
     // Its look at the preview's points (which decides that) is counted here.
-    const int budget = orveval::pointBudget(program.code.size());
+    const int budget = orveval::pointBudget(orveval::pointWork(program));
     orveval::FormulaIntegrand f(program, ctx, from, to, budget);
     f.preview(lookX.data(), lookY.data(), static_cast<int>(lookX.size()));
     auto proven = [this](double lo, double hi) { return orveval::definedOver(program, lo, hi); };

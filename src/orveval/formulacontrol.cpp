@@ -227,7 +227,7 @@ class Control final : public FormulaControl {
     }
     const Program& p = formula(inner);
     if (average && from == to) throw ControlError(6, "The range has no length.");
-    const int budget = pointBudget(p.code.size());
+    const int budget = pointBudget(pointWork(p));
     FormulaIntegrand f(p, ctx_, from, to, budget);
     // The preview's points are the integral's first look at the function.
     previewX_.resize(points);

@@ -39,6 +39,10 @@ constexpr long kWideCall[] = {3'000, 10'000, 200'000};
 // What the budget counts for each point besides the formula's operations
 // (pointBudget).
 constexpr long kPointOverhead = 34;
+// What a function of the library (a sine, an exponential, a logarithm) or a
+// power costs in double precision, in operations of arithmetic: 15 to 20 ns
+// against about 2. A square root is one instruction of the processor.
+constexpr long kLibraryCall = 8;
 // What the bound of a value's rounding costs beside the value, for each of
 // the formula's operations, in operations of a double.
 constexpr double kBoundedOperation = 1.5;
@@ -46,7 +50,22 @@ constexpr double kBoundedOperation = 1.5;
 // operations, in operations of a double.
 constexpr double kSlopeOperation = 4;
 
+// Whether n calls the library or raises to a power (a step, a bend and a
+// square root cost as much as a sum).
+bool callsTheLibrary(const Node& n) {
+  if (n.op == Op::Pow || n.op == Op::PowC) return true;
+  if (n.op != Op::Call) return false;
+  const Fn f = static_cast<Fn>(n.aux);
+  return f != Fn::Int && f != Fn::Fix && f != Fn::Sgn && f != Fn::Abs && f != Fn::Sqr;
+}
+
 }  // namespace
+
+long pointWork(const Program& p) {
+  long work = 0;
+  for (const Node& n : p.code) work += callsTheLibrary(n) ? kLibraryCall : 1;
+  return work;
+}
 
 FormulaIntegrand::FormulaIntegrand(const Program& p, EvalContext& ctx, double lo, double hi,
                                    long budget)

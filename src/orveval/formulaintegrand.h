@@ -22,6 +22,12 @@
 
 namespace orveval {
 
+// What one value of p costs in double precision, in operations of
+// arithmetic (the unit of pointBudget): a function of the library or a
+// power costs several times a sum or a product, a step or a bend (int, fix,
+// sgn, abs) or a square root no more.
+long pointWork(const Program& p);
+
 class FormulaIntegrand {
  public:
   // p over the range from lo to hi (either way round), with values computed

@@ -158,9 +158,10 @@ struct Samples {
 // work grows while the error estimate still falls, up to this.
 constexpr int kMaxEvaluations = 2'000'000;
 
-// The points one integral of a formula of this many operations may sample:
+// The points one integral of a formula whose value costs this many
+// operations of arithmetic (pointWork in formulaintegrand.h) may sample:
 // about 50 ms of work on a current desktop, a long formula getting fewer.
-int pointBudget(std::size_t formulaLength);
+int pointBudget(std::size_t formulaWork);
 
 // The integral of f from a to b (a and b finite; b < a gives the negated
 // integral over b..a; a == b gives 0). Target: an error of 1e-12 relative, or

@@ -757,8 +757,11 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     out.singularAtB = !settlesAtEnd(towards, k, mass / length);
   }
 
-  // Jumps between samples, located and split at.
-  for (int k = 0; k < static_cast<int>(steep.size()) && k < kMaxJumps; ++k) {
+  // Jumps between samples, located and split at, while the look's share of
+  // the work lasts (a long formula's few points; the refinement finds the
+  // rest).
+  for (int k = 0; k < static_cast<int>(steep.size()) && k < kMaxJumps && f.count() < given.lookWork;
+       ++k) {
     const int i = steep[k];
     double step;
     const double p = locateJump(f, x[i], y[i], x[i + 1], y[i + 1], &step);
