@@ -468,6 +468,44 @@ void BM_IntegralFamily(benchmark::State& state) {
   state.SetLabel(family.name);
 }
 
+// Long formulas: a term repeated to the formula box's limit, or a hundred
+// times, so that a point costs hundreds or thousands of library calls. Each
+// integral keeps to its budget of about 50 ms, right or refused (refused: 1
+// where the work was spent first); QAGS on the same formula beside it.
+struct LongFormula {
+  const char* term;
+  const char* from;
+  const char* to;
+  int times;  // 0: as often as the limit of 32,767 characters allows
+};
+constexpr LongFormula kLongFormulas[] = {
+    {"abs(sin(x))", "0", "1000", 100},    {"abs(sin(x))", "0", "1000", 0},
+    {"sgn(sin(3*x))", "0", "10000", 0},   {"int(x)", "0", "10000", 0},
+    {"(1-cos(x))/x^2", "0", "1", 0},      {"x/(exp(x)-1)", "0", "1", 0},
+    {"exp(-x^2)", "-3", "3", 0},
+};
+
+void BM_IntegralLongFormula(benchmark::State& state) {
+  gsl_set_error_handler_off();
+  const LongFormula& l = kLongFormulas[state.range(0)];
+  static std::string text;
+  text = l.term;
+  constexpr std::size_t kLimit = 32'767;
+  for (int i = 1; l.times ? i < l.times : text.size() + std::strlen(l.term) + 1 <= kLimit; ++i)
+    text += std::string("+") + l.term;
+  const orveval::IntegralCase k{text.c_str(), l.from, l.to,
+                                std::numeric_limits<double>::quiet_NaN(), "long formula"};
+  IntegralRun r(k);
+  Timed t{};
+  for (auto _ : state) t = timeAll(r, 0.2);
+  state.counters["characters"] = static_cast<double>(text.size());
+  state.counters["command_ms"] = t.commandUs / 1000;
+  state.counters["qags_ms"] = t.qagsUs / 1000;
+  state.counters["ours_refused"] = std::isnan(t.ours);
+  state.SetLabel(std::string(l.term) + " x" + (l.times ? std::to_string(l.times) : "limit") +
+                 " on " + l.from + ".." + l.to);
+}
+
 BENCHMARK(BM_Plain)->DenseRange(0, 3);
 BENCHMARK(BM_PlainMuParser)->DenseRange(0, 3);
 BENCHMARK(BM_PlainRatio)->DenseRange(0, 3);
@@ -477,6 +515,10 @@ BENCHMARK(BM_IntegralVsQags)
     ->Iterations(1)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IntegralTable)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntegralLongFormula)
+    ->DenseRange(0, std::size(kLongFormulas) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntegralDivergent)
     ->DenseRange(0, std::size(orveval::kDivergent) - 1)
     ->Unit(benchmark::kMicrosecond);
