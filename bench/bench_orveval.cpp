@@ -479,9 +479,9 @@ struct LongFormula {
   int times;  // 0: as often as the limit of 32,767 characters allows
 };
 constexpr LongFormula kLongFormulas[] = {
-    {"abs(sin(x))", "0", "1000", 100},    {"abs(sin(x))", "0", "1000", 0},
-    {"sgn(sin(3*x))", "0", "10000", 0},   {"int(x)", "0", "10000", 0},
-    {"(1-cos(x))/x^2", "0", "1", 0},      {"x/(exp(x)-1)", "0", "1", 0},
+    {"abs(sin(x))", "0", "1000", 100},  {"abs(sin(x))", "0", "1000", 0},
+    {"sgn(sin(3*x))", "0", "10000", 0}, {"int(x)", "0", "10000", 0},
+    {"(1-cos(x))/x^2", "0", "1", 0},    {"x/(exp(x)-1)", "0", "1", 0},
     {"exp(-x^2)", "-3", "3", 0},
 };
 
