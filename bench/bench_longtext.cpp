@@ -2,7 +2,8 @@
 // paste or the command to the window's answer (the event loop idle again,
 // the box drawn):
 //  - the notepad: a paste (Ctrl+V) of one unbroken line of 1 MB and of 16 MB
-//    and of 4 MB of short lines (65,536 lines) into an empty document, then
+//    (and the same dropped from another program), and of 4 MB of short lines
+//    (65,536 lines) into an empty document, then
 //    one key typed after it ("key_ms"); beside it the same text opened as a
 //    file and shown at its end, where the caret stands after the paste
 //    ("file_ms");
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -103,7 +105,22 @@ MathPad& emptyNotepad() {
 
 // ---- the notepad ----------------------------------------------------------------------------------
 
-void BM_NotepadPaste(benchmark::State& state, QString (*make)(qsizetype)) {
+// The text pasted, or dropped from another program.
+void pasteInto(QTextEdit* box, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+void dropInto(QTextEdit* box, const QString& text) {
+  QMimeData data;
+  data.setText(text);
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box->viewport(), &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box->viewport(), &drop);
+}
+
+void BM_NotepadPaste(benchmark::State& state, QString (*make)(qsizetype),
+                     void (*arrive)(QTextEdit*, const QString&)) {
   const QString text = make(state.range(0));
   const QString file = folder().filePath(QStringLiteral("pasted.txt"));
   {
@@ -114,8 +131,7 @@ void BM_NotepadPaste(benchmark::State& state, QString (*make)(qsizetype)) {
   double paste = 0, shown = 0, longest = 0, key = 0, open = 0;
   for (auto _ : state) {
     MathPad& pad = emptyNotepad();
-    QGuiApplication::clipboard()->setText(text);
-    paste += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_V, Qt::ControlModifier); });
+    paste += timed([&] { arrive(pad.rt1, text); });
     shown += untilShown(&longest);
     key += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_1); });
 
@@ -214,8 +230,9 @@ void BM_Command(benchmark::State& state, double (*command)(const QString&),
 #define LONG_TEXT_BENCH(...) \
   BENCHMARK_CAPTURE(__VA_ARGS__)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
 
-LONG_TEXT_BENCH(BM_NotepadPaste, unbroken, unbroken)->Arg(kMB)->Arg(16 * kMB);
-LONG_TEXT_BENCH(BM_NotepadPaste, short_lines, shortLines)->Arg(4 * kMB);
+LONG_TEXT_BENCH(BM_NotepadPaste, unbroken, unbroken, pasteInto)->Arg(kMB)->Arg(16 * kMB);
+LONG_TEXT_BENCH(BM_NotepadPaste, unbroken_dropped, unbroken, dropInto)->Arg(kMB)->Arg(16 * kMB);
+LONG_TEXT_BENCH(BM_NotepadPaste, short_lines, shortLines, pasteInto)->Arg(4 * kMB);
 LONG_TEXT_BENCH(BM_Command, label_paste, pasteLabel, unbroken)->Arg(512 * kKB);
 LONG_TEXT_BENCH(BM_Command, insert_label, insertLabel, unbroken)->Arg(512 * kKB);
 LONG_TEXT_BENCH(BM_Command, print_graph_history, printHistory, unbroken)->Arg(256 * kKB);

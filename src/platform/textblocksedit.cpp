@@ -3,6 +3,7 @@
 #include "platform/busycursor.h"
 #include "platform/textblocks.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -64,6 +65,21 @@ template <class Box>
 bool acceptsRichText(const Box& box) {
   if constexpr (std::is_same_v<Box, QTextEdit>) return box.acceptRichText();
   else return false;
+}
+
+// What a box takes from data that arrives: the program's own rich text, or
+// HTML, where the box takes rich text, else the plain text.
+struct Arriving {
+  QString text;
+  bool qtRich, html;
+};
+Arriving arriving(const QMimeData* source, bool rich) {
+  const bool qtRich = rich && source->hasFormat(kQtRich);
+  const bool html = rich && !qtRich && source->hasHtml();
+  return {qtRich ? QString::fromUtf8(source->data(kQtRich))
+          : html ? source->html()
+                 : source->text(),
+          qtRich, html};
 }
 
 }  // namespace
@@ -138,6 +154,23 @@ void TextBlocksBox<Box>::keyPressEvent(QKeyEvent* e) {
   Box::keyPressEvent(e);
 }
 
+// A text of megabytes dropped from elsewhere arrives as a pasted one does, at
+// the place it is dropped: the box's own drop shows the caret at once after
+// it, which would lay out everything before the caret first.
+template <class Box>
+void TextBlocksBox<Box>::dropEvent(QDropEvent* e) {
+  const QMimeData* data = e->mimeData();
+  if (!std::is_same_v<Box, QTextEdit> || !data || e->source() == this || this->isReadOnly() ||
+      arriving(data, acceptsRichText<Box>(*this)).text.size() < kLayOutLater)
+    return Box::dropEvent(e);
+  // The box's drop would also take its place marker away.
+  QDragLeaveEvent leave;
+  Box::dragLeaveEvent(&leave);
+  this->setTextCursor(this->cursorForPosition(e->position().toPoint()));
+  insertFromMimeData(data);
+  e->acceptProposedAction();
+}
+
 template <class Box>
 QMimeData* TextBlocksBox<Box>::createMimeDataFromSelection() const {
   const QTextCursor c = this->textCursor();
@@ -149,12 +182,7 @@ QMimeData* TextBlocksBox<Box>::createMimeDataFromSelection() const {
 template <class Box>
 void TextBlocksBox<Box>::insertFromMimeData(const QMimeData* source) {
   if (!source || this->isReadOnly()) return;
-  const bool rich = acceptsRichText<Box>(*this);
-  const bool qtRich = rich && source->hasFormat(kQtRich);
-  const bool html = rich && !qtRich && source->hasHtml();
-  QString text = qtRich ? QString::fromUtf8(source->data(kQtRich))
-                 : html ? source->html()
-                        : source->text();
+  auto [text, qtRich, html] = arriving(source, acceptsRichText<Box>(*this));
   const BusyCursor busy(text.size() >= textblocks::BusyLength);
   if (!text.isNull()) {
     const QTextDocumentFragment fragment =

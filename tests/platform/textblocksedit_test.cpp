@@ -166,29 +166,39 @@ TEST_F(TextBlocksBoxTest, NotepadSavesAPastedLineByteForByte) {
   EXPECT_TRUE(back.toPlainText() == text);
 }
 
-// A paste of megabytes answers before the text is laid out: the layout goes
-// on between the window's events, behind the busy cursor, and the view goes to
-// the caret once it has reached it. A key typed meanwhile goes where the
-// caret is.
-TEST_F(TextBlocksBoxTest, AMegabytePasteIsLaidOutBetweenEvents) {
+// A paste or a drop of megabytes answers before the text is laid out: the
+// layout goes on between the window's events, behind the busy cursor, and the
+// view goes to the caret once it has reached it. A key typed meanwhile goes
+// where the caret is.
+TEST_F(TextBlocksBoxTest, AMegabytePasteOrDropIsLaidOutBetweenEvents) {
   const QString line = QString(QStringLiteral("K+")).repeated(1 << 19);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(notepadBox()->window()));
-  for (const bool typeAtOnce : {false, true}) {
-    if (pad().Tag() == QStringLiteral("change")) boxes_.queue(vbNo);
-    pad().cmdNew_Click();
-    rt1()->setFocus();
-    QGuiApplication::clipboard()->setText(line);
-    QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
-    const QTextBlock last = rt1()->document()->lastBlock();
-    EXPECT_EQ(last.layout()->lineCount(), 0) << "not laid out yet";
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    if (typeAtOnce) QTest::keyClick(rt1(), Qt::Key_1);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::overrideCursor(); }, 60000));
-    EXPECT_TRUE(textblocks::plainText(*rt1()->document()) ==
-                line + (typeAtOnce ? QStringLiteral("1") : QString()));
-    EXPECT_TRUE(rt1()->viewport()->rect().contains(rt1()->cursorRect().center()))
-        << "the caret is in view";
+  const std::pair<const char*, std::function<void()>> arrivals[] = {
+      {"paste",
+       [&] {
+         QGuiApplication::clipboard()->setText(line);
+         QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
+       }},
+      {"drop", [&] { drop(rt1(), line); }},
+  };
+  for (const auto& [how, arrive] : arrivals) {
+    for (const bool typeAtOnce : {false, true}) {
+      if (pad().Tag() == QStringLiteral("change")) boxes_.queue(vbNo);
+      pad().cmdNew_Click();
+      rt1()->setFocus();
+      arrive();
+      const QTextBlock last = rt1()->document()->lastBlock();
+      EXPECT_EQ(last.layout()->lineCount(), 0) << how << ": not laid out yet";
+      ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << how;
+      EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor) << how;
+      if (typeAtOnce) QTest::keyClick(rt1(), Qt::Key_1);
+      EXPECT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::overrideCursor(); }, 60000));
+      EXPECT_TRUE(textblocks::plainText(*rt1()->document()) ==
+                  line + (typeAtOnce ? QStringLiteral("1") : QString()))
+          << how;
+      EXPECT_TRUE(rt1()->viewport()->rect().contains(rt1()->cursorRect().center()))
+          << how << ": the caret is in view";
+    }
   }
 }
 
