@@ -67,21 +67,6 @@ bool acceptsRichText(const Box& box) {
   else return false;
 }
 
-// What a box takes from data that arrives: the program's own rich text, or
-// HTML, where the box takes rich text, else the plain text.
-struct Arriving {
-  QString text;
-  bool qtRich, html;
-};
-Arriving arriving(const QMimeData* source, bool rich) {
-  const bool qtRich = rich && source->hasFormat(kQtRich);
-  const bool html = rich && !qtRich && source->hasHtml();
-  return {qtRich ? QString::fromUtf8(source->data(kQtRich))
-          : html ? source->html()
-                 : source->text(),
-          qtRich, html};
-}
-
 }  // namespace
 
 template <class Box>
@@ -94,6 +79,19 @@ TextBlocksBox<Box>::TextBlocksBox(QWidget* parent) : Box(parent) {
 
 template <class Box>
 TextBlocksBox<Box>::~TextBlocksBox() = default;
+
+// What the box takes from data that arrives: the program's own rich text, or
+// HTML, where the box takes rich text, else the plain text.
+template <class Box>
+typename TextBlocksBox<Box>::Arriving TextBlocksBox<Box>::arriving(const QMimeData* source) const {
+  const bool rich = acceptsRichText<Box>(*this);
+  const bool qtRich = rich && source->hasFormat(kQtRich);
+  const bool html = rich && !qtRich && source->hasHtml();
+  return {qtRich ? QString::fromUtf8(source->data(kQtRich))
+          : html ? source->html()
+                 : source->text(),
+          qtRich, html};
+}
 
 template <class Box>
 bool TextBlocksBox<Box>::eventFilter(QObject* watched, QEvent* e) {
@@ -160,14 +158,15 @@ void TextBlocksBox<Box>::keyPressEvent(QKeyEvent* e) {
 template <class Box>
 void TextBlocksBox<Box>::dropEvent(QDropEvent* e) {
   const QMimeData* data = e->mimeData();
-  if (!std::is_same_v<Box, QTextEdit> || !data || e->source() == this || this->isReadOnly() ||
-      arriving(data, acceptsRichText<Box>(*this)).text.size() < kLayOutLater)
+  if (!std::is_same_v<Box, QTextEdit> || !data || e->source() == this || this->isReadOnly())
     return Box::dropEvent(e);
+  Arriving text = arriving(data);
+  if (text.text.size() < kLayOutLater) return Box::dropEvent(e);
   // The box's drop would also take its place marker away.
   QDragLeaveEvent leave;
   Box::dragLeaveEvent(&leave);
   this->setTextCursor(this->cursorForPosition(e->position().toPoint()));
-  insertFromMimeData(data);
+  insert(std::move(text));
   e->acceptProposedAction();
 }
 
@@ -177,12 +176,17 @@ QMimeData* TextBlocksBox<Box>::createMimeDataFromSelection() const {
   return new WholeParagraphs(c.selection(), acceptsRichText<Box>(*this));
 }
 
-// As the box's own paste, except that the text is held before the document
-// is laid out, and a long one arrives behind the busy cursor.
 template <class Box>
 void TextBlocksBox<Box>::insertFromMimeData(const QMimeData* source) {
   if (!source || this->isReadOnly()) return;
-  auto [text, qtRich, html] = arriving(source, acceptsRichText<Box>(*this));
+  insert(arriving(source));
+}
+
+// As the box's own paste, except that the text is held before the document
+// is laid out, and a long one arrives behind the busy cursor.
+template <class Box>
+void TextBlocksBox<Box>::insert(Arriving arrived) {
+  auto& [text, qtRich, html] = arrived;
   const BusyCursor busy(text.size() >= textblocks::BusyLength);
   if (!text.isNull()) {
     const QTextDocumentFragment fragment =

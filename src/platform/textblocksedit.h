@@ -29,6 +29,13 @@ class TextBlocksBox : public Box {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // A text arriving by a paste or a drop, as the box takes it.
+  struct Arriving {
+    QString text;
+    bool qtRich, html;  // the program's own rich text; HTML
+  };
+  Arriving arriving(const QMimeData* source) const;
+  void insert(Arriving arrived);
   bool caretLaidOut() const;
   void followCaret();
 
