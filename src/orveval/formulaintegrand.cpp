@@ -36,9 +36,6 @@ constexpr Wider kFinest = Wider::Bits1024;
 // measured on sums, products, exp, sin and ln, with room to spare.
 constexpr long kWideArithmetic[] = {200, 450, 1'500};
 constexpr long kWideCall[] = {3'000, 10'000, 200'000};
-// What the budget counts for each point besides the formula's operations
-// (pointBudget).
-constexpr long kPointOverhead = 34;
 // What a function of the library (a sine, an exponential, a logarithm) or a
 // power costs in double precision, in operations of arithmetic: 15 to 20 ns
 // against about 2. A square root is one instruction of the processor.
@@ -50,11 +47,16 @@ constexpr double kBoundedOperation = 1.5;
 // operations, in operations of a double.
 constexpr double kSlopeOperation = 4;
 
-// Whether n calls the library or raises to a power (a step, a bend and a
-// square root cost as much as a sum).
+// Whether n calls a function of the table or raises to a power.
+bool callsOrRaises(const Node& n) {
+  return n.op == Op::Call || n.op == Op::Pow || n.op == Op::PowC;
+}
+
+// Whether n costs a call of the library (a step, a bend and a square root
+// cost as much as a sum).
 bool callsTheLibrary(const Node& n) {
-  if (n.op == Op::Pow || n.op == Op::PowC) return true;
-  if (n.op != Op::Call) return false;
+  if (!callsOrRaises(n)) return false;
+  if (n.op != Op::Call) return true;
   const Fn f = static_cast<Fn>(n.aux);
   return f != Fn::Int && f != Fn::Fix && f != Fn::Sgn && f != Fn::Abs && f != Fn::Sqr;
 }
@@ -70,7 +72,7 @@ long pointWork(const Program& p) {
 FormulaIntegrand::FormulaIntegrand(const Program& p, EvalContext& ctx, double lo, double hi,
                                    long budget)
     : p_(p), ctx_(ctx), lo_(std::min(lo, hi)), hi_(std::max(lo, hi)), budget_(budget), steps_(p) {
-  for (const Node& n : p.code) calls_ += n.op == Op::Call || n.op == Op::Pow || n.op == Op::PowC;
+  for (const Node& n : p.code) calls_ += callsOrRaises(n);
 }
 
 void FormulaIntegrand::preview(const double* x, double* y, int n) {

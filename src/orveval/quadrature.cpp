@@ -853,15 +853,14 @@ class Integration {
 
 int pointBudget(std::size_t formulaWork) {
   // The work of a point is the formula's (about 2 ns an operation of
-  // arithmetic) and what the quadrature spends around the point (its panel's
-  // rule, the comparison with the values seen, the heaps: about 34
-  // operations' worth).
+  // arithmetic) and what the quadrature spends around the point
+  // (kPointOverhead).
   // 31 million operations are 50 to 60 ms, whatever the formula's length;
   // the least number of points is room for the preview's points, so that a
   // formula of thousands of library calls keeps to the time as well.
-  constexpr std::size_t kWork = 31'000'000, kPerPoint = 34, kLeast = 200;
+  constexpr std::size_t kWork = 31'000'000, kLeast = 200;
   return static_cast<int>(
-      std::clamp<std::size_t>(kWork / (kPerPoint + formulaWork), kLeast, kMaxEvaluations));
+      std::clamp<std::size_t>(kWork / (kPointOverhead + formulaWork), kLeast, kMaxEvaluations));
 }
 
 QuadratureResult integrate(const Integrand& f, double a, double b, int maxEvaluations,

@@ -158,6 +158,12 @@ struct Samples {
 // work grows while the error estimate still falls, up to this.
 constexpr int kMaxEvaluations = 2'000'000;
 
+// What the quadrature spends around each point it samples besides the
+// formula (the panel's rule, the comparison with the values seen, the
+// heaps), in operations of arithmetic: the budget's unit beside the
+// formula's own work.
+inline constexpr int kPointOverhead = 34;
+
 // The points one integral of a formula whose value costs this many
 // operations of arithmetic (pointWork in formulaintegrand.h) may sample:
 // about 50 ms of work on a current desktop, a long formula getting fewer.
