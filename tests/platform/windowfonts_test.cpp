@@ -1,9 +1,13 @@
 // The windows' own fonts as the screen shows them.
 #include "calculators/form1.h"
 #include "graph/frmunesit.h"
+#include "platform/fonts.h"
 #include "shell/forms.h"
 #include "testsupport.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 
@@ -40,6 +44,31 @@ TEST_F(WindowFonts, ControlsInMsSansSerifLookAsTheyDid) {
     ASSERT_FALSE(before.isNull());
     EXPECT_EQ(shown, before);
   }
+}
+
+// The Font dialog offers MS Sans Serif's regular style as "Regular" and any
+// size; its bitmaps stay the sizes they were drawn for (8, 10 and 12 points,
+// cells of 13, 16 and 20 pixels) and outlines draw every other size.
+TEST_F(WindowFonts, MsSansSerifHasARegularStyleAndEverySize) {
+  const QString family = QStringLiteral("MS Sans Serif");
+  EXPECT_EQ(QFontDatabase::styles(family),
+            (QStringList{"Regular", "Bold", "Italic", "Bold Italic"}));
+  const QList<int> listed = QFontDatabase::pointSizes(family, QStringLiteral("Regular"));
+  for (int size : {8, 9, 10, 12, 24, 48}) EXPECT_TRUE(listed.contains(size)) << size;
+  const struct {
+    double points;
+    int cell;  // of a strike; 0 for outlines
+  } sizes[] = {{8, 13}, {8.25, 13}, {9, 0}, {10, 16}, {12, 20}, {14, 0}, {24, 0}, {48, 0}};
+  for (const auto& c : sizes)
+    for (bool bold : {false, true}) {
+      QFont f = fonts::design(family, c.points, bold);
+      const bool outlines = fonts::turnable(f, 30) == f;
+      EXPECT_EQ(QFontInfo(f).family(), family);
+      EXPECT_EQ(outlines, c.cell == 0) << c.points;
+      if (c.cell) EXPECT_EQ(QFontMetrics(f).height(), c.cell) << c.points;
+      // A cell asked for is the cell given, a strike's where it has one.
+      EXPECT_EQ(QFontMetrics(fonts::withCellHeight(f, 20)).height(), 20) << c.points;
+    }
 }
 
 }  // namespace
