@@ -13,8 +13,15 @@
 // fontstyles.h): a bold face that is hardly heavier than its regular (the free
 // Tahoma Bold) is not kept, and a style a face of outlines lacks is that face
 // for the font engine to embolden or slant; a face of bitmaps alone (MS Sans
-// Serif) gets its styles made from its bitmaps. Turned text needs outlines: a
-// bitmap face is replaced for it by Tahoma, of similar metrics.
+// Serif) gets its styles made from its bitmaps.
+//
+// Every size shows in a face of bitmaps of a few sizes (MS Sans Serif's cells
+// of 13, 16 and 20 pixels): each bitmap size is registered apart as the size
+// it was drawn for (8, 10 and 12 points at 96 dots per inch), and Tahoma, of
+// similar metrics, renamed as the family draws every other size, so that the
+// family keeps its name wherever it is shown or saved. The windows' controls
+// (8.25 points) keep their bitmaps. Turned text needs outlines: where the
+// family draws a bitmap, Tahoma draws the turned text.
 #pragma once
 
 #include <QFont>
@@ -28,10 +35,10 @@ inline const QString kWineFonts = QStringLiteral("/usr/share/wine/fonts");
 inline const QString kLiberationFonts = QStringLiteral("/usr/share/fonts/truetype/liberation");
 
 // Registers Tahoma and MS Sans Serif from the first folder with the styles
-// they lack, and makes Times New Roman and Arial the Liberation Serif and
-// Liberation Sans of the second, when the files are there; a second call
-// registers nothing again. Returns the families that the program has from
-// those folders.
+// and sizes they lack, and makes Times New Roman and Arial the Liberation
+// Serif and Liberation Sans of the second, when the files are there; a second
+// call registers nothing again. Returns the families that the program has
+// from those folders.
 QStringList installWindowFonts(const QString& folder = kWineFonts,
                                const QString& liberationFolder = kLiberationFonts);
 
@@ -53,12 +60,12 @@ inline constexpr double kVisibleGain = 1.25;
 double boldGain(const QFont& font);
 
 // The face in which a text turned by an angle is drawn: the font itself when
-// its face has outlines (or the text is not turned), else Tahoma with the
-// same character cell height, style and weight.
+// it is drawn from outlines at its size (or the text is not turned), else
+// Tahoma with the same character cell height, style and weight.
 QFont turnable(const QFont& font, double degrees);
 
 // A font of the same family and style whose character cell (ascent plus
-// descent) is about `pixels` high.
+// descent) is the nearest to `pixels` high that the family has about that size.
 QFont withCellHeight(QFont font, int pixels);
 
 }  // namespace fonts

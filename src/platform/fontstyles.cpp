@@ -1,6 +1,7 @@
 #include "platform/fontstyles.h"
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <cmath>
@@ -321,9 +322,11 @@ QByteArray nameBytes(int platform, const QString& text) {
 }
 
 // The name table with the style's names: the subfamily, the full name, the
-// unique and the PostScript names. Names in a language given by a tag (of a
-// newer format of the table than the program's fonts have) are left out.
-std::optional<QByteArray> renamed(QByteArrayView table, const QString& style) {
+// unique and the PostScript names, and with the family's names when a family
+// is given. Names in a language given by a tag (of a newer format of the table
+// than the program's fonts have) are left out.
+std::optional<QByteArray> renamed(QByteArrayView table, const QString& style,
+                                  const QString& family = QString()) {
   Reader r(table);
   const qint64 count = r.u16(2), strings = r.u16(4);
   struct Name {
@@ -351,18 +354,27 @@ std::optional<QByteArray> renamed(QByteArrayView table, const QString& style) {
     const std::optional<QString> text = nameText(n.platform, n.text);
     if (!text) continue;
     QString now = *text;
+    const QString postScript = QString(family).remove(QLatin1Char(' '));
     switch (n.id) {
+      case 1:
+      case 16:
+        if (family.isEmpty()) continue;
+        now = family;
+        break;
       case 2:
       case 17: now = style; break;
       case 3: now = *text + QLatin1Char(' ') + style; break;
       case 4: {
-        const Name* family = find(n, 16);
-        if (!family) family = find(n, 1);
-        const std::optional<QString> f = family ? nameText(family->platform, family->text) : text;
-        now = f.value_or(*text) + QLatin1Char(' ') + style;
+        const Name* own = find(n, 16);
+        if (!own) own = find(n, 1);
+        const std::optional<QString> f = own ? nameText(own->platform, own->text) : text;
+        now = (family.isEmpty() ? f.value_or(*text) : family) + QLatin1Char(' ') + style;
         break;
       }
-      case 6: now = *text + QLatin1Char('-') + QString(style).remove(QLatin1Char(' ')); break;
+      case 6:
+        now = (family.isEmpty() ? *text : postScript) + QLatin1Char('-') +
+              QString(style).remove(QLatin1Char(' '));
+        break;
       default: continue;
     }
     n.text = nameBytes(n.platform, now);
@@ -504,6 +516,47 @@ QByteArray fromBitmaps(const QByteArray& bytes, bool bold, bool italic) {
   tables.erase(kEBSC);  // sizes scaled from the strikes: none are needed
   const int weight = bold ? 700 : weightClass(*font);
   return named(std::move(*font), bold, italic, weight, true);
+}
+
+QByteArray namedAs(const QByteArray& bytes, const QString& family, const QString& style) {
+  std::optional<Font> font = readFont(bytes);
+  if (!font || style.isEmpty()) return {};
+  set(font->tables[kHead], 8, 0, 4);
+  if (auto name = font->tables.find(kName); name != font->tables.end()) {
+    const std::optional<QByteArray> names = renamed(name->second, style, family);
+    if (!names) return {};
+    name->second = *names;
+  }
+  return assemble(font->version, font->tables);
+}
+
+QList<int> strikeSizes(const QByteArray& bytes) {
+  const std::optional<Font> font = readFont(bytes);
+  if (!font || !font->tables.count(kEBLC)) return {};
+  Reader index(font->tables.at(kEBLC));
+  const qint64 count = index.u32(4);
+  if (index.u16(0) != 2 || !index.has(8, count * 48)) return {};
+  QList<int> sizes;
+  for (qint64 s = 0; s < count; ++s) sizes << index.u8(8 + 48 * s + 45);
+  return sizes;
+}
+
+QByteArray strikeAlone(const QByteArray& bytes, int strike, int pixels) {
+  std::optional<Font> font = readFont(bytes);
+  if (!font || !font->tables.count(kEBLC) || pixels < 1 || pixels > 255) return {};
+  QByteArray& index = font->tables[kEBLC];
+  Reader r(index);
+  if (r.u16(0) != 2 || strike < 0 || strike >= r.u32(4) || !r.has(8, (strike + 1) * 48)) return {};
+  // The index's subtables are found from the table's start: the strike's
+  // size record, first of one, still finds them.
+  const QByteArray record = index.mid(8 + 48 * strike, 48);
+  index.replace(8, 48, record);
+  set(index, 4, 1, 4);
+  set(index, 8 + 44, pixels, 1);
+  set(index, 8 + 45, pixels, 1);
+  font->tables.erase(kEBSC);  // sizes scaled from the strikes: there are none to scale
+  set(font->tables[kHead], 8, 0, 4);
+  return assemble(font->version, font->tables);
 }
 
 }  // namespace fontstyles

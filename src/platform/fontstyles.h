@@ -16,6 +16,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
 
 namespace fontstyles {
 
@@ -38,5 +40,19 @@ QByteArray forTheEngine(const QByteArray& font, bool bold, bool italic);
 // that style. Empty when the file is not a font of one-bit bitmap strikes
 // that can be read whole, or when no style is asked for.
 QByteArray fromBitmaps(const QByteArray& font, bool bold, bool italic);
+
+// The font file named as the family (kept when empty) in the style ("Regular",
+// "Bold"...). Empty when the file cannot be read as a font or no style is given.
+QByteArray namedAs(const QByteArray& font, const QString& family, const QString& style);
+
+// The sizes of the font's bitmap strikes in pixels (their ems), in the file's
+// order; none for a font without strikes or one that cannot be read.
+QList<int> strikeSizes(const QByteArray& font);
+
+// The font file with one of its strikes alone (counted from 0 in the file's
+// order), declared as the size of `pixels` (1 to 255): the font database takes
+// a face of strikes at its first size only, and this face is that strike at
+// that size. Empty when the file has no such strike or cannot be read.
+QByteArray strikeAlone(const QByteArray& font, int strike, int pixels);
 
 }  // namespace fontstyles

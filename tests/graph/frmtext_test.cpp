@@ -6,6 +6,7 @@
 #include "graph/frmfunc.h"
 #include "graph/modopensave.h"
 #include "platform/commondialog.h"
+#include "platform/fonts.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -69,8 +70,10 @@ class TurnedLabels : public WindowTest {
 TEST_F(TurnedLabels, LettersTurnWithTheirLine) {
   frmFunc& w = Forms::show<frmFunc>();
   const QFont windowFace = w.Labels->plotFont;
-  // The window's face has bitmaps only: it cannot turn its own letters.
-  ASSERT_FALSE(QFontDatabase::isSmoothlyScalable(QFontInfo(windowFace).family()));
+  // The window's face is drawn from its bitmaps at its size: it cannot turn
+  // its own letters, an outline face turns them.
+  ASSERT_EQ(QFontInfo(windowFace).family(), "MS Sans Serif");
+  ASSERT_EQ(QFontInfo(fonts::turnable(windowFace, 30)).family(), "Tahoma");
   QFont arial(QStringLiteral("Arial"), 12);
   arial.setBold(true);
   std::mt19937 random(20240611);

@@ -2,6 +2,7 @@
 // the selection, case commands, pictures and the Edit menu.
 #include "mathpadtest.h"
 
+#include "common/runtime.h"
 #include "notepad/selformat.h"
 #include "platform/desktop.h"
 #include "platform/rtf.h"
@@ -14,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QGlyphRun>
 #include <QImage>
 #include <QLineEdit>
@@ -358,6 +360,7 @@ TEST_F(MathPadFormat, ControlsCarryTheirNames) {
 struct LineLook {
   double ink = 0, slant = 0;
   QSet<QString> families;
+  int width = 0, height = 0;  // the ink's extent over the whole line, in pixels
 };
 
 LineLook look(QTextEdit* box, int lineNumber) {
@@ -378,6 +381,12 @@ LineLook look(QTextEdit* box, int lineNumber) {
       moment[y < middle] += dark * x;
     }
   if (mass[0] > 0 && mass[1] > 0) out.slant = moment[1] / mass[1] - moment[0] / mass[0];
+  QRect extent;
+  for (int y = top; y < std::min(shot.height(), top + int(std::ceil(line.height()))); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (qGray(shot.pixel(x, y)) < 128) extent |= QRect(x, y, 1, 1);
+  out.width = extent.width();
+  out.height = extent.height();
   for (const QGlyphRun& run : line.glyphRuns()) out.families << run.rawFont().familyName();
   return out;
 }
@@ -447,6 +456,83 @@ TEST_F(MathPadFormat, BoldAndItalicShowInTheFaceOfTheText) {
       EXPECT_GE(italic.slant - regular.slant, 0.6);
       EXPECT_GE(both.slant - bold.slant, 0.6);
     }
+}
+
+// Every size picked shows in a face of bitmaps of a few sizes as in any other:
+// MS Sans Serif at 8, 12, 24 and 48 points, from the size box, the Font
+// dialog and a file, keeps its name and draws each larger size larger, its
+// bold and italic showing at each.
+TEST_F(MathPadFormat, EverySizeShowsInMsSansSerif) {
+  const QString family = QStringLiteral("MS Sans Serif"), sample = QStringLiteral("lIH08");
+  const double sizes[] = {8, 12, 24, 48};
+  // Three lines of the sample at the size: regular, bold, italic.
+  const auto fromBoxes = [&](double size) {
+    pad().Combo1->setEditText(family);
+    pad().Combo1_Click();
+    pickSize(rt::NumText(size));
+    write(QStringList(3, sample).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    for (const auto& [line, key] : {std::pair(1, "Bold"), {2, "Italic"}}) {
+      const QTextBlock b = rt1()->document()->findBlockByNumber(line);
+      select(b.position(), b.position() + b.length() - 1);
+      pad().Toolbar1_ButtonClick(QString::fromLatin1(key));
+    }
+  };
+  // The dialog as the user answers it: the font picked in it, OK.
+  const auto fromDialog = [&](double size) {
+    write(QStringList(3, sample).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    const CommonDialog::Presenter answers = CommonDialog::setPresenter(nullptr);
+    const char* styles[] = {"Regular", "Bold", "Italic"};
+    for (int line = 0; line < 3; ++line) {
+      const QTextBlock b = rt1()->document()->findBlockByNumber(line);
+      select(b.position(), b.position() + b.length() - 1);
+      const QFont picked =
+          QFontDatabase::font(family, QString::fromLatin1(styles[line]), int(size));
+      QTimer::singleShot(0, [picked] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+          if (auto* fonts = dialog->findChild<QFontDialog*>()) fonts->setCurrentFont(picked);
+          if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            buttons->button(QDialogButtonBox::Ok)->click();
+        }
+      });
+      pad().cmdFont_Click();
+      EXPECT_EQ(pad().CommonDialog1->Font.pointSizeF(), size) << "the size picked comes back";
+    }
+    CommonDialog::setPresenter(answers);
+  };
+  const auto fromFile = [&](double size) {
+    const QString path = file(QStringLiteral("sizes.rtf"));
+    writeFile(path, QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil %1;}}\\f0\\fs%2 "
+                                   "%3\\par\\b %3\\b0\\par\\i %3\\i0\\par}")
+                        .arg(family)
+                        .arg(int(size * 2))
+                        .arg(sample)
+                        .toLatin1());
+    answerFile(path);
+    pad().cmdOpen_Click();
+  };
+  for (const auto& [source, make] :
+       {std::pair<const char*, std::function<void(double)>>("size box", fromBoxes),
+        {"dialog", fromDialog},
+        {"file", fromFile}}) {
+    LineLook smaller;
+    for (double size : sizes) {
+      SCOPED_TRACE(std::string(source) + " at " + std::to_string(int(size)) + " points");
+      if (pad().Tag() == QStringLiteral("change")) boxes_.queue(vbNo);
+      pad().cmdNew_Click();
+      make(size);
+      select(0, int(sample.size()));
+      EXPECT_EQ(selfmt::fontName(rt1()->textCursor()), family);
+      EXPECT_EQ(selfmt::fontSize(rt1()->textCursor()), size);
+      select(rt1()->toPlainText().size(), rt1()->toPlainText().size());
+      const LineLook regular = look(rt1(), 0), bold = look(rt1(), 1), italic = look(rt1(), 2);
+      for (const LineLook& l : {regular, bold, italic}) EXPECT_EQ(l.families, QSet{family});
+      EXPECT_GT(regular.width, smaller.width);
+      EXPECT_GT(regular.height, smaller.height);
+      EXPECT_GE(bold.ink / regular.ink, 1.25);
+      EXPECT_GE(italic.slant - regular.slant, 0.6);
+      smaller = regular;
+    }
+  }
 }
 
 }  // namespace

@@ -152,4 +152,51 @@ TEST(BitmapStyles, AFileOfAnotherKindOrCutShortGivesNone) {
   }
 }
 
+// Each strike alone, declared for another size: the same glyphs, pixel for
+// pixel, at that size and no other.
+TEST(Strikes, EachAloneDrawsItsGlyphsAtTheSizeItIsDeclaredFor) {
+  const QByteArray regular = regularFile();
+  ASSERT_EQ(fontstyles::strikeSizes(regular), (QList<int>{13, 16, 20}));
+  const int ems[] = {11, 13, 16};
+  for (int s = 0; s < 3; ++s) {
+    const int size = fontstyles::strikeSizes(regular)[s];
+    const QByteArray alone = fontstyles::strikeAlone(regular, s, ems[s]);
+    EXPECT_EQ(fontstyles::strikeSizes(alone), QList<int>{ems[s]});
+    // Asked for any size, the face has this strike only.
+    for (int asked : {8, ems[s], 40}) {
+      const QRawFont strike(alone, asked), whole(regular, size);
+      ASSERT_TRUE(strike.isValid());
+      for (const char* c = kSample; *c; ++c) {
+        const QChar ch = QLatin1Char(*c);
+        EXPECT_EQ(pixels(strike, ch), pixels(whole, ch)) << *c << " of " << size << " at " << asked;
+        EXPECT_EQ(advance(strike, ch), advance(whole, ch)) << *c;
+      }
+    }
+  }
+  for (const auto& [strike, pixels] : {std::pair(3, 11), {-1, 11}, {0, 0}, {0, 256}})
+    EXPECT_TRUE(fontstyles::strikeAlone(regular, strike, pixels).isEmpty()) << strike << pixels;
+  EXPECT_TRUE(fontstyles::strikeAlone(regular.left(2000), 0, 11).isEmpty());
+  EXPECT_TRUE(fontstyles::strikeSizes(QByteArray(4000, 'x')).isEmpty());
+}
+
+// A face named as another family, for the sizes that family lacks: its
+// outlines as they were, the names the family's.
+TEST(EngineStyles, AFaceNamedAsAnotherFamilyKeepsItsOutlines) {
+  const QByteArray tahoma = wineFont("tahoma.ttf");
+  const QByteArray named =
+      fontstyles::namedAs(tahoma, QStringLiteral("MS Sans Serif"), QStringLiteral("Regular"));
+  const QRawFont f(named, 40), upright(tahoma, 40);
+  ASSERT_TRUE(f.isValid());
+  EXPECT_EQ(f.familyName(), "MS Sans Serif");
+  EXPECT_EQ(f.styleName(), "Regular");
+  for (quint32 g : upright.glyphIndexesForString(QStringLiteral("HMlo8gjy")))
+    EXPECT_EQ(f.pathForGlyph(g), upright.pathForGlyph(g));
+  // Its style alone renamed: the bitmap face's "Medium" is its regular.
+  EXPECT_EQ(QRawFont(fontstyles::namedAs(regularFile(), QString(), QStringLiteral("Regular")), 13)
+                .styleName(),
+            "Regular");
+  EXPECT_TRUE(
+      fontstyles::namedAs(tahoma.left(100), QString(), QStringLiteral("Regular")).isEmpty());
+}
+
 }  // namespace
