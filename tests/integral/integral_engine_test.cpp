@@ -213,6 +213,13 @@ TEST_F(EngineWindow, TextbookIntegralsAndDerivativesFromTheWindow) {
   } derivatives[] = {
       {"K/(Exp(K)-1)", "1e-9", "-0.5"},
       {"(Sqr(1+K)-1)/K", "1e-10", "-0.125"},
+      // A slope infinite or undefined in a double only through rounding
+      // (1-Cos(K) rounds to 0, K^2 underflows, or overflows on the way to
+      // a value a double holds) is computed again; a real kink stays.
+      {"Sqr(1-Cos(K))", "1e-9", "0.707107"},
+      {"Sqr(K^2)", "1e-200", "1"},
+      {"Sqr(K^2+1)", "1e200", "1"},
+      {"Sqr(K^2)", "0", "Point not defined"},
   };
   for (const auto& r : derivatives) {
     w.Text7->setText(r.f);

@@ -3,6 +3,7 @@
 // Integral window asks, and the cases the families are drawn around.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -29,6 +30,16 @@ std::string wanted(double slope) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.17g", slope);
   return buf;
+}
+
+template <std::size_t N>
+void expectEveryCaseRight(const DerivativeCase (&cases)[N]) {
+  auto c = orveval::makeControl();
+  for (const DerivativeCase& k : cases) {
+    const DerivativeAnswer a = askDerivative(*c, k);
+    EXPECT_TRUE(orveval::rightAnswer(a, k))
+        << "diff(" << k.f << ") at " << k.x << " gave " << shown(a) << ", not " << wanted(k.slope);
+  }
 }
 
 // Every instance of every family right, as the window shows it.
@@ -77,12 +88,22 @@ TEST(OrvEvalDerivativeFamilies, BothSidesMustMeetAtThePoint) {
       {"(x-x)^1.5", "0", 0},
       {"sqr(x^4)", "0", 0},
   };
-  auto c = orveval::makeControl();
-  for (const DerivativeCase& k : cases) {
-    const DerivativeAnswer a = askDerivative(*c, k);
-    EXPECT_TRUE(orveval::rightAnswer(a, k))
-        << "diff(" << k.f << ") at " << k.x << " gave " << shown(a) << ", not " << wanted(k.slope);
-  }
+  expectEveryCaseRight(cases);
+}
+
+// Where a double's slope is infinite or undefined only through rounding
+// (1-cos(x) rounds to 0 at 1e-9, x^2 underflows at 1e-200 and overflows on
+// the way at 1e200), more precision gives it; a real kink stays undefined.
+TEST(OrvEvalDerivativeFamilies, RoundingAloneLeavesNoPointUndefined) {
+  const double r = std::sqrt(0.5);
+  const DerivativeCase cases[] = {
+      {"sqr(1-cos(x))", "1e-9", r, true}, {"sqr(1-cos(x))", "-1e-9", -r, true},
+      {"sqr(x^2)", "1e-200", 1, true},    {"sqr(x^2)", "-1e-200", -1, true},
+      {"sqr(x^2+1)", "1e200", 1, true},   {"sqr(x^2+1)", "-1e200", -1, true},
+      {"sqr(x^2)", "0", kNoDerivative},   {"sqr(1-cos(x))", "0", kNoDerivative},
+      {"sqr(x^2+1)", "1e300", 1, true},   {"sqr(x^2+1)*1e10", "1e300", kNoDerivative},
+  };
+  expectEveryCaseRight(cases);
 }
 
 // The window tells a division by zero (11) from any other undefined point
