@@ -90,6 +90,13 @@ TEST_F(EngineResults, WhatOneCommandLeavesDoesNotShiftTheNext) {
   EXPECT_EQ(averageOf({"K", "0", "4", ""}), "2");
   EXPECT_EQ(shown(integral::Derivative(*c, "x^3", "2"), "Point not defined"), "12");
   EXPECT_EQ(integralOf({"K", "1", "3", ""}), "4");
+  // A control told that its caller reads only whether a derivative rounds
+  // to 0 still gives the window the digits it shows: the difference
+  // quotient's slope in a double is off by almost 0.001 here.
+  c->setDerivativeNeed(orveval::DigitsNeed::zeroAt(3));
+  EXPECT_EQ(shown(integral::Derivative(*c, "(((x)+0.00000001)^3-(x)^3)/0.00000001", "1000"),
+                  "Point not defined"),
+            "6000");
 }
 
 TEST_F(EngineResults, Derivatives) {

@@ -106,6 +106,45 @@ TEST(OrvEvalDerivativeFamilies, RoundingAloneLeavesNoPointUndefined) {
   expectEveryCaseRight(cases);
 }
 
+// A caller that asks only whether the derivative rounds to 0 at three
+// decimals (the critical-point scan) gets that answer right: from a double
+// where its bound settles it, from more precision where it does not (at
+// 1000 the difference quotient's double slope is off by almost 0.001 beside
+// slopes of 0.0004 and 0.0006), and no answer where there is none.
+TEST(OrvEvalDerivativeNeed, WhetherItRoundsTo0IsRightWhereverADoubleLeavesItOpen) {
+  const std::string quotient = "(((x)+0.00000001)^3-(x)^3)/0.00000001";
+  struct Case {
+    std::string f, x;
+    int hit;  // 1 rounds to 0, 0 does not, -1 no derivative
+  };
+  const Case cases[] = {
+      {quotient, "-10", 0},
+      {quotient, "-0.0001", 0},
+      {quotient, "-0.00008", 1},
+      {quotient, "0", 1},
+      {quotient, "0.00008", 1},
+      {quotient, "0.0001", 0},
+      {quotient, "3", 0},
+      {quotient + "-5999.9996*x", "1000", 1},
+      {quotient + "-5999.9994*x", "1000", 0},
+      {quotient + "-6000.0004*x", "1000", 1},
+      {quotient + "-6000.0006*x", "1000", 0},
+      {"sqr(x^4)", "1e-200", 1},
+      {"sqr(x^2)", "1e-200", 0},
+      {"abs(x)", "0", -1},
+      {"1/(1/x)", "0", -1},
+  };
+  auto scan = orveval::makeControl();
+  scan->setDerivativeNeed(orveval::DigitsNeed::zeroAt(3));
+  for (const Case& k : cases) {
+    scan->setFormula("Push(" + k.x + ")");
+    scan->setFormula("diff(" + k.f + ")");
+    const double d = scan->value();
+    const int hit = !std::isfinite(d) ? -1 : std::fabs(d) <= 0.0005 ? 1 : 0;
+    EXPECT_EQ(hit, k.hit) << "diff(" << k.f << ") at " << k.x << " gave " << d;
+  }
+}
+
 // The window tells a division by zero (11) from any other undefined point
 // (6); both show "Point not defined".
 TEST(OrvEvalDerivativeFamilies, ADivisionByZeroOnTheWayIsErrorEleven) {
