@@ -96,11 +96,12 @@ void evaluate(const Program& p, const double* x, double* y, int n, EvalContext& 
 // derivative is the slope both sides of x meet in, resolved down to the
 // doubles beside x. It is not finite where x has no value or computing it
 // divides by zero on the way (1/(1/x) at 0) in every precision, or
-// overflows on the way where the value itself lies beyond a double's range
-// (a step beyond it is forgiven where the value is a double's: sqr(x^2+1)
-// at 1e200), where a side of x has no values, where f jumps at x, and
-// where the slopes of the two sides differ. With a need for less than the
-// digits shown, the derivative is right to that need only.
+// overflows on the way to a value a double does not hold to its full
+// precision (1/e^800; a step beyond the largest double on the way to one it
+// holds is forgiven: sqr(x^2+1) at 1e200), where a side of x has no
+// values, where f jumps at x, and where the slopes of the two sides differ.
+// With a need for less than the digits shown, the derivative is right to
+// that need only.
 Dual differentiate(const Program& p, double x, EvalContext& ctx, DigitsNeed need = {});
 // The slope at x, d, and how far the slope anywhere within `within` of x
 // can stand from it, its rounding included, e (a jet whose x is known to
