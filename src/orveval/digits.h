@@ -14,9 +14,15 @@ struct DigitsNeed {
   static constexpr DigitsNeed shown() { return {}; }
   // Only whether the derivative rounds to 0 at this many decimals, halves to
   // even (the Function Analyze window's critical-point scan asks at three).
-  static constexpr DigitsNeed zeroAt(int decimals) { return {decimals}; }
+  static constexpr DigitsNeed zeroAt(int decimals) {
+    // Values up to half a unit of the last decimal round to 0 (a tie goes
+    // to the even 0); the rest do not.
+    double half = 0.5;
+    for (int i = 0; i < decimals; ++i) half /= 10;
+    return {half};
+  }
 
-  int zeroAtDecimals = -1;  // below 0: the digits shown
+  double zeroUpTo = -1;  // below 0: the digits shown
 
   // A derivative's digits are settled for the digits shown where the bound
   // of its error is below this share of its size.
@@ -26,13 +32,10 @@ struct DigitsNeed {
   // gives. An answer settled to the digits shown settles every need.
   bool settles(double d, double error) const {
     if (error <= kShownShare * std::fabs(d)) return true;
-    if (zeroAtDecimals < 0) return false;
-    // Values up to half a unit of the last decimal round to 0 (a tie goes
-    // to the even 0); the rest do not. Only an error that reaches across
-    // that boundary leaves the answer open.
-    const double half = 0.5 * std::pow(10.0, -zeroAtDecimals);
+    if (zeroUpTo < 0) return false;
+    // Only an error that reaches across the boundary leaves the answer open.
     const double size = std::fabs(d);
-    return size + error < half || size - error > half;
+    return size + error < zeroUpTo || size - error > zeroUpTo;
   }
 };
 
