@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 namespace {
 
 struct Formula {
@@ -101,8 +103,37 @@ void BM_CriticalScanOwnCost(benchmark::State& state) {
   run(state, test, kSinCritical);
 }
 
+// The critical-point scan of a difference quotient that cancels at every step
+// beside the same scan of the polynomial it equals, over [-10, 10] with the
+// window's step 0.0001: both walk to the same hit beside 0. Counters: ms per
+// scan of each and the ratio of the quotient's time to the polynomial's.
+void BM_CriticalScanQuotientRatio(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  auto c = orveval::makeControl();
+  analysis::CriticalStep quotient(c.get(), QStringLiteral("(((x)+0.00000001)^3-(x)^3)/0.00000001"));
+  analysis::CriticalStep polynomial(c.get(),
+                                    QStringLiteral("3*(x)^2+0.00000003*(x)+0.0000000000000001"));
+  auto scan = [](analysis::StepTest& test, double& seconds) {
+    const auto from = Clock::now();
+    analysis::ScanEngine e(-10, 10, 0.0001, test);
+    const analysis::ScanEngine::State s = e.runToEnd();
+    seconds += std::chrono::duration<double>(Clock::now() - from).count();
+    return s == analysis::ScanEngine::State::Hit ? e.x() : -1.0;
+  };
+  double q = 0, p = 0;
+  for (auto _ : state) {
+    const double a = scan(quotient, q), b = scan(polynomial, p);
+    if (a != b || a < -1) state.SkipWithError("the two scans did not hit at the same x");
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["quotient_ms"] = 1000 * q / n;
+  state.counters["polynomial_ms"] = 1000 * p / n;
+  state.counters["ratio"] = p > 0 ? q / p : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_CriticalScanQuotientRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RootScanOwnCost)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CriticalScanOwnCost)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RootScan, SinKxKminus1, kSinRoot)->Unit(benchmark::kMillisecond);

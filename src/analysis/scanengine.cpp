@@ -9,6 +9,10 @@ namespace analysis {
 
 namespace {
 
+// The roots' and the critical points' test: a value that rounds to 0 at this
+// many decimals.
+constexpr int kZeroDecimals = 3;
+
 // v rounded to n decimals (halves to even) is 0. Values clearly away from 0
 // are told apart without rounding; a value that is not finite never is 0.
 bool roundsToZero(double v, int decimals) {
@@ -87,12 +91,15 @@ orveval::FormulaControl& UseControl(orveval::FormulaControl* c) {
 bool RootStep::test(double, std::string_view xText) {
   f_.fill(buf_, xText);
   UseControl(c_).setFormula(buf_);
-  return roundsToZero(c_->value(), 3);
+  return roundsToZero(c_->value(), kZeroDecimals);
 }
 
 CriticalStep::CriticalStep(orveval::FormulaControl* c, const QString& formula)
     : c_(c), diff_(QStringLiteral("diff(%1)").arg(formula).toStdString()) {
   push_.reserve(formula::kNumberTextSize + 8);
+  // The test reads of the derivative only whether it rounds to 0: a step
+  // that a double settles is not computed again in more precision.
+  if (c_) c_->setDerivativeNeed(orveval::DigitsNeed::zeroAt(kZeroDecimals));
 }
 
 bool CriticalStep::test(double, std::string_view xText) {
@@ -102,7 +109,7 @@ bool CriticalStep::test(double, std::string_view xText) {
   UseControl(c_).setFormula(push_);
   c_->setFormula(diff_);
   last = c_->value();
-  return roundsToZero(last, 3);
+  return roundsToZero(last, kZeroDecimals);
 }
 
 bool IntersectionStep::test(double, std::string_view xText) {

@@ -95,6 +95,8 @@ class RootStep : public StepTest {
 
 // Critical points: after "Push(" x ")", the value of "diff(" formula ")"
 // rounds to 0 at 3 decimals. The derivative's text is the same at every step.
+// The control is told that the test needs no more of the derivative than
+// that (the value read may be right to that test only).
 class CriticalStep : public StepTest {
  public:
   CriticalStep(orveval::FormulaControl* c, const QString& formula);

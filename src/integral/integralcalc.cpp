@@ -78,6 +78,8 @@ Answer Average(orveval::FormulaControl& control, const QString& f, const QString
 }
 
 Answer Derivative(orveval::FormulaControl& control, const QString& f, const QString& point) {
+  // The window shows the slope, and Graph Mode's tangent is drawn from it.
+  control.setDerivativeNeed(orveval::DigitsNeed::shown());
   return run(
       control,
       {QStringLiteral("Push(2000)"), push(point), QStringLiteral("diff(") + f + QLatin1Char(')')},

@@ -48,7 +48,9 @@ Answer Average(orveval::FormulaControl& control, const QString& f, const QString
                const QString& minBound);
 // The first derivative of f at the point: "Push(2000)", "Push(" point ")",
 // "diff(" f ")", then, after a result, "PopAll()". A division by zero or an
-// overflow makes the point undefined.
+// overflow makes the point undefined. The control is told the derivative is
+// wanted to the digits the window shows (the slope of Graph Mode's tangent
+// too).
 Answer Derivative(orveval::FormulaControl& control, const QString& f, const QString& point);
 // The value of a formula with numbers in place of x, written as it stands. A
 // value that is not finite is a result with its undefined text.

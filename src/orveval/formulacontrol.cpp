@@ -23,7 +23,10 @@
 //             "Push(2000)" first): an undefined derivative is then error 11
 //             when computing f divides by zero at x0 and error 6 otherwise.
 //             Without it the derivative comes back non-finite, so that a scan
-//             goes on.
+//             goes on. The derivative is right to the need the caller set
+//             (setDerivativeNeed): a scan that asks only whether it rounds
+//             to 0 at three decimals gets a double's answer wherever its
+//             rounding bound settles that.
 // Too few operands is error 5 and leaves the stack as it is; a command that
 // fails otherwise has still consumed its operands.
 //
@@ -149,6 +152,8 @@ class Control final : public FormulaControl {
 
   void setPreviewHandler(PreviewHandler handler) override { preview_ = std::move(handler); }
 
+  void setDerivativeNeed(DigitsNeed need) override { need_ = need; }
+
  private:
   double run(std::string_view text) {
     if (text.size() > kMaxText) throw ControlError(5, "The text is too long.");
@@ -268,7 +273,7 @@ class Control final : public FormulaControl {
     const bool strict = !stack_.empty();
     if (strict) pop();
     const Program& p = formula(inner);
-    const Dual r = differentiate(p, x0, ctx_);
+    const Dual r = differentiate(p, x0, ctx_, need_);
     if (strict && !std::isfinite(r.d)) {
       if (dividesByZero(p, x0, ctx_)) throw ControlError(11, "Division by zero at the point.");
       throw ControlError(6, "The derivative is not defined at the point.");
@@ -280,6 +285,7 @@ class Control final : public FormulaControl {
   double value_ = 0;
   bool busy_ = false;
   PreviewHandler preview_;
+  DigitsNeed need_;
   std::vector<double> previewX_, previewY_;
   EvalContext ctx_;
   FormulaCache cache_;

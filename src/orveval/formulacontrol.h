@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "orveval/digits.h"
+
 namespace orveval {
 
 // A text the control could not run. The code is the run-time error the callers
@@ -34,6 +36,11 @@ class FormulaControl {
   // Called with each point (x, y) of the function while "Intg(" or "Avg(" runs.
   using PreviewHandler = std::function<void(double x, double y)>;
   virtual void setPreviewHandler(PreviewHandler handler) = 0;
+  // What the caller reads of the derivatives "diff(" gives from now on (by
+  // default the digits the windows show): the answer is right to that
+  // need, and more precision is spent only where it depends on it. A
+  // control that always gives the digits shown serves every need.
+  virtual void setDerivativeNeed(DigitsNeed) {}
 };
 
 // A new instance of the program's own control, with an empty stack.

@@ -298,15 +298,24 @@ WideValue valueAt(const Program& p, double x) {
   return {static_cast<double>(r->v), static_cast<double>(r->e), probe.failed, probe.divZero};
 }
 
+// Whether a double holds v to its full precision: 0, or a normal double.
+bool holdsFully(double v) {
+  return v == 0 || (std::fabs(v) >= std::numeric_limits<double>::min() && std::isfinite(v));
+}
+
 template <unsigned Bits>
 WideDerivative derivativeAt(const Program& p, double x) {
   using T = Wide<Bits>;
   Probe probe;
   const auto j =
-      runWide<RoundedJet<T>, Watch::Failures>(p, {T(x), T(1), T(0), T(0), true, false}, probe);
+      runWide<RoundedJet<T>, Watch::Range>(p, {T(x), T(1), T(0), T(0), true, false}, probe);
   if (!j) return {kNaN, kNaN, kInf, false, false};
-  return {static_cast<double>(j->v), static_cast<double>(j->d), static_cast<double>(j->ed),
-          probe.failed, j->undecided};
+  const double v = static_cast<double>(j->v);
+  // A step beyond the largest double is an overflow only where the value
+  // is not one a double holds (sqr(x^2+1) at 1e200 is 1e200, 1/e^800 is no
+  // double's).
+  const bool failed = probe.failed || (probe.beyond && !holdsFully(v));
+  return {v, static_cast<double>(j->d), static_cast<double>(j->ed), failed, j->undecided};
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // double (rounding.h). Beside a removable singular point, where exp(x)-1 keeps
 // only a few digits, or x^2 underflows to 0, the wider numbers give the values
 // and derivatives a double cannot. Their exponents reach far beyond a double's;
-// a step that goes beyond the largest double still counts as an overflow. A
+// a step that goes beyond the largest double still counts as an overflow,
+// except on a derivative's way to a value a double holds (below). A
 // formula that reads the clock or the random generator is never evaluated
 // so.
 #pragma once
@@ -34,7 +35,10 @@ WideValue evaluateWider(const Program& p, double x, Wider w);
 
 // The value and derivative at x computed with the precision w, each rounded
 // to a double; ed bounds the wider derivative's error. undecided: the rules
-// of differentiation leave the derivative open (differentiate).
+// of differentiation leave the derivative open (differentiate). failed: some
+// step had no finite value, or went beyond the largest double where the
+// value is not one a double holds to its full precision (a step beyond it on
+// the way to a double's value, as x^2 in sqr(x^2+1) at 1e200, is forgiven).
 struct WideDerivative {
   double v, d, ed;
   bool failed, undecided;

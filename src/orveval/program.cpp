@@ -683,66 +683,64 @@ Corrected evaluateCorrected(const Program& p, double x, EvalContext& ctx, bool& 
 
 namespace {
 
-// A derivative's digits are settled where the bound of its error is below
-// this share of its size: the six significant digits the windows show, and
-// three more, so that rounding to them is right.
-constexpr double kSettledDigits = 1e-9;
 // Where no precision settles the digits relative to the derivative's size
 // (a slope of 0 reached through cancellation, as that of x^2-2*x at 1), one
 // known to this absolutely is right to every decimal the windows show, and
 // six places beyond.
 constexpr double kSettledAbsolute = 1e-12;
 // The precisions a derivative is computed in again, in turn, where a
-// double's leaves its digits in doubt: enough for the cancellation beside
-// a removable singular point from 1e-15 of it on, and well beyond.
+// double's leaves it in doubt: enough for the cancellation beside a
+// removable singular point from 1e-15 of it on, and well beyond.
 constexpr Wider kDerivativeLadder[] = {Wider::Bits256, Wider::Bits1024};
 // A formula of more operations than this is not computed again: in 1024
 // bits it would take longer than a person waits for a derivative (a tenth
 // of a second at this length).
 constexpr std::size_t kWidestFormula = 4096;
 
-bool settled(double d, double error) { return error <= kSettledDigits * std::fabs(d); }
-
 // The derivative where the double precision computation failed (failed) or
-// left its digits in doubt: computed again with more precision until they
-// settle. A step without a finite value in every precision (a division by
-// zero, an overflow) leaves no derivative; neither does a derivative whose
-// digits no precision settles.
-double withMorePrecision(const Program& p, double x, bool failed, EvalContext& ctx) {
+// left it in doubt for the need: computed again with more precision until it
+// settles. A precision whose rules leave the derivative open, or give no
+// finite one, passes it on to the next: rounding may have made it so (x^2
+// rounds to 0 beside 0). A step without a finite value in every precision
+// (a division by zero, an overflow the value keeps) leaves no derivative;
+// where every precision leaves it open, both sides of x decide, unless a
+// double had no value there; neither does a derivative no precision settles.
+double withMorePrecision(const Program& p, double x, bool failed, DigitsNeed need,
+                         EvalContext& ctx) {
   if (p.code.size() > kWidestFormula) return kNaN;
   double best = kNaN, bestError = kInf;
+  bool open = false;
   for (const Wider w : kDerivativeLadder) {
     const WideDerivative r = differentiateWider(p, x, w);
     if (r.failed) return kNaN;
-    // A kink, a step or a domain's edge at x: decided from both sides.
-    if (r.undecided || !std::isfinite(r.d)) return failed ? kNaN : fromBothSides(p, x, ctx);
-    if (settled(r.d, r.ed)) return r.d;
+    if (r.undecided || !std::isfinite(r.d)) {
+      open = true;
+      continue;
+    }
+    if (need.settles(r.d, r.ed)) return r.d;
     if (r.ed < bestError) best = r.d, bestError = r.ed;
   }
-  return bestError <= kSettledAbsolute ? best : kNaN;
+  if (bestError <= kSettledAbsolute) return best;
+  // A kink, a step or a domain's edge at x: decided from both sides.
+  return open && !failed ? fromBothSides(p, x, ctx) : kNaN;
 }
 
 }  // namespace
 
-Dual differentiate(const Program& p, double x, EvalContext& ctx) {
+Dual differentiate(const Program& p, double x, EvalContext& ctx, DigitsNeed need) {
   Probe probe;
   const RoundedJet<double> j =
       run<RoundedJet<double>, Watch::Failures>(p, {x, 1, 0, 0, true, false}, ctx, &probe);
   Dual r{j.v, j.d};
   const bool decided = !j.undecided && std::isfinite(j.d);
-  if (!probe.failed && decided && settled(j.d, j.ed)) return r;
+  if (!probe.failed && decided && need.settles(j.d, j.ed)) return r;
   // A formula that reads the clock or the random generator is never computed
-  // again.
-  if (!p.impure && (probe.failed || decided)) {
-    // No value at x, or one that came through a division by zero or an
-    // overflow on the way (1/(1/x) at 0), has no derivative either, unless
-    // only rounding made it so (x^2 beside 0 rounds to 0).
-    r.d = withMorePrecision(p, x, probe.failed, ctx);
-  } else if (probe.failed) {
-    r.d = kNaN;
-  } else {
-    r.d = fromBothSides(p, x, ctx);
-  }
+  // again, nor are its sides compared. Otherwise no value at x, or one that
+  // came through a division by zero or an overflow on the way (1/(1/x) at
+  // 0), has no derivative either, unless only rounding made it so (x^2
+  // beside 0 rounds to 0); a slope the rules leave open may be so through
+  // rounding too (sqr(x^2) at 1e-200).
+  r.d = p.impure ? kNaN : withMorePrecision(p, x, probe.failed, need, ctx);
   return r;
 }
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orveval/digits.h"
 #include "orveval/functions.h"
 
 namespace orveval {
@@ -84,17 +85,24 @@ double evaluate(const Program& p, double x, EvalContext& ctx);
 // generator goes point by point, in order, as evaluate would.
 void evaluate(const Program& p, const double* x, double* y, int n, EvalContext& ctx);
 // The value and the derivative at x, exact where the rules of differentiation
-// hold, to the digits the windows show: where rounding leaves them in doubt
-// (x/(exp(x)-1) at 1e-9, where exp(x)-1 keeps 8 digits) the derivative is
-// computed again with more precision (precision.h), and where no precision
-// settles them it is not finite. Where the rules leave it open (0 times
-// infinity, a kink, a step, the edge of a domain) the derivative is the
-// slope both sides of x meet in, resolved down to the doubles beside x. It
-// is not finite where x has no value or computing it divides by zero or
-// overflows on the way (1/(1/x) at 0) in every precision (x^2 beside 0
-// underflows only in a double's), where a side of x has no values, where f
-// jumps at x, and where the slopes of the two sides differ.
-Dual differentiate(const Program& p, double x, EvalContext& ctx);
+// hold, to what the caller needs of it (by default the digits the windows
+// show): where rounding leaves that in doubt (x/(exp(x)-1) at 1e-9, where
+// exp(x)-1 keeps 8 digits) the derivative is computed again with more
+// precision (precision.h), and where no precision settles it, it is not
+// finite. Where a double's slope is infinite or undefined only through
+// rounding (sqr(1-cos(x)) at 1e-9, where 1-cos(x) rounds to 0), more
+// precision is tried as well. Where the rules leave it open in every
+// precision (0 times infinity, a kink, a step, the edge of a domain) the
+// derivative is the slope both sides of x meet in, resolved down to the
+// doubles beside x. It is not finite where x has no value or computing it
+// divides by zero on the way (1/(1/x) at 0) in every precision, or
+// overflows on the way to a value a double does not hold to its full
+// precision (1/e^800; a step beyond the largest double on the way to one it
+// holds is forgiven: sqr(x^2+1) at 1e200), where a side of x has no
+// values, where f jumps at x, and where the slopes of the two sides differ.
+// With a need for less than the digits shown, the derivative is right to
+// that need only.
+Dual differentiate(const Program& p, double x, EvalContext& ctx, DigitsNeed need = {});
 // The slope at x, d, and how far the slope anywhere within `within` of x
 // can stand from it, its rounding included, e (a jet whose x is known to
 // within that): carrying f's value from x to a point that near along d

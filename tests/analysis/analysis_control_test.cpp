@@ -113,3 +113,17 @@ TEST_F(AnalysisWithControlTest, YIntersection) {
     EXPECT_EQ(boxes.shown().empty() ? QString() : boxes.last().prompt, c.message);
   }
 }
+
+// The critical-point scan asks the control only whether the derivative
+// rounds to 0; where a double cannot tell (the difference quotient's slope
+// at 1000 is -0.0004, its double off by almost 0.001), the control still
+// tells it right.
+TEST_F(AnalysisWithControlTest, CriticalPointOfADifferenceQuotientWhereADoubleCannotTell) {
+  FunctionAnalysis a;
+  a.f.txtformula = QStringLiteral("((K+0.00000001)^3-K^3)/0.00000001-6000.0004*K");
+  a.f.txtdole = QStringLiteral("999.99");
+  a.f.txtgore = QStringLiteral("1000.02");
+  a.f.Combo1 = QStringLiteral("0.01");
+  a.runScan(Scan::Critical);
+  EXPECT_EQ(a.f.lblroot, QStringLiteral("1000")) << a.f.txtroot.toStdString();
+}

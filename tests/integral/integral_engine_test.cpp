@@ -90,6 +90,13 @@ TEST_F(EngineResults, WhatOneCommandLeavesDoesNotShiftTheNext) {
   EXPECT_EQ(averageOf({"K", "0", "4", ""}), "2");
   EXPECT_EQ(shown(integral::Derivative(*c, "x^3", "2"), "Point not defined"), "12");
   EXPECT_EQ(integralOf({"K", "1", "3", ""}), "4");
+  // A control told that its caller reads only whether a derivative rounds
+  // to 0 still gives the window the digits it shows: the difference
+  // quotient's slope in a double is off by almost 0.001 here.
+  c->setDerivativeNeed(orveval::DigitsNeed::zeroAt(3));
+  EXPECT_EQ(shown(integral::Derivative(*c, "(((x)+0.00000001)^3-(x)^3)/0.00000001", "1000"),
+                  "Point not defined"),
+            "6000");
 }
 
 TEST_F(EngineResults, Derivatives) {
@@ -213,6 +220,13 @@ TEST_F(EngineWindow, TextbookIntegralsAndDerivativesFromTheWindow) {
   } derivatives[] = {
       {"K/(Exp(K)-1)", "1e-9", "-0.5"},
       {"(Sqr(1+K)-1)/K", "1e-10", "-0.125"},
+      // A slope infinite or undefined in a double only through rounding
+      // (1-Cos(K) rounds to 0, K^2 underflows, or overflows on the way to
+      // a value a double holds) is computed again; a real kink stays.
+      {"Sqr(1-Cos(K))", "1e-9", "0.707107"},
+      {"Sqr(K^2)", "1e-200", "1"},
+      {"Sqr(K^2+1)", "1e200", "1"},
+      {"Sqr(K^2)", "0", "Point not defined"},
   };
   for (const auto& r : derivatives) {
     w.Text7->setText(r.f);

@@ -3,6 +3,7 @@
 // Integral window asks, and the cases the families are drawn around.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -29,6 +30,16 @@ std::string wanted(double slope) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.17g", slope);
   return buf;
+}
+
+template <std::size_t N>
+void expectEveryCaseRight(const DerivativeCase (&cases)[N]) {
+  auto c = orveval::makeControl();
+  for (const DerivativeCase& k : cases) {
+    const DerivativeAnswer a = askDerivative(*c, k);
+    EXPECT_TRUE(orveval::rightAnswer(a, k))
+        << "diff(" << k.f << ") at " << k.x << " gave " << shown(a) << ", not " << wanted(k.slope);
+  }
 }
 
 // Every instance of every family right, as the window shows it.
@@ -77,11 +88,60 @@ TEST(OrvEvalDerivativeFamilies, BothSidesMustMeetAtThePoint) {
       {"(x-x)^1.5", "0", 0},
       {"sqr(x^4)", "0", 0},
   };
-  auto c = orveval::makeControl();
-  for (const DerivativeCase& k : cases) {
-    const DerivativeAnswer a = askDerivative(*c, k);
-    EXPECT_TRUE(orveval::rightAnswer(a, k))
-        << "diff(" << k.f << ") at " << k.x << " gave " << shown(a) << ", not " << wanted(k.slope);
+  expectEveryCaseRight(cases);
+}
+
+// Where a double's slope is infinite or undefined only through rounding
+// (1-cos(x) rounds to 0 at 1e-9, x^2 underflows at 1e-200 and overflows on
+// the way at 1e200), more precision gives it; a real kink stays undefined.
+TEST(OrvEvalDerivativeFamilies, RoundingAloneLeavesNoPointUndefined) {
+  const double r = std::sqrt(0.5);
+  const DerivativeCase cases[] = {
+      {"sqr(1-cos(x))", "1e-9", r, true}, {"sqr(1-cos(x))", "-1e-9", -r, true},
+      {"sqr(x^2)", "1e-200", 1, true},    {"sqr(x^2)", "-1e-200", -1, true},
+      {"sqr(x^2+1)", "1e200", 1, true},   {"sqr(x^2+1)", "-1e200", -1, true},
+      {"sqr(x^2)", "0", kNoDerivative},   {"sqr(1-cos(x))", "0", kNoDerivative},
+      {"sqr(x^2+1)", "1e300", 1, true},   {"sqr(x^2+1)*1e10", "1e300", kNoDerivative},
+  };
+  expectEveryCaseRight(cases);
+}
+
+// A caller that asks only whether the derivative rounds to 0 at three
+// decimals (the critical-point scan) gets that answer right: from a double
+// where its bound settles it, from more precision where it does not (at
+// 1000 the difference quotient's double slope is off by almost 0.001 beside
+// slopes of 0.0004 and 0.0006), and no answer where there is none.
+TEST(OrvEvalDerivativeNeed, WhetherItRoundsTo0IsRightWhereverADoubleLeavesItOpen) {
+  const std::string quotient = "(((x)+0.00000001)^3-(x)^3)/0.00000001";
+  struct Case {
+    std::string f, x;
+    int hit;  // 1 rounds to 0, 0 does not, -1 no derivative
+  };
+  const Case cases[] = {
+      {quotient, "-10", 0},
+      {quotient, "-0.0001", 0},
+      {quotient, "-0.00008", 1},
+      {quotient, "0", 1},
+      {quotient, "0.00008", 1},
+      {quotient, "0.0001", 0},
+      {quotient, "3", 0},
+      {quotient + "-5999.9996*x", "1000", 1},
+      {quotient + "-5999.9994*x", "1000", 0},
+      {quotient + "-6000.0004*x", "1000", 1},
+      {quotient + "-6000.0006*x", "1000", 0},
+      {"sqr(x^4)", "1e-200", 1},
+      {"sqr(x^2)", "1e-200", 0},
+      {"abs(x)", "0", -1},
+      {"1/(1/x)", "0", -1},
+  };
+  auto scan = orveval::makeControl();
+  scan->setDerivativeNeed(orveval::DigitsNeed::zeroAt(3));
+  for (const Case& k : cases) {
+    scan->setFormula("Push(" + k.x + ")");
+    scan->setFormula("diff(" + k.f + ")");
+    const double d = scan->value();
+    const int hit = !std::isfinite(d) ? -1 : std::fabs(d) <= 0.0005 ? 1 : 0;
+    EXPECT_EQ(hit, k.hit) << "diff(" << k.f << ") at " << k.x << " gave " << d;
   }
 }
 
