@@ -87,12 +87,29 @@ void holdChange(QTextDocument* doc, int from, int to, bool join) {
   c.endEditBlock();
 }
 
+// Gives every block after the first between the positions from and to that
+// continues a paragraph a mark of its own.
+void markAnew(QTextDocument* doc, int from, int to) {
+  std::vector<int> marked;  // positions
+  const QTextBlock first = doc->findBlock(from), last = doc->findBlock(to);
+  for (QTextBlock b = first; b.isValid() && b != last; b = b.next())
+    if (continues(b.next())) marked.push_back(b.next().position());
+  QTextCursor c(doc);
+  for (int at : marked) {
+    c.setPosition(at);
+    QTextBlockFormat f = c.blockFormat();
+    f.setProperty(ContinuationProperty, ++lastMark);
+    c.setBlockFormat(f);
+  }
+}
+
 // Runs an insertion at the cursor and holds what it brought, in one edit.
 template <class Insert>
-void arrive(QTextCursor& cursor, Insert insert) {
+void arrive(QTextCursor& cursor, Insert insert, bool markedAnew = false) {
   cursor.beginEditBlock();
   const int from = cursor.selectionStart();
   insert();
+  if (markedAnew) markAnew(cursor.document(), from, cursor.position());
   holdChange(cursor.document(), from, cursor.position(), false);
   cursor.endEditBlock();
 }
@@ -126,6 +143,11 @@ void insertText(QTextCursor& cursor, const QString& text, const QTextCharFormat&
 
 void insertFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment) {
   arrive(cursor, [&] { cursor.insertFragment(fragment); });
+}
+
+void insertHeldFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment) {
+  arrive(
+      cursor, [&] { cursor.insertFragment(fragment); }, true);
 }
 
 void setPlainText(QTextDocument* doc, const QString& text) {

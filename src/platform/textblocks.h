@@ -50,6 +50,11 @@ void insertText(QTextCursor& cursor, const QString& text);
 void insertText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
 // The same for a fragment (a paste or a drop).
 void insertFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment);
+// The same for a fragment copied from a document that holds its paragraphs
+// (the program's own copy): a block that continued a paragraph there goes on
+// continuing it, under a mark of its own, so that the copy pasted twice in a
+// row starts no paragraph where the first ends.
+void insertHeldFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment);
 
 // Replaces the document's text by a plain text, its long lines held as
 // several blocks from the start, so that no line is ever laid out whole; as

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <memory>
@@ -21,6 +22,11 @@ class TextBlocksBox : public Box {
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+  // Selects the whole text, as the box's own Select All, without laying the
+  // document out to its end to find where the caret is drawn: the caret shows
+  // once the layout in the background reaches it.
+  void selectAll();
+
  protected:
   QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;
@@ -32,12 +38,15 @@ class TextBlocksBox : public Box {
   // A text arriving by a paste or a drop, as the box takes it.
   struct Arriving {
     QString text;
-    bool qtRich, html;  // the program's own rich text; HTML
+    bool qtRich, html;          // Qt's rich text; HTML
+    QTextDocumentFragment own;  // the program's own rich copy, as it was copied
+    qsizetype length;
   };
   Arriving arriving(const QMimeData* source) const;
   void insert(Arriving arrived);
   bool caretLaidOut() const;
-  void followCaret();
+  // With shown, the view goes to the caret then, behind the busy cursor.
+  void followCaret(bool shown = true);
 
   // While a long text that arrived is laid out in the background: the
   // timer that looks whether the layout has reached the caret, and the busy

@@ -202,4 +202,110 @@ TEST_F(TextBlocksBoxTest, AMegabytePasteOrDropIsLaidOutBetweenEvents) {
   }
 }
 
+// The notepad's own copy of many lines, with marks on some and a long
+// paragraph among them, pasted back: into a new document, twice in a row, and
+// over the whole text. The text arrives whole and in order, each line with its
+// marks, the long paragraph still held; a paste over everything undoes at
+// once; other programs read the plain text exactly and the HTML with the marks.
+TEST_F(TextBlocksBoxTest, NotepadCopiesManyLinesWithTheirMarks) {
+  struct Line {
+    QString text;
+    QTextCharFormat format;
+  };
+  std::vector<Line> lines;
+  for (int i = 0; i < 300; ++i) {
+    QTextCharFormat f;
+    if (i % 3 == 0) f.setFontWeight(QFont::Bold);
+    if (i % 5 == 0) f.setFontItalic(true);
+    if (i % 7 == 0) f.setForeground(QColor(200, 10, i % 256));
+    if (i % 11 == 0) f.setFontFamilies({QStringLiteral("Courier New")});
+    if (i % 13 == 0) f.setFontPointSize(14 + i % 4);
+    lines.push_back({i == 150 ? kWords : QStringLiteral("line %1 = Sin(%1)").arg(i), f});
+  }
+  QTextCursor c(rt1()->document());
+  QString text;
+  for (const Line& line : lines) {
+    if (!text.isEmpty()) c.insertBlock(), text += u'\n';
+    textblocks::insertText(c, line.text, line.format);
+    text += line.text;
+  }
+  // The lines as they read back from the document, each line's marks from
+  // its first character, at start.
+  const auto expectLines = [&](int start, const std::string& how) {
+    QTextCursor at(rt1()->document());
+    int position = start;
+    for (const Line& line : lines) {
+      at.setPosition(textblocks::characterAt(*rt1()->document(), position) + 1);
+      const QTextCharFormat f = at.charFormat();
+      for (const int property :
+           {QTextFormat::FontWeight, QTextFormat::FontItalic, QTextFormat::ForegroundBrush,
+            QTextFormat::FontFamilies, QTextFormat::FontPointSize})
+        ASSERT_TRUE(f.property(property) == line.format.property(property))
+            << how << ", line \"" << line.text.left(20).toStdString() << "\", property "
+            << property;
+      position += int(line.text.size()) + 1 + int(line.text.size()) / textblocks::MaxBlockLength;
+    }
+  };
+  const auto held = [&] {
+    for (QTextBlock b = rt1()->document()->begin(); b.isValid(); b = b.next())
+      if (b.length() - 1 > textblocks::MaxBlockLength) return false;
+    return true;
+  };
+  ASSERT_TRUE(textblocks::plainText(*rt1()->document()) == text);
+  expectLines(0, "as typed");
+
+  QTest::keyClick(rt1(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(rt1(), Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  EXPECT_TRUE(data->text() == text);
+  for (const char* mark : {"font-weight:700", "font-style:italic", "Courier New", "14pt"})
+    EXPECT_TRUE(data->html().contains(QLatin1String(mark))) << mark;
+
+  QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(textblocks::plainText(*rt1()->document()) == text) << "pasted over itself";
+  EXPECT_TRUE(held());
+  expectLines(0, "pasted over itself");
+  rt1()->undo();
+  EXPECT_TRUE(textblocks::plainText(*rt1()->document()) == text) << "undone";
+
+  boxes_.queue(vbNo);
+  pad().cmdNew_Click();
+  QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(textblocks::plainText(*rt1()->document()) == text + text) << "pasted twice";
+  EXPECT_TRUE(held());
+  expectLines(0, "first paste");
+  // The second copy's first line goes on the first copy's last line.
+  lines.front().format = lines.back().format;
+  lines.front().text.prepend(lines.back().text);
+  expectLines(
+      int(text.size() - lines.back().text.size()) + text.size() / textblocks::MaxBlockLength,
+      "second paste");
+}
+
+// Select All in a long document opened and still being laid out leaves the
+// rest of the layout to the background (a modifier key pressed after it too);
+// the selection holds all of the text and copies it whole.
+TEST_F(TextBlocksBoxTest, SelectAllLeavesTheLayoutToTheBackground) {
+  QString text;
+  for (int i = 0; text.size() < (1 << 20); ++i) text += QStringLiteral("line %1\n").arg(i);
+  text += QStringLiteral("end");
+  const QString path = file(QStringLiteral("lines.txt"));
+  writeFile(path, text.toUtf8());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notepadBox()->window()));
+  answerFile(path);
+  pad().cmdOpen_Click();
+  rt1()->setFocus();
+  ASSERT_TRUE(textblocks::plainText(*rt1()->document()) == text);
+  QTest::keyClick(rt1(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(rt1()->document()->lastBlock().layout()->lineCount(), 0);
+  EXPECT_EQ(rt1()->textCursor().selectionStart(), 0);
+  EXPECT_EQ(rt1()->textCursor().selectionEnd(), text.size());
+  QTest::keyClick(rt1(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(rt1()->document()->lastBlock().layout()->lineCount(), 0);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text() == text);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return rt1()->document()->lastBlock().layout()->lineCount() > 0; }, 60000));
+}
+
 }  // namespace
