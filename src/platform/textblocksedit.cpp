@@ -24,15 +24,17 @@ const QString kPlain = QStringLiteral("text/plain");
 const QString kHtml = QStringLiteral("text/html");
 const QString kQtRich = QStringLiteral("application/x-qrichtext");
 
-// A selection on its way to the clipboard. The copy is the selection's
-// fragment, made at once, as the box holds it; the program's own boxes take it
-// back as it is, so a paste within the program writes and reads no other
-// format. The plain text and (from a rich text box) the HTML that other
-// programs read are made when asked, each paragraph whole again.
+// A selection on its way to the clipboard, copied at once as an excerpt
+// (textblocks::Excerpt), or as a fragment where it holds lists, tables or
+// frames. The program's own boxes take it back as it is, so a paste within
+// the program writes and reads no other format. The plain text and (from a
+// rich text box) the HTML that other programs read are made when asked, each
+// paragraph whole again.
 class WholeParagraphs : public QMimeData {
  public:
   WholeParagraphs(const QTextCursor& selection, bool rich)
-      : fragment_(selection.selection()),
+      : excerpt_(textblocks::Excerpt::of(selection)),
+        fragment_(excerpt_ ? QTextDocumentFragment() : selection.selection()),
         length_(selection.selectionEnd() - selection.selectionStart()),
         rich_(rich) {}
 
@@ -41,6 +43,7 @@ class WholeParagraphs : public QMimeData {
     const auto* own = dynamic_cast<const WholeParagraphs*>(data);
     return own && own->rich_ ? own : nullptr;
   }
+  const textblocks::Excerpt* excerpt() const { return excerpt_ ? &*excerpt_ : nullptr; }
   const QTextDocumentFragment& fragment() const { return fragment_; }
   qsizetype length() const { return length_; }
 
@@ -51,7 +54,7 @@ class WholeParagraphs : public QMimeData {
 
  protected:
   QVariant retrieveData(const QString& mime, QMetaType) const override {
-    if (mime == kPlain) return textblocks::plainText(document());
+    if (mime == kPlain) return excerpt_ ? excerpt_->plainText() : textblocks::plainText(document());
     if (mime == kHtml && rich_) {
       QTextDocument& doc = document();
       if (!joined_) textblocks::joinParagraphs(&doc);
@@ -68,11 +71,14 @@ class WholeParagraphs : public QMimeData {
       const BusyCursor busy(length_ >= textblocks::BusyLength);
       doc_ = std::make_unique<QTextDocument>();
       doc_->setUndoRedoEnabled(false);
-      QTextCursor(doc_.get()).insertFragment(fragment_);
+      QTextCursor c(doc_.get());
+      if (excerpt_) excerpt_->insert(c);
+      else c.insertFragment(fragment_);
     }
     return *doc_;
   }
 
+  const std::optional<textblocks::Excerpt> excerpt_;
   const QTextDocumentFragment fragment_;
   const qsizetype length_;
   const bool rich_;
@@ -131,14 +137,14 @@ template <class Box>
 typename TextBlocksBox<Box>::Arriving TextBlocksBox<Box>::arriving(const QMimeData* source) const {
   const bool rich = acceptsRichText<Box>(*this);
   if (const WholeParagraphs* own = rich ? WholeParagraphs::ownRich(source) : nullptr)
-    return {{}, false, false, own->fragment(), own->length()};
+    return {{}, false, false, own->excerpt(), own->fragment(), own->length()};
   const bool qtRich = rich && source->hasFormat(kQtRich);
   const bool html = rich && !qtRich && source->hasHtml();
   QString text = qtRich ? QString::fromUtf8(source->data(kQtRich))
                  : html ? source->html()
                         : source->text();
   const qsizetype length = text.size();
-  return {std::move(text), qtRich, html, {}, length};
+  return {std::move(text), qtRich, html, nullptr, {}, length};
 }
 
 template <class Box>
@@ -269,14 +275,14 @@ void TextBlocksBox<Box>::insertFromMimeData(const QMimeData* source) {
 // is laid out, and a long one arrives behind the busy cursor.
 template <class Box>
 void TextBlocksBox<Box>::insert(Arriving arrived) {
-  auto& [text, qtRich, html, own, length] = arrived;
+  auto& [text, qtRich, html, excerpt, own, length] = arrived;
   const BusyCursor busy(length >= textblocks::BusyLength);
-  if (!text.isNull() || !own.isEmpty()) {
+  if (!text.isNull() || excerpt || !own.isEmpty()) {
     const QTextDocumentFragment fragment =
-        !own.isEmpty() ? own
-        : qtRich       ? QTextDocumentFragment::fromHtml(
-                             QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") + text,
-                             this->document())
+        excerpt || !own.isEmpty() ? own
+        : qtRich                  ? QTextDocumentFragment::fromHtml(
+                                        QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") + text,
+                                        this->document())
         : html ? QTextDocumentFragment::fromHtml(text, this->document())
                : QTextDocumentFragment::fromPlainText(text);
     QTextDocument* doc = this->document();
@@ -287,7 +293,8 @@ void TextBlocksBox<Box>::insert(Arriving arrived) {
     // laid out whole, from its start, in the background.
     if (later) doc->setPageSize(QSizeF(0, 0));
     QTextCursor c = this->textCursor();
-    if (own.isEmpty()) textblocks::insertFragment(c, fragment);
+    if (excerpt) excerpt->insert(c);
+    else if (own.isEmpty()) textblocks::insertFragment(c, fragment);
     else textblocks::insertHeldFragment(c, fragment);
     this->setTextCursor(c);
     if (later) {

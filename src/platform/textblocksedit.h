@@ -13,6 +13,9 @@
 
 class QTimer;
 class BusyCursor;
+namespace textblocks {
+class Excerpt;
+}
 
 template <class Box>
 class TextBlocksBox : public Box {
@@ -38,8 +41,11 @@ class TextBlocksBox : public Box {
   // A text arriving by a paste or a drop, as the box takes it.
   struct Arriving {
     QString text;
-    bool qtRich, html;          // Qt's rich text; HTML
-    QTextDocumentFragment own;  // the program's own rich copy, as it was copied
+    bool qtRich, html;  // Qt's rich text; HTML
+    // The program's own rich copy, as it was copied: an excerpt, else a
+    // fragment.
+    const textblocks::Excerpt* excerpt;
+    QTextDocumentFragment own;
     qsizetype length;
   };
   Arriving arriving(const QMimeData* source) const;

@@ -202,15 +202,17 @@ TEST_F(TextBlocksBoxTest, AMegabytePasteOrDropIsLaidOutBetweenEvents) {
   }
 }
 
-// The notepad's own copy of many lines, with marks on some and a long
-// paragraph among them, pasted back: into a new document, twice in a row, and
-// over the whole text. The text arrives whole and in order, each line with its
-// marks, the long paragraph still held; a paste over everything undoes at
-// once; other programs read the plain text exactly and the HTML with the marks.
+// The notepad's own copy of many lines, with marks on some, centred ones, an
+// empty one, a picture and a long paragraph among them, pasted back: over the
+// whole text, and into a new document twice in a row. The text arrives whole
+// and in order, each line with its marks, the long paragraph still held; each
+// paste undoes at once; other programs read the plain text exactly and the
+// HTML with the marks. A copy holding a list arrives whole too.
 TEST_F(TextBlocksBoxTest, NotepadCopiesManyLinesWithTheirMarks) {
   struct Line {
     QString text;
     QTextCharFormat format;
+    bool centred;
   };
   std::vector<Line> lines;
   for (int i = 0; i < 300; ++i) {
@@ -220,67 +222,106 @@ TEST_F(TextBlocksBoxTest, NotepadCopiesManyLinesWithTheirMarks) {
     if (i % 7 == 0) f.setForeground(QColor(200, 10, i % 256));
     if (i % 11 == 0) f.setFontFamilies({QStringLiteral("Courier New")});
     if (i % 13 == 0) f.setFontPointSize(14 + i % 4);
-    lines.push_back({i == 150 ? kWords : QStringLiteral("line %1 = Sin(%1)").arg(i), f});
+    const QString text = i == 150   ? kWords
+                         : i == 200 ? QString()
+                                    : QStringLiteral("line %1 = Sin(%1)").arg(i);
+    lines.push_back({text, f, i % 17 == 0});
   }
-  QTextCursor c(rt1()->document());
+  QTextDocument* doc = rt1()->document();
+  const QString picture = QStringLiteral("test-picture");
+  doc->addResource(QTextDocument::ImageResource, QUrl(picture), QImage(8, 8, QImage::Format_RGB32));
+  QTextCursor c(doc);
   QString text;
-  for (const Line& line : lines) {
-    if (!text.isEmpty()) c.insertBlock(), text += u'\n';
-    textblocks::insertText(c, line.text, line.format);
-    text += line.text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) c.insertBlock(), text += u'\n';
+    QTextBlockFormat b;
+    if (lines[i].centred) b.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(b);
+    textblocks::insertText(c, lines[i].text, lines[i].format);
+    text += lines[i].text;
+    if (i != 100) continue;
+    QTextImageFormat image;
+    image.setName(picture);
+    c.insertImage(image);
+    lines[i].text += QChar::ObjectReplacementCharacter;
+    text += QChar::ObjectReplacementCharacter;
   }
-  // The lines as they read back from the document, each line's marks from
-  // its first character, at start.
+  // The lines as they read back from the document from start on: each line's
+  // marks from its first character, its alignment.
   const auto expectLines = [&](int start, const std::string& how) {
-    QTextCursor at(rt1()->document());
+    QTextCursor at(doc);
     int position = start;
     for (const Line& line : lines) {
-      at.setPosition(textblocks::characterAt(*rt1()->document(), position) + 1);
+      const std::string where = how + ", line \"" + line.text.left(20).toStdString() + "\"";
+      at.setPosition(textblocks::characterAt(*doc, position) + (line.text.isEmpty() ? 0 : 1));
+      ASSERT_EQ(bool(at.blockFormat().alignment() & Qt::AlignHCenter), line.centred) << where;
       const QTextCharFormat f = at.charFormat();
       for (const int property :
            {QTextFormat::FontWeight, QTextFormat::FontItalic, QTextFormat::ForegroundBrush,
             QTextFormat::FontFamilies, QTextFormat::FontPointSize})
-        ASSERT_TRUE(f.property(property) == line.format.property(property))
-            << how << ", line \"" << line.text.left(20).toStdString() << "\", property "
-            << property;
+        ASSERT_TRUE(line.text.isEmpty() || f.property(property) == line.format.property(property))
+            << where << ", property " << property;
       position += int(line.text.size()) + 1 + int(line.text.size()) / textblocks::MaxBlockLength;
     }
   };
   const auto held = [&] {
-    for (QTextBlock b = rt1()->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
       if (b.length() - 1 > textblocks::MaxBlockLength) return false;
     return true;
   };
-  ASSERT_TRUE(textblocks::plainText(*rt1()->document()) == text);
+  const auto pictures = [&] {
+    int n = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it)
+        n += it.fragment().charFormat().toImageFormat().name() == picture;
+    return n;
+  };
+  ASSERT_TRUE(textblocks::plainText(*doc) == text);
   expectLines(0, "as typed");
 
   QTest::keyClick(rt1(), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(rt1(), Qt::Key_C, Qt::ControlModifier);
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   EXPECT_TRUE(data->text() == text);
-  for (const char* mark : {"font-weight:700", "font-style:italic", "Courier New", "14pt"})
+  for (const char* mark :
+       {"font-weight:700", "font-style:italic", "Courier New", "14pt", "center", "test-picture"})
     EXPECT_TRUE(data->html().contains(QLatin1String(mark))) << mark;
 
   QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
-  EXPECT_TRUE(textblocks::plainText(*rt1()->document()) == text) << "pasted over itself";
+  EXPECT_TRUE(textblocks::plainText(*doc) == text) << "pasted over itself";
   EXPECT_TRUE(held());
+  EXPECT_EQ(pictures(), 1);
   expectLines(0, "pasted over itself");
-  rt1()->undo();
-  EXPECT_TRUE(textblocks::plainText(*rt1()->document()) == text) << "undone";
 
   boxes_.queue(vbNo);
   pad().cmdNew_Click();
   QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
   QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
-  ASSERT_TRUE(textblocks::plainText(*rt1()->document()) == text + text) << "pasted twice";
+  ASSERT_TRUE(textblocks::plainText(*doc) == text + text) << "pasted twice";
   EXPECT_TRUE(held());
+  EXPECT_EQ(pictures(), 2);
   expectLines(0, "first paste");
   // The second copy's first line goes on the first copy's last line.
-  lines.front().format = lines.back().format;
-  lines.front().text.prepend(lines.back().text);
+  lines.front() = {lines.back().text + lines.front().text, lines.back().format,
+                   lines.back().centred};
   expectLines(
       int(text.size() - lines.back().text.size()) + text.size() / textblocks::MaxBlockLength,
       "second paste");
+  rt1()->undo();
+  EXPECT_TRUE(textblocks::plainText(*doc) == text) << "the second paste undone";
+
+  // A list goes as it is.
+  QTextCursor list(doc);
+  list.movePosition(QTextCursor::End);
+  list.insertList(QTextListFormat::ListDisc);
+  list.insertText(QStringLiteral("item"));
+  QTest::keyClick(rt1(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(rt1(), Qt::Key_C, Qt::ControlModifier);
+  const QString listed = textblocks::plainText(*doc);
+  QTest::keyClick(rt1(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(textblocks::plainText(*doc) == listed + listed) << "a list";
+  EXPECT_NE(doc->lastBlock().textList(), nullptr);
 }
 
 // Select All in a long document opened and still being laid out leaves the
