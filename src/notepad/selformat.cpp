@@ -1,6 +1,7 @@
 #include "notepad/selformat.h"
 
 #include "platform/rtf.h"
+#include "platform/textblocks.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -30,18 +31,14 @@ struct SelectionScan::Formats {
   explicit Formats(const QTextCursor& c)
       : doc(c.document()), start(c.selectionStart()), end(c.selectionEnd()) {
     std::unordered_set<int> seenChars, seenBlocks;
-    const QTextBlock first = doc->findBlock(start), last = doc->findBlock(end);
-    for (QTextBlock b = first; b.isValid(); b = b.next()) {
-      if (seenBlocks.insert(b.blockFormatIndex()).second) blocks.push_back(b.blockFormat());
-      // Only the first and last blocks can reach outside the selection.
-      const bool edge = b == first || b == last;
-      for (auto it = b.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fr = it.fragment();
-        if (edge && (fr.position() + fr.length() <= start || fr.position() >= end)) continue;
-        if (seenChars.insert(fr.charFormatIndex()).second) chars.push_back(fr.charFormat());
-      }
-      if (b == last) break;
-    }
+    textblocks::forEachRun(
+        c,
+        [&](const QTextBlock& b) {
+          if (seenBlocks.insert(b.blockFormatIndex()).second) blocks.push_back(b.blockFormat());
+        },
+        [&](const QTextFragment& fr, int) {
+          if (seenChars.insert(fr.charFormatIndex()).second) chars.push_back(fr.charFormat());
+        });
   }
 };
 

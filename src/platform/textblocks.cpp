@@ -210,10 +210,30 @@ void joinParagraphs(QTextDocument* doc, Breaks which) {
   doc->setUndoRedoEnabled(undo);
 }
 
+void forEachRun(const QTextCursor& selection, const std::function<void(const QTextBlock&)>& block,
+                const std::function<void(const QTextFragment&, int length)>& run) {
+  const QTextDocument* doc = selection.document();
+  const int start = selection.selectionStart(), end = selection.selectionEnd();
+  const QTextBlock first = doc->findBlock(start), last = doc->findBlock(end);
+  for (QTextBlock b = first; b.isValid(); b = b.next()) {
+    block(b);
+    // Only the first and last blocks can reach outside the selection.
+    const bool edge = b == first || b == last;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fr = it.fragment();
+      const int n =
+          edge ? std::min(end, fr.position() + fr.length()) - std::max(start, fr.position())
+               : fr.length();
+      if (n > 0) run(fr, n);
+    }
+    if (b == last) break;
+  }
+}
+
 std::optional<Excerpt> Excerpt::of(const QTextCursor& selection) {
   const QTextDocument* doc = selection.document();
   if (!doc || !doc->rootFrame()->childFrames().isEmpty()) return std::nullopt;
-  const int start = selection.selectionStart(), end = selection.selectionEnd();
+  const int start = selection.selectionStart();
   Excerpt e;
   e.text_ = selection.selectedText();
   std::unordered_map<int, int> chars, blocks;  // the document's format indexes, ours
@@ -234,33 +254,26 @@ std::optional<Excerpt> Excerpt::of(const QTextCursor& selection) {
     }
     return it->second;
   };
-  const QTextBlock first = doc->findBlock(start), last = doc->findBlock(end);
+  const QTextBlock first = doc->findBlock(start);
   qsizetype length = 0;
   if (start == 0)
     e.first_ = Piece{0, charsOf(first.charFormatIndex(), [&] { return first.charFormat(); }),
                      blockOf(first)};
-  for (QTextBlock b = first; b.isValid(); b = b.next()) {
-    if (b != first) {
-      e.pieces_.push_back(
-          {1, charsOf(b.charFormatIndex(), [&] { return b.charFormat(); }), blockOf(b)});
-      ++length;
-    }
-    // Only the first and last blocks can reach outside the selection.
-    const bool edge = b == first || b == last;
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fr = it.fragment();
-      const int n =
-          edge ? std::min(end, fr.position() + fr.length()) - std::max(start, fr.position())
-               : fr.length();
-      if (n <= 0) continue;
-      const int format = charsOf(fr.charFormatIndex(), [&] { return fr.charFormat(); });
-      if (!e.pieces_.empty() && e.pieces_.back().block < 0 && e.pieces_.back().chars == format)
-        e.pieces_.back().length += n;
-      else e.pieces_.push_back({n, format, -1});
-      length += n;
-    }
-    if (b == last) break;
-  }
+  forEachRun(
+      selection,
+      [&](const QTextBlock& b) {
+        if (b == first) return;
+        e.pieces_.push_back(
+            {1, charsOf(b.charFormatIndex(), [&] { return b.charFormat(); }), blockOf(b)});
+        ++length;
+      },
+      [&](const QTextFragment& fr, int n) {
+        const int format = charsOf(fr.charFormatIndex(), [&] { return fr.charFormat(); });
+        if (!e.pieces_.empty() && e.pieces_.back().block < 0 && e.pieces_.back().chars == format)
+          e.pieces_.back().length += n;
+        else e.pieces_.push_back({n, format, -1});
+        length += n;
+      });
   if (complex || length != e.text_.size()) return std::nullopt;
   return e;
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTextFormat>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 class QTextDocumentFragment;
+class QTextFragment;
 
 namespace textblocks {
 
@@ -58,6 +60,12 @@ void insertFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment);
 // continuing it, under a mark of its own, so that the copy pasted twice in a
 // row starts no paragraph where the first ends.
 void insertHeldFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment);
+
+// Walks the selection of the cursor in order: block for each block it
+// touches, run for each run of its characters in one format (a fragment, or
+// the part of it within the selection, of the length given).
+void forEachRun(const QTextCursor& selection, const std::function<void(const QTextBlock&)>& block,
+                const std::function<void(const QTextFragment&, int length)>& run);
 
 // A part of a document copied as compactly as its text: the text, its runs of
 // one character format and its paragraph breaks, each format kept once. It is
