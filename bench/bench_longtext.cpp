@@ -145,15 +145,29 @@ void dropInto(QTextEdit* box, const QString& text) {
   QApplication::sendEvent(box->viewport(), &drop);
 }
 
+// The text written to a file of the folder, its path given back.
+QString writtenFile(const QString& name, const QString& text) {
+  const QString path = folder().filePath(name);
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(text.toUtf8());
+  return path;
+}
+
+// The notepad's Open command, the file picked.
+void openFile(MathPad& pad, const QString& file) {
+  CommonDialog::setPresenter([&](CommonDialog& d, CommonDialog::Kind) {
+    d.FileName = file;
+    return true;
+  });
+  pad.cmdOpen_Click();
+  CommonDialog::setPresenter(nullptr);
+}
+
 void BM_NotepadPaste(benchmark::State& state, QString (*make)(qsizetype),
                      void (*arrive)(QTextEdit*, const QString&)) {
   const QString text = make(state.range(0));
-  const QString file = folder().filePath(QStringLiteral("pasted.txt"));
-  {
-    QFile f(file);
-    f.open(QIODevice::WriteOnly);
-    f.write(text.toUtf8());
-  }
+  const QString file = writtenFile(QStringLiteral("pasted.txt"), text);
   double paste = 0, shown = 0, longest = 0, key = 0, open = 0;
   for (auto _ : state) {
     MathPad& pad = emptyNotepad();
@@ -162,16 +176,11 @@ void BM_NotepadPaste(benchmark::State& state, QString (*make)(qsizetype),
     key += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_1); });
 
     emptyNotepad();
-    CommonDialog::setPresenter([&](CommonDialog& d, CommonDialog::Kind) {
-      d.FileName = file;
-      return true;
-    });
     open += timed([&] {
-      pad.cmdOpen_Click();
+      openFile(pad, file);
       pad.rt1->moveCursor(QTextCursor::End);
       pad.rt1->ensureCursorVisible();
     });
-    CommonDialog::setPresenter(nullptr);
   }
   emptyNotepad();
   const double n = static_cast<double>(state.iterations());
@@ -182,46 +191,37 @@ void BM_NotepadPaste(benchmark::State& state, QString (*make)(qsizetype),
   state.counters["file_ms"] = 1000 * open / n;
 }
 
-// A file of many short lines opened, then Select All, Copy, and Paste over
-// the whole text, each key to the window's answer (a paste to the layout
-// having reached the caret). "doc_MB" is what the open document takes (not
-// yet laid out), "peak_MB" the most the process took during the three steps
+// A file of many short lines opened ("open_ms", the same text read by Qt as
+// plain text, beside which the paste is timed), then Select All, Copy, and
+// Paste over the whole text, each key to the window's answer (a paste to the
+// layout having reached the caret). "doc_MB" is what the open document takes
+// (not yet laid out), "peak_MB" the most the process took during the three steps
 // beyond what it took before them, "held_MB" what stays once the paste is
 // done and "laid_out_MB" what of it is the pasted document, laid out, without
 // its undo history and the clipboard.
 void BM_NotepadCopyPasteLines(benchmark::State& state) {
   const QString text = manyLines(state.range(0), state.range(1));
-  const QString file = folder().filePath(QStringLiteral("lines.txt"));
-  {
-    QFile f(file);
-    f.open(QIODevice::WriteOnly);
-    f.write(text.toUtf8());
-  }
-  double all = 0, copy = 0, paste = 0, shown = 0, longest = 0;
+  const QString file = writtenFile(QStringLiteral("lines.txt"), text);
+  double open = 0, all = 0, copy = 0, paste = 0, shown = 0, longest = 0;
   double doc = 0, peak = 0, held = 0, laidOut = 0;
   for (auto _ : state) {
     MathPad& pad = emptyNotepad();
     malloc_trim(0);
     const double before = memoryMB("VmRSS");
-    CommonDialog::setPresenter([&](CommonDialog& d, CommonDialog::Kind) {
-      d.FileName = file;
-      return true;
-    });
-    pad.cmdOpen_Click();
-    CommonDialog::setPresenter(nullptr);
+    open += timed([&] { openFile(pad, file); });
     pad.rt1->setFocus();
     QApplication::processEvents();
     malloc_trim(0);
-    const double open = memoryMB("VmRSS");
-    doc += open - before;
+    const double opened = memoryMB("VmRSS");
+    doc += opened - before;
     resetPeakMemory();
     all += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_A, Qt::ControlModifier); });
     copy += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_C, Qt::ControlModifier); });
     paste += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_V, Qt::ControlModifier); });
     shown += untilShown(&longest);
-    peak += memoryMB("VmHWM") - open;
+    peak += memoryMB("VmHWM") - opened;
     malloc_trim(0);
-    held += memoryMB("VmRSS") - open;
+    held += memoryMB("VmRSS") - opened;
     pad.rt1->document()->clearUndoRedoStacks();
     QGuiApplication::clipboard()->clear();
     malloc_trim(0);
@@ -231,6 +231,7 @@ void BM_NotepadCopyPasteLines(benchmark::State& state) {
   }
   emptyNotepad();
   const double n = static_cast<double>(state.iterations());
+  state.counters["open_ms"] = 1000 * open / n;
   state.counters["select_all_ms"] = 1000 * all / n;
   state.counters["copy_ms"] = 1000 * copy / n;
   state.counters["paste_ms"] = 1000 * paste / n;
