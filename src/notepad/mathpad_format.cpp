@@ -539,7 +539,10 @@ void MathPad::cmdInsert_Click() {
 bool MathPad::CanPaste() const { return rt1->canPaste(); }
 bool MathPad::CanCopy() const { return rt1->textCursor().hasSelection(); }
 bool MathPad::CanUndo() const { return rt1->document()->isUndoAvailable(); }
-void MathPad::Undo() { rt1->undo(); }
+void MathPad::Undo() {
+  const BusyCursor busy;
+  rt1->undo();
+}
 void MathPad::Cut() { rt1->cut(); }
 void MathPad::Copy() { rt1->copy(); }
 void MathPad::Paste() { rt1->paste(); }

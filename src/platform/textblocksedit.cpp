@@ -227,6 +227,12 @@ void TextBlocksBox<Box>::keyPressEvent(QKeyEvent* e) {
     e->ignore();
     return;
   }
+  if (e == QKeySequence::Undo || e == QKeySequence::Redo) {
+    // Undoing a long paste or deletion lays out all it brings back.
+    const BusyCursor busy;
+    Box::keyPressEvent(e);
+    return;
+  }
   if (e == QKeySequence::SelectAll &&
       (this->textInteractionFlags() & Qt::TextSelectableByKeyboard)) {
     selectAll();
