@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -15,6 +16,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -163,6 +165,12 @@ bool TextBlocksBox<Box>::caretLaidOut() const {
   return !layout || layout->lineCount() > 0;
 }
 
+// Whether the layout in the background has yet to reach the caret.
+template <class Box>
+bool TextBlocksBox<Box>::layingOutToCaret() const {
+  return follow_ && follow_->isActive() && !caretLaidOut();
+}
+
 // Shows the caret once the layout in the background has reached it, behind
 // the busy cursor until then.
 template <class Box>
@@ -207,7 +215,7 @@ template <class Box>
 QVariant TextBlocksBox<Box>::inputMethodQuery(Qt::InputMethodQuery query) const {
   constexpr int kPlaces =
       Qt::ImCursorRectangle | Qt::ImAnchorRectangle | Qt::ImInputItemClipRectangle;
-  if ((query & kPlaces) && follow_ && follow_->isActive() && !caretLaidOut()) return QRectF();
+  if ((query & kPlaces) && layingOutToCaret()) return QRectF();
   return Box::inputMethodQuery(query);
 }
 
@@ -244,6 +252,47 @@ void TextBlocksBox<Box>::keyPressEvent(QKeyEvent* e) {
     return;
   }
   Box::keyPressEvent(e);
+}
+
+// The box's own menu, its Select All as selectAll, its Undo and Redo behind
+// the busy cursor as their keys.
+template <class Box>
+void TextBlocksBox<Box>::contextMenuEvent(QContextMenuEvent* e) {
+  QMenu* menu = this->createStandardContextMenu(e->pos());
+  if (!menu) return;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const auto retarget = [&](const char* name, const std::function<void()>& command) {
+    if (QAction* action = menu->findChild<QAction*>(QLatin1String(name))) {
+      QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+      QObject::connect(action, &QAction::triggered, this, command);
+    }
+  };
+  retarget("select-all", [this] { selectAll(); });
+  retarget("edit-undo", [this] {
+    const BusyCursor busy;
+    this->undo();
+  });
+  retarget("edit-redo", [this] {
+    const BusyCursor busy;
+    this->redo();
+  });
+  menu->popup(e->globalPos());
+  e->accept();
+}
+
+// The box gaining or losing the focus finds where its selection is drawn,
+// laying out all before it at once: behind the busy cursor while the layout
+// in the background has yet to reach it.
+template <class Box>
+void TextBlocksBox<Box>::focusInEvent(QFocusEvent* e) {
+  const BusyCursor busy(layingOutToCaret());
+  Box::focusInEvent(e);
+}
+
+template <class Box>
+void TextBlocksBox<Box>::focusOutEvent(QFocusEvent* e) {
+  const BusyCursor busy(layingOutToCaret());
+  Box::focusOutEvent(e);
 }
 
 // A text of megabytes dropped from elsewhere arrives as a pasted one does, at

@@ -34,6 +34,9 @@ class TextBlocksBox : public Box {
   QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -51,6 +54,7 @@ class TextBlocksBox : public Box {
   Arriving arriving(const QMimeData* source) const;
   void insert(Arriving arrived);
   bool caretLaidOut() const;
+  bool layingOutToCaret() const;
   // With shown, the view goes to the caret then, behind the busy cursor.
   void followCaret(bool shown = true);
 

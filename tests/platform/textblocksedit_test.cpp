@@ -15,6 +15,7 @@
 #include "platform/textblocks.h"
 #include "valuetable/frmtabela.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -324,9 +325,10 @@ TEST_F(TextBlocksBoxTest, NotepadCopiesManyLinesWithTheirMarks) {
   EXPECT_NE(doc->lastBlock().textList(), nullptr);
 }
 
-// Select All in a long document opened and still being laid out leaves the
-// rest of the layout to the background (a modifier key pressed after it too);
-// the selection holds all of the text and copies it whole.
+// Select All in a long document opened and still being laid out, by its key,
+// the Edit menu or the box's own menu, leaves the rest of the layout to the
+// background (a modifier key pressed after it too); the selection holds all
+// of the text and copies it whole.
 TEST_F(TextBlocksBoxTest, SelectAllLeavesTheLayoutToTheBackground) {
   QString text;
   for (int i = 0; text.size() < (1 << 20); ++i) text += QStringLiteral("line %1\n").arg(i);
@@ -334,19 +336,37 @@ TEST_F(TextBlocksBoxTest, SelectAllLeavesTheLayoutToTheBackground) {
   const QString path = file(QStringLiteral("lines.txt"));
   writeFile(path, text.toUtf8());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(notepadBox()->window()));
-  answerFile(path);
-  pad().cmdOpen_Click();
-  rt1()->setFocus();
-  ASSERT_TRUE(textblocks::plainText(*rt1()->document()) == text);
-  QTest::keyClick(rt1(), Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(rt1()->document()->lastBlock().layout()->lineCount(), 0);
-  EXPECT_EQ(rt1()->textCursor().selectionStart(), 0);
-  EXPECT_EQ(rt1()->textCursor().selectionEnd(), text.size());
-  QTest::keyClick(rt1(), Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(rt1()->document()->lastBlock().layout()->lineCount(), 0);
-  EXPECT_TRUE(QGuiApplication::clipboard()->text() == text);
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return rt1()->document()->lastBlock().layout()->lineCount() > 0; }, 60000));
+  const auto laidOut = [&] { return rt1()->document()->lastBlock().layout()->lineCount() > 0; };
+  QWidget* menu = nullptr;
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"key", [&] { QTest::keyClick(rt1(), Qt::Key_A, Qt::ControlModifier); }},
+      {"Edit menu", [&] { pad().mnuselall_Click(); }},
+      {"the box's menu",
+       [&] {
+         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 rt1()->viewport()->mapToGlobal(QPoint(5, 5)));
+         QApplication::sendEvent(rt1()->viewport(), &event);
+         menu = QApplication::activePopupWidget();
+         ASSERT_NE(menu, nullptr);
+         menu->findChild<QAction*>(QStringLiteral("select-all"))->trigger();
+       }},
+  };
+  for (const auto& [how, selectAll] : ways) {
+    answerFile(path);
+    pad().cmdOpen_Click();
+    rt1()->setFocus();
+    ASSERT_TRUE(textblocks::plainText(*rt1()->document()) == text) << how;
+    selectAll();
+    EXPECT_FALSE(laidOut()) << how;
+    EXPECT_EQ(rt1()->textCursor().selectionStart(), 0) << how;
+    EXPECT_EQ(rt1()->textCursor().selectionEnd(), text.size()) << how;
+    // The menu closing gives the box the focus back, which lays the rest out.
+    if (menu) menu->close();
+    QTest::keyClick(rt1(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(menu || !laidOut()) << how;
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == text) << how;
+    EXPECT_TRUE(QTest::qWaitFor(laidOut, 60000)) << how;
+  }
 }
 
 }  // namespace
