@@ -27,7 +27,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <string>
+
+#include <malloc.h>
 
 #include "graph/frmfunc.h"
 #include "graph/frmtext.h"
@@ -71,6 +75,28 @@ QString shortLines(qsizetype n) {
   text.truncate(n);
   return text;
 }
+
+// n characters in lines of about the given length, no two alike.
+QString manyLines(qsizetype n, qsizetype lines) {
+  const qsizetype length = std::max<qsizetype>(n / lines - 1, 8);
+  QString text;
+  text.reserve(n + length + 1);
+  for (qsizetype i = 0; text.size() < n; ++i)
+    text += QStringLiteral("y%1 = Sin(x) * %2").arg(i).arg(i % 97).leftJustified(length, u'.') +
+            QLatin1Char('\n');
+  text.truncate(n);
+  return text;
+}
+
+// The process's memory in megabytes: resident now ("VmRSS"), or the most
+// resident since the last resetPeakMemory ("VmHWM").
+double memoryMB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(line.find(':') + 1)) / 1024;
+  return 0;
+}
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -119,15 +145,29 @@ void dropInto(QTextEdit* box, const QString& text) {
   QApplication::sendEvent(box->viewport(), &drop);
 }
 
+// The text written to a file of the folder, its path given back.
+QString writtenFile(const QString& name, const QString& text) {
+  const QString path = folder().filePath(name);
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(text.toUtf8());
+  return path;
+}
+
+// The notepad's Open command, the file picked.
+void openFile(MathPad& pad, const QString& file) {
+  CommonDialog::setPresenter([&](CommonDialog& d, CommonDialog::Kind) {
+    d.FileName = file;
+    return true;
+  });
+  pad.cmdOpen_Click();
+  CommonDialog::setPresenter(nullptr);
+}
+
 void BM_NotepadPaste(benchmark::State& state, QString (*make)(qsizetype),
                      void (*arrive)(QTextEdit*, const QString&)) {
   const QString text = make(state.range(0));
-  const QString file = folder().filePath(QStringLiteral("pasted.txt"));
-  {
-    QFile f(file);
-    f.open(QIODevice::WriteOnly);
-    f.write(text.toUtf8());
-  }
+  const QString file = writtenFile(QStringLiteral("pasted.txt"), text);
   double paste = 0, shown = 0, longest = 0, key = 0, open = 0;
   for (auto _ : state) {
     MathPad& pad = emptyNotepad();
@@ -136,16 +176,11 @@ void BM_NotepadPaste(benchmark::State& state, QString (*make)(qsizetype),
     key += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_1); });
 
     emptyNotepad();
-    CommonDialog::setPresenter([&](CommonDialog& d, CommonDialog::Kind) {
-      d.FileName = file;
-      return true;
-    });
     open += timed([&] {
-      pad.cmdOpen_Click();
+      openFile(pad, file);
       pad.rt1->moveCursor(QTextCursor::End);
       pad.rt1->ensureCursorVisible();
     });
-    CommonDialog::setPresenter(nullptr);
   }
   emptyNotepad();
   const double n = static_cast<double>(state.iterations());
@@ -154,6 +189,58 @@ void BM_NotepadPaste(benchmark::State& state, QString (*make)(qsizetype),
   state.counters["longest_turn_ms"] = 1000 * longest;
   state.counters["key_ms"] = 1000 * key / n;
   state.counters["file_ms"] = 1000 * open / n;
+}
+
+// A file of many short lines opened ("open_ms", the same text read by Qt as
+// plain text, beside which the paste is timed), then Select All, Copy, and
+// Paste over the whole text, each key to the window's answer (a paste to the
+// layout having reached the caret). "doc_MB" is what the open document takes
+// (not yet laid out), "peak_MB" the most the process took during the three steps
+// beyond what it took before them, "held_MB" what stays once the paste is
+// done and "laid_out_MB" what of it is the pasted document, laid out, without
+// its undo history and the clipboard.
+void BM_NotepadCopyPasteLines(benchmark::State& state) {
+  const QString text = manyLines(state.range(0), state.range(1));
+  const QString file = writtenFile(QStringLiteral("lines.txt"), text);
+  double open = 0, all = 0, copy = 0, paste = 0, shown = 0, longest = 0;
+  double doc = 0, peak = 0, held = 0, laidOut = 0;
+  for (auto _ : state) {
+    MathPad& pad = emptyNotepad();
+    malloc_trim(0);
+    const double before = memoryMB("VmRSS");
+    open += timed([&] { openFile(pad, file); });
+    pad.rt1->setFocus();
+    QApplication::processEvents();
+    malloc_trim(0);
+    const double opened = memoryMB("VmRSS");
+    doc += opened - before;
+    resetPeakMemory();
+    all += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_A, Qt::ControlModifier); });
+    copy += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_C, Qt::ControlModifier); });
+    paste += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_V, Qt::ControlModifier); });
+    shown += untilShown(&longest);
+    peak += memoryMB("VmHWM") - opened;
+    malloc_trim(0);
+    held += memoryMB("VmRSS") - opened;
+    pad.rt1->document()->clearUndoRedoStacks();
+    QGuiApplication::clipboard()->clear();
+    malloc_trim(0);
+    laidOut += memoryMB("VmRSS") - before;
+    if (pad.rt1->document()->characterCount() != text.size() + 1)
+      state.SkipWithError("the paste did not give back the text");
+  }
+  emptyNotepad();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["open_ms"] = 1000 * open / n;
+  state.counters["select_all_ms"] = 1000 * all / n;
+  state.counters["copy_ms"] = 1000 * copy / n;
+  state.counters["paste_ms"] = 1000 * paste / n;
+  state.counters["shown_ms"] = 1000 * shown / n;
+  state.counters["longest_turn_ms"] = 1000 * longest;
+  state.counters["doc_MB"] = doc / n;
+  state.counters["peak_MB"] = peak / n;
+  state.counters["held_MB"] = held / n;
+  state.counters["laid_out_MB"] = laidOut / n;
 }
 
 // Replace All of the 40 characters "@" of one line by the text.
@@ -233,6 +320,12 @@ void BM_Command(benchmark::State& state, double (*command)(const QString&),
 LONG_TEXT_BENCH(BM_NotepadPaste, unbroken, unbroken, pasteInto)->Arg(kMB)->Arg(16 * kMB);
 LONG_TEXT_BENCH(BM_NotepadPaste, unbroken_dropped, unbroken, dropInto)->Arg(kMB)->Arg(16 * kMB);
 LONG_TEXT_BENCH(BM_NotepadPaste, short_lines, shortLines, pasteInto)->Arg(4 * kMB);
+BENCHMARK(BM_NotepadCopyPasteLines)
+    ->Args({4 * kMB, 140'000})
+    ->Args({16 * kMB, 550'000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 LONG_TEXT_BENCH(BM_Command, label_paste, pasteLabel, unbroken)->Arg(512 * kKB);
 LONG_TEXT_BENCH(BM_Command, insert_label, insertLabel, unbroken)->Arg(512 * kKB);
 LONG_TEXT_BENCH(BM_Command, print_graph_history, printHistory, unbroken)->Arg(256 * kKB);

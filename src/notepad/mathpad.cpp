@@ -153,6 +153,7 @@ void MathPad::setCurrentFile(const QString& path) {
 void MathPad::rt1_Change() {
   if (!keepBoxes_ && !mnusuper->isChecked() && !mnusub->isChecked()) {
     const QTextCursor c = rt1->textCursor();
+    const selfmt::SelectionScan scan(c);
     if (const auto name = selfmt::fontName(c)) setFontBox(*name);
     if (const auto size = selfmt::fontSize(c)) setSizeBox(*size, false);
   }

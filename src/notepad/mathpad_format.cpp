@@ -7,6 +7,7 @@
 #include "platform/busycursor.h"
 #include "platform/commondialog.h"
 #include "platform/rtf.h"
+#include "platform/textblocksedit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -331,6 +332,7 @@ void MathPad::rt1_SelChange() {
   const QTextCursor c = rt1->textCursor();
   // While the box replaces its whole document the cursor can be empty.
   if (c.isNull()) return;
+  const selfmt::SelectionScan scan(c);
   if (const auto name = selfmt::fontName(c)) setFontBox(*name);
   if (const auto size = selfmt::fontSize(c)) setSizeBox(*size, false);
   AdjustButtons2();
@@ -484,7 +486,9 @@ void MathPad::mnulower_Click() {
   rt1->setTextCursor(c);
 }
 
-void MathPad::mnuselall_Click() { rt1->selectAll(); }
+// The box is the program's own text box (its Select All leaves the layout of a
+// long document to the background).
+void MathPad::mnuselall_Click() { static_cast<TextBlocksEdit*>(rt1)->selectAll(); }
 
 void MathPad::mnuline_Click() {
   rt1->setFocus();
@@ -535,7 +539,10 @@ void MathPad::cmdInsert_Click() {
 bool MathPad::CanPaste() const { return rt1->canPaste(); }
 bool MathPad::CanCopy() const { return rt1->textCursor().hasSelection(); }
 bool MathPad::CanUndo() const { return rt1->document()->isUndoAvailable(); }
-void MathPad::Undo() { rt1->undo(); }
+void MathPad::Undo() {
+  const BusyCursor busy;
+  rt1->undo();
+}
 void MathPad::Cut() { rt1->cut(); }
 void MathPad::Copy() { rt1->copy(); }
 void MathPad::Paste() { rt1->paste(); }

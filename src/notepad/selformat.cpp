@@ -1,12 +1,15 @@
 #include "notepad/selformat.h"
 
 #include "platform/rtf.h"
+#include "platform/textblocks.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <cmath>
 #include <functional>
+#include <unordered_set>
+#include <vector>
 
 namespace selfmt {
 
@@ -16,22 +19,52 @@ QFont effectiveFont(const QTextCharFormat& f, const QTextDocument* doc) {
   return f.font().resolve(doc->defaultFont());
 }
 
-// Calls fn with the format of every run of characters in the selection, or
-// with the caret's format when nothing is selected.
+}  // namespace
+
+// The formats of a selection, each once, and where it is.
+struct SelectionScan::Formats {
+  const QTextDocument* doc;
+  int start, end;
+  std::vector<QTextCharFormat> chars;
+  std::vector<QTextBlockFormat> blocks;  // of the paragraphs it touches
+
+  explicit Formats(const QTextCursor& c)
+      : doc(c.document()), start(c.selectionStart()), end(c.selectionEnd()) {
+    std::unordered_set<int> seenChars, seenBlocks;
+    textblocks::forEachRun(
+        c,
+        [&](const QTextBlock& b) {
+          if (seenBlocks.insert(b.blockFormatIndex()).second) blocks.push_back(b.blockFormat());
+        },
+        [&](const QTextFragment& fr, int) {
+          if (seenChars.insert(fr.charFormatIndex()).second) chars.push_back(fr.charFormat());
+        });
+  }
+};
+
+namespace {
+
+const SelectionScan::Formats* scanned = nullptr;
+
+// The formats of the cursor's selection: the scan in force, or one made now
+// into own.
+const SelectionScan::Formats& scanOf(const QTextCursor& c,
+                                     std::optional<SelectionScan::Formats>& own) {
+  if (scanned && scanned->doc == c.document() && scanned->start == c.selectionStart() &&
+      scanned->end == c.selectionEnd())
+    return *scanned;
+  return own.emplace(c);
+}
+
+// Calls fn with the format of every run of characters in the selection (each
+// format once), or with the caret's format when nothing is selected.
 void forEachFormat(const QTextCursor& c, const std::function<void(const QTextCharFormat&)>& fn) {
   if (!c.hasSelection()) {
     fn(c.charFormat());
     return;
   }
-  const int start = c.selectionStart(), end = c.selectionEnd();
-  const QTextDocument* doc = c.document();
-  for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fr = it.fragment();
-      if (fr.position() + fr.length() <= start || fr.position() >= end) continue;
-      fn(fr.charFormat());
-    }
-  }
+  std::optional<SelectionScan::Formats> own;
+  for (const QTextCharFormat& f : scanOf(c, own).chars) fn(f);
 }
 
 // The one value that every run of the selection gives, or none.
@@ -103,20 +136,27 @@ std::optional<int> charOffsetTwips(const QTextCursor& c) {
 }
 
 std::optional<int> alignment(const QTextCursor& c) {
-  const QTextDocument* doc = c.document();
-  const int start = c.selectionStart(), end = c.selectionEnd();
+  std::optional<SelectionScan::Formats> own;
   std::optional<int> v;
-  for (QTextBlock b = doc->findBlock(start); b.isValid(); b = b.next()) {
-    const Qt::Alignment a = b.blockFormat().alignment();
+  for (const QTextBlockFormat& f : scanOf(c, own).blocks) {
+    const Qt::Alignment a = f.alignment();
     const int x = (a & Qt::AlignHCenter)   ? 2
                   : (a & Qt::AlignJustify) ? 3
                   : (a & Qt::AlignRight)   ? 1
                                            : 0;
     if (v && *v != x) return std::nullopt;
     v = x;
-    if (b.position() + b.length() > end) break;
   }
   return v;
+}
+
+SelectionScan::SelectionScan(const QTextCursor& c)
+    : formats_(c.hasSelection() ? std::make_unique<Formats>(c) : nullptr), outer_(scanned) {
+  if (formats_) scanned = formats_.get();
+}
+
+SelectionScan::~SelectionScan() {
+  if (formats_) scanned = outer_;
 }
 
 QTextCharFormat charOffsetFormat(int twips, double pointSize) {

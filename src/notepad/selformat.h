@@ -8,9 +8,27 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <memory>
 #include <optional>
 
 namespace selfmt {
+
+// While alive, the reads below walk the selection of the cursor given once,
+// not once each: a selection of a long document holds a run per line.
+// The document is read as it was when the scan was made.
+class SelectionScan {
+ public:
+  explicit SelectionScan(const QTextCursor& c);
+  ~SelectionScan();
+  SelectionScan(const SelectionScan&) = delete;
+  SelectionScan& operator=(const SelectionScan&) = delete;
+
+  struct Formats;
+
+ private:
+  std::unique_ptr<Formats> formats_;
+  const Formats* outer_;
+};
 
 // The formats of the selected characters, each given with the document's
 // default font filled in where the format leaves the font open.

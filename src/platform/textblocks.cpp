@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
@@ -87,12 +88,29 @@ void holdChange(QTextDocument* doc, int from, int to, bool join) {
   c.endEditBlock();
 }
 
+// Gives every block after the first between the positions from and to that
+// continues a paragraph a mark of its own.
+void markAnew(QTextDocument* doc, int from, int to) {
+  std::vector<int> marked;  // positions
+  const QTextBlock first = doc->findBlock(from), last = doc->findBlock(to);
+  for (QTextBlock b = first; b.isValid() && b != last; b = b.next())
+    if (continues(b.next())) marked.push_back(b.next().position());
+  QTextCursor c(doc);
+  for (int at : marked) {
+    c.setPosition(at);
+    QTextBlockFormat f = c.blockFormat();
+    f.setProperty(ContinuationProperty, ++lastMark);
+    c.setBlockFormat(f);
+  }
+}
+
 // Runs an insertion at the cursor and holds what it brought, in one edit.
 template <class Insert>
-void arrive(QTextCursor& cursor, Insert insert) {
+void arrive(QTextCursor& cursor, Insert insert, bool markedAnew = false) {
   cursor.beginEditBlock();
   const int from = cursor.selectionStart();
   insert();
+  if (markedAnew) markAnew(cursor.document(), from, cursor.position());
   holdChange(cursor.document(), from, cursor.position(), false);
   cursor.endEditBlock();
 }
@@ -126,6 +144,11 @@ void insertText(QTextCursor& cursor, const QString& text, const QTextCharFormat&
 
 void insertFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment) {
   arrive(cursor, [&] { cursor.insertFragment(fragment); });
+}
+
+void insertHeldFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment) {
+  arrive(
+      cursor, [&] { cursor.insertFragment(fragment); }, true);
 }
 
 void setPlainText(QTextDocument* doc, const QString& text) {
@@ -185,6 +208,136 @@ void joinParagraphs(QTextDocument* doc, Breaks which) {
   }
   c.endEditBlock();
   doc->setUndoRedoEnabled(undo);
+}
+
+void forEachRun(const QTextCursor& selection, const std::function<void(const QTextBlock&)>& block,
+                const std::function<void(const QTextFragment&, int length)>& run) {
+  const QTextDocument* doc = selection.document();
+  const int start = selection.selectionStart(), end = selection.selectionEnd();
+  const QTextBlock first = doc->findBlock(start), last = doc->findBlock(end);
+  for (QTextBlock b = first; b.isValid(); b = b.next()) {
+    block(b);
+    // Only the first and last blocks can reach outside the selection.
+    const bool edge = b == first || b == last;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fr = it.fragment();
+      const int n =
+          edge ? std::min(end, fr.position() + fr.length()) - std::max(start, fr.position())
+               : fr.length();
+      if (n > 0) run(fr, n);
+    }
+    if (b == last) break;
+  }
+}
+
+std::optional<Excerpt> Excerpt::of(const QTextCursor& selection) {
+  const QTextDocument* doc = selection.document();
+  if (!doc || !doc->rootFrame()->childFrames().isEmpty()) return std::nullopt;
+  const int start = selection.selectionStart();
+  Excerpt e;
+  e.text_ = selection.selectedText();
+  std::unordered_map<int, int> chars, blocks;  // the document's format indexes, ours
+  bool complex = false;                        // a list, or another object
+  const auto charsOf = [&](int index, const auto& format) {
+    const auto [it, added] = chars.try_emplace(index, int(e.chars_.size()));
+    if (added) {
+      e.chars_.push_back(format());
+      complex = complex || e.chars_.back().objectIndex() != -1;
+    }
+    return it->second;
+  };
+  const auto blockOf = [&](const QTextBlock& b) {
+    const auto [it, added] = blocks.try_emplace(b.blockFormatIndex(), int(e.blocks_.size()));
+    if (added) {
+      e.blocks_.push_back(b.blockFormat());
+      complex = complex || e.blocks_.back().objectIndex() != -1;
+    }
+    return it->second;
+  };
+  const QTextBlock first = doc->findBlock(start);
+  qsizetype length = 0;
+  if (start == 0)
+    e.first_ = Piece{0, charsOf(first.charFormatIndex(), [&] { return first.charFormat(); }),
+                     blockOf(first)};
+  forEachRun(
+      selection,
+      [&](const QTextBlock& b) {
+        if (b == first) return;
+        e.pieces_.push_back(
+            {1, charsOf(b.charFormatIndex(), [&] { return b.charFormat(); }), blockOf(b)});
+        ++length;
+      },
+      [&](const QTextFragment& fr, int n) {
+        const int format = charsOf(fr.charFormatIndex(), [&] { return fr.charFormat(); });
+        if (!e.pieces_.empty() && e.pieces_.back().block < 0 && e.pieces_.back().chars == format)
+          e.pieces_.back().length += n;
+        else e.pieces_.push_back({n, format, -1});
+        length += n;
+      });
+  if (complex || length != e.text_.size()) return std::nullopt;
+  return e;
+}
+
+bool Excerpt::continues(int block) const {
+  return blocks_[block].hasProperty(ContinuationProperty);
+}
+
+QString Excerpt::plainText() const {
+  QString out;
+  out.reserve(text_.size());
+  qsizetype at = 0;
+  for (const Piece& p : pieces_) {
+    if (p.block < 0) out.append(QStringView(text_).mid(at, p.length));
+    else if (!continues(p.block)) out.append(u'\n');
+    at += p.length;
+  }
+  // As QTextDocument::toPlainText.
+  for (QChar& c : out)
+    if (c == QChar::LineSeparator) c = u'\n';
+    else if (c == QChar::Nbsp) c = u' ';
+  return out;
+}
+
+void Excerpt::insert(QTextCursor& cursor) const {
+  const BusyCursor busy(size() >= BusyLength);
+  arrive(cursor, [&] { insertAt(cursor); });
+}
+
+// Each run with the breaks and runs after it that QTextCursor::insertText
+// makes the same (a break in the run's format, starting a paragraph in the
+// format of the paragraph the run is in) is inserted at once: the text of a
+// plain file in one call.
+void Excerpt::insertAt(QTextCursor& c) const {
+  c.removeSelectedText();
+  if (first_ && c.position() == 0) {
+    c.setBlockFormat(blocks_[first_->block]);
+    c.setBlockCharFormat(chars_[first_->chars]);
+  }
+  int current = -1;  // our format of the paragraph the cursor is in, if it may take runs
+  qsizetype at = 0;
+  for (std::size_t i = 0; i < pieces_.size();) {
+    const Piece& p = pieces_[i];
+    if (p.block >= 0) {
+      QTextBlockFormat f = blocks_[p.block];
+      // A cut gets a mark of its own, as any cut does.
+      if (continues(p.block)) f.setProperty(ContinuationProperty, ++lastMark);
+      c.insertBlock(f, chars_[p.chars]);
+      current = continues(p.block) ? -1 : p.block;
+      at += p.length;
+      ++i;
+      continue;
+    }
+    qsizetype length = p.length;
+    std::size_t j = i + 1;
+    for (; j < pieces_.size(); ++j) {
+      const Piece& q = pieces_[j];
+      if (q.chars != p.chars || (q.block >= 0 && (q.block != current || current < 0))) break;
+      length += q.length;
+    }
+    c.insertText(text_.mid(at, length), chars_[p.chars]);
+    at += length;
+    i = j;
+  }
 }
 
 int characterAt(const QTextDocument& doc, int position) {

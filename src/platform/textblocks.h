@@ -14,10 +14,15 @@
 #include <QString>
 #include <QTextFormat>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 class QTextDocumentFragment;
+class QTextFragment;
 
 namespace textblocks {
 
@@ -50,6 +55,54 @@ void insertText(QTextCursor& cursor, const QString& text);
 void insertText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
 // The same for a fragment (a paste or a drop).
 void insertFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment);
+// The same for a fragment copied from a document that holds its paragraphs
+// (the program's own copy): a block that continued a paragraph there goes on
+// continuing it, under a mark of its own, so that the copy pasted twice in a
+// row starts no paragraph where the first ends.
+void insertHeldFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment);
+
+// Walks the selection of the cursor in order: block for each block it
+// touches, run for each run of its characters in one format (a fragment, or
+// the part of it within the selection, of the length given).
+void forEachRun(const QTextCursor& selection, const std::function<void(const QTextBlock&)>& block,
+                const std::function<void(const QTextFragment&, int length)>& run);
+
+// A part of a document copied as compactly as its text: the text, its runs of
+// one character format and its paragraph breaks, each format kept once. It is
+// made and inserted again at some microsecond a line, a fraction of what a
+// QTextDocumentFragment takes, and holds all that text carries: character and
+// paragraph formats, pictures, the paragraphs held as blocks. A selection with
+// lists, tables or frames (pasted from elsewhere) makes none.
+class Excerpt {
+ public:
+  static std::optional<Excerpt> of(const QTextCursor& selection);
+
+  qsizetype size() const { return text_.size(); }
+  // The text as QTextDocument::toPlainText gives it, each paragraph whole.
+  QString plainText() const;
+  // Inserts the excerpt at the cursor, over its selection, as
+  // insertFragment does, held, in one undo step; the cursor ends after it.
+  void insert(QTextCursor& cursor) const;
+
+ private:
+  void insertAt(QTextCursor& cursor) const;
+  bool continues(int block) const;
+
+  // A run of text in one character format, or a paragraph break (length 1)
+  // with the format of the paragraph it starts.
+  struct Piece {
+    int length, chars;
+    int block;  // -1 for a run
+  };
+  QString text_;  // paragraph breaks as QChar::ParagraphSeparator
+  std::vector<Piece> pieces_;
+  std::vector<QTextCharFormat> chars_;
+  std::vector<QTextBlockFormat> blocks_;
+  // The formats of the document's first paragraph, where the excerpt starts
+  // at the document's start: given to the paragraph it goes into at the start
+  // of a document.
+  std::optional<Piece> first_;
+};
 
 // Replaces the document's text by a plain text, its long lines held as
 // several blocks from the start, so that no line is ever laid out whole; as

@@ -6,12 +6,16 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <memory>
 
 class QTimer;
 class BusyCursor;
+namespace textblocks {
+class Excerpt;
+}
 
 template <class Box>
 class TextBlocksBox : public Box {
@@ -21,10 +25,18 @@ class TextBlocksBox : public Box {
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+  // Selects the whole text, as the box's own Select All, without laying the
+  // document out to its end to find where the caret is drawn: the caret shows
+  // once the layout in the background reaches it.
+  void selectAll();
+
  protected:
   QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -32,12 +44,19 @@ class TextBlocksBox : public Box {
   // A text arriving by a paste or a drop, as the box takes it.
   struct Arriving {
     QString text;
-    bool qtRich, html;  // the program's own rich text; HTML
+    bool qtRich, html;  // Qt's rich text; HTML
+    // The program's own rich copy, as it was copied: an excerpt, else a
+    // fragment.
+    const textblocks::Excerpt* excerpt;
+    QTextDocumentFragment own;
+    qsizetype length;
   };
   Arriving arriving(const QMimeData* source) const;
   void insert(Arriving arrived);
   bool caretLaidOut() const;
-  void followCaret();
+  bool layingOutToCaret() const;
+  // With shown, the view goes to the caret then, behind the busy cursor.
+  void followCaret(bool shown = true);
 
   // While a long text that arrived is laid out in the background: the
   // timer that looks whether the layout has reached the caret, and the busy

@@ -15,6 +15,7 @@
 #include "platform/textblocks.h"
 #include "valuetable/frmtabela.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -199,6 +200,172 @@ TEST_F(TextBlocksBoxTest, AMegabytePasteOrDropIsLaidOutBetweenEvents) {
       EXPECT_TRUE(rt1()->viewport()->rect().contains(rt1()->cursorRect().center()))
           << how << ": the caret is in view";
     }
+  }
+}
+
+// The notepad's own copy of many lines, with marks on some, centred ones, an
+// empty one, a picture and a long paragraph among them, pasted back: over the
+// whole text, and into a new document twice in a row. The text arrives whole
+// and in order, each line with its marks, the long paragraph still held; each
+// paste undoes at once; other programs read the plain text exactly and the
+// HTML with the marks. A copy holding a list arrives whole too.
+TEST_F(TextBlocksBoxTest, NotepadCopiesManyLinesWithTheirMarks) {
+  struct Line {
+    QString text;
+    QTextCharFormat format;
+    bool centred;
+  };
+  std::vector<Line> lines;
+  for (int i = 0; i < 300; ++i) {
+    QTextCharFormat f;
+    if (i % 3 == 0) f.setFontWeight(QFont::Bold);
+    if (i % 5 == 0) f.setFontItalic(true);
+    if (i % 7 == 0) f.setForeground(QColor(200, 10, i % 256));
+    if (i % 11 == 0) f.setFontFamilies({QStringLiteral("Courier New")});
+    if (i % 13 == 0) f.setFontPointSize(14 + i % 4);
+    const QString text = i == 150   ? kWords
+                         : i == 200 ? QString()
+                                    : QStringLiteral("line %1 = Sin(%1)").arg(i);
+    lines.push_back({text, f, i % 17 == 0});
+  }
+  QTextDocument* doc = rt1()->document();
+  const QString picture = QStringLiteral("test-picture");
+  doc->addResource(QTextDocument::ImageResource, QUrl(picture), QImage(8, 8, QImage::Format_RGB32));
+  QTextCursor c(doc);
+  QString text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) c.insertBlock(), text += u'\n';
+    QTextBlockFormat b;
+    if (lines[i].centred) b.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(b);
+    textblocks::insertText(c, lines[i].text, lines[i].format);
+    text += lines[i].text;
+    if (i != 100) continue;
+    QTextImageFormat image;
+    image.setName(picture);
+    c.insertImage(image);
+    lines[i].text += QChar::ObjectReplacementCharacter;
+    text += QChar::ObjectReplacementCharacter;
+  }
+  // The lines as they read back from the document from start on: each line's
+  // marks from its first character, its alignment.
+  const auto expectLines = [&](int start, const std::string& how) {
+    QTextCursor at(doc);
+    int position = start;
+    for (const Line& line : lines) {
+      const std::string where = how + ", line \"" + line.text.left(20).toStdString() + "\"";
+      at.setPosition(textblocks::characterAt(*doc, position) + (line.text.isEmpty() ? 0 : 1));
+      ASSERT_EQ(bool(at.blockFormat().alignment() & Qt::AlignHCenter), line.centred) << where;
+      const QTextCharFormat f = at.charFormat();
+      for (const int property :
+           {QTextFormat::FontWeight, QTextFormat::FontItalic, QTextFormat::ForegroundBrush,
+            QTextFormat::FontFamilies, QTextFormat::FontPointSize})
+        ASSERT_TRUE(line.text.isEmpty() || f.property(property) == line.format.property(property))
+            << where << ", property " << property;
+      position += int(line.text.size()) + 1 + int(line.text.size()) / textblocks::MaxBlockLength;
+    }
+  };
+  const auto held = [&] {
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+      if (b.length() - 1 > textblocks::MaxBlockLength) return false;
+    return true;
+  };
+  const auto pictures = [&] {
+    int n = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it)
+        n += it.fragment().charFormat().toImageFormat().name() == picture;
+    return n;
+  };
+  ASSERT_TRUE(textblocks::plainText(*doc) == text);
+  expectLines(0, "as typed");
+
+  QTest::keyClick(rt1(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(rt1(), Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  EXPECT_TRUE(data->text() == text);
+  for (const char* mark :
+       {"font-weight:700", "font-style:italic", "Courier New", "14pt", "center", "test-picture"})
+    EXPECT_TRUE(data->html().contains(QLatin1String(mark))) << mark;
+
+  QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(textblocks::plainText(*doc) == text) << "pasted over itself";
+  EXPECT_TRUE(held());
+  EXPECT_EQ(pictures(), 1);
+  expectLines(0, "pasted over itself");
+
+  boxes_.queue(vbNo);
+  pad().cmdNew_Click();
+  QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(textblocks::plainText(*doc) == text + text) << "pasted twice";
+  EXPECT_TRUE(held());
+  EXPECT_EQ(pictures(), 2);
+  expectLines(0, "first paste");
+  // The second copy's first line goes on the first copy's last line.
+  lines.front() = {lines.back().text + lines.front().text, lines.back().format,
+                   lines.back().centred};
+  expectLines(
+      int(text.size() - lines.back().text.size()) + text.size() / textblocks::MaxBlockLength,
+      "second paste");
+  rt1()->undo();
+  EXPECT_TRUE(textblocks::plainText(*doc) == text) << "the second paste undone";
+
+  // A list goes as it is.
+  QTextCursor list(doc);
+  list.movePosition(QTextCursor::End);
+  list.insertList(QTextListFormat::ListDisc);
+  list.insertText(QStringLiteral("item"));
+  QTest::keyClick(rt1(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(rt1(), Qt::Key_C, Qt::ControlModifier);
+  const QString listed = textblocks::plainText(*doc);
+  QTest::keyClick(rt1(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(textblocks::plainText(*doc) == listed + listed) << "a list";
+  EXPECT_NE(doc->lastBlock().textList(), nullptr);
+}
+
+// Select All in a long document opened and still being laid out, by its key,
+// the Edit menu or the box's own menu, leaves the rest of the layout to the
+// background (a modifier key pressed after it too); the selection holds all
+// of the text and copies it whole.
+TEST_F(TextBlocksBoxTest, SelectAllLeavesTheLayoutToTheBackground) {
+  QString text;
+  for (int i = 0; text.size() < (1 << 20); ++i) text += QStringLiteral("line %1\n").arg(i);
+  text += QStringLiteral("end");
+  const QString path = file(QStringLiteral("lines.txt"));
+  writeFile(path, text.toUtf8());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notepadBox()->window()));
+  const auto laidOut = [&] { return rt1()->document()->lastBlock().layout()->lineCount() > 0; };
+  QWidget* menu = nullptr;
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"key", [&] { QTest::keyClick(rt1(), Qt::Key_A, Qt::ControlModifier); }},
+      {"Edit menu", [&] { pad().mnuselall_Click(); }},
+      {"the box's menu",
+       [&] {
+         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 rt1()->viewport()->mapToGlobal(QPoint(5, 5)));
+         QApplication::sendEvent(rt1()->viewport(), &event);
+         menu = QApplication::activePopupWidget();
+         ASSERT_NE(menu, nullptr);
+         menu->findChild<QAction*>(QStringLiteral("select-all"))->trigger();
+       }},
+  };
+  for (const auto& [how, selectAll] : ways) {
+    answerFile(path);
+    pad().cmdOpen_Click();
+    rt1()->setFocus();
+    ASSERT_TRUE(textblocks::plainText(*rt1()->document()) == text) << how;
+    selectAll();
+    EXPECT_FALSE(laidOut()) << how;
+    EXPECT_EQ(rt1()->textCursor().selectionStart(), 0) << how;
+    EXPECT_EQ(rt1()->textCursor().selectionEnd(), text.size()) << how;
+    // The menu closing gives the box the focus back, which lays the rest out.
+    if (menu) menu->close();
+    QTest::keyClick(rt1(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(menu || !laidOut()) << how;
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == text) << how;
+    EXPECT_TRUE(QTest::qWaitFor(laidOut, 60000)) << how;
   }
 }
 
