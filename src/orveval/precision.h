@@ -19,6 +19,7 @@ namespace orveval {
 enum class Wider : std::uint8_t {
   Bits128,   // 2.4 times a double's digits
   Bits256,   // 4.8 times
+  Bits512,   // 9.7 times (values only: a derivative takes 1024 bits)
   Bits1024,  // 19 times
 };
 

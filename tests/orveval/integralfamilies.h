@@ -436,6 +436,73 @@ inline Instance removableLog(Draw& d) {
   });
 }
 
+// A sum of 1 to 40 removable terms of the kinds above, each with its own
+// scale and weight; about half share one removable point (at an end of the
+// range or inside it), where their rounding adds up, the rest have theirs
+// anywhere in the range. The scales keep each term clear of its poles and
+// of its domain's edge over the range.
+inline Instance removableSum(Draw& d) {
+  const int terms = 1 + static_cast<int>(d.uniform(0, 40));
+  const double shared = d.coin() ? 0 : d.uniform(-10, 10);
+  const AroundZero around = aroundZero(d, 10, -10, 10);
+  const double from = shared + around.from, to = shared + around.to;
+  std::string f;
+  double exact = 0, size = 0;
+  for (int i = 0; i < terms; ++i) {
+    const double c = d.coin() ? shared : from + (to - from) * d.uniform();
+    const double below = c - from, reach = std::max(below, to - c);
+    const std::string t = c == 0 ? "x" : "(x-" + num(c) + ")";
+    const long double w = d.decades(-1, 1);
+    double a = d.decades(-2, 2);
+    std::string term;
+    long double value;
+    auto add = [&](auto g) { value = referenceIntegral(g, from - c, to - c); };
+    switch (static_cast<int>(d.uniform(0, 6))) {
+      case 0:
+        a = std::min(a, 30 / reach);
+        term = "(exp(" + num(a) + "*" + t + ")-1)/" + t;
+        add([=](long double x) { return x == 0 ? a * w : w * std::expm1(a * x) / x; });
+        break;
+      case 1:
+        a = std::min(a, 30 / reach);
+        term = t + "/(exp(" + num(a) + "*" + t + ")-1)";
+        add([=](long double x) { return x == 0 ? w / a : w * x / std::expm1(a * x); });
+        break;
+      case 2:
+        term = "(1-cos(" + num(a) + "*" + t + "))/" + t + "^2";
+        add([=](long double x) {
+          if (x == 0) return w * a * a / 2;
+          const long double s = std::sin(a * x / 2);
+          return 2 * w * s * s / (x * x);
+        });
+        break;
+      case 3:
+        term = "sin(" + num(a) + "*" + t + ")^2/" + t + "^2";
+        add([=](long double x) {
+          if (x == 0) return w * a * a;
+          const long double s = std::sin(a * x);
+          return w * s * s / (x * x);
+        });
+        break;
+      case 4:
+        a = std::min(a, 0.9 / std::max(below, DBL_MIN));
+        term = "ln(1+" + num(a) + "*" + t + ")/" + t;
+        add([=](long double x) { return x == 0 ? a * w : w * std::log1p(a * x) / x; });
+        break;
+      default:
+        a = std::min(a, 3 / reach);
+        term = t + "/sin(" + num(a) + "*" + t + ")";
+        add([=](long double x) { return x == 0 ? w / a : w * x / std::sin(a * x); });
+        break;
+    }
+    f += (i > 0 ? "+" : "") + num(static_cast<double>(w)) + "*" + term;
+    exact += static_cast<double>(value);
+    size += std::fabs(static_cast<double>(value));
+  }
+  // Each term's values rounded a few units of their last place.
+  return over(from, to, f, exact, 16 * DBL_EPSILON * terms * size, true);
+}
+
 // ---- slow settling over long ranges ---------------------------------------------
 
 // The number of periods or stairs: up to 10,000, as many of each size.
@@ -601,6 +668,7 @@ inline constexpr Family kFamilies[] = {
     {"removable x/tan(a x)", Demand::AllRight, removableOverTan},
     {"removable x/sin(a x)", Demand::AllRight, removableOverSin},
     {"removable ln(1+a x)/x", Demand::AllRight, removableLog},
+    {"removable sums of 1 to 40 terms", Demand::AllRight, removableSum},
     {"slow abs(sin(a x+b))", Demand::NearlyAllRight, slowAbsSin},
     {"slow saw teeth x-int(x)-c", Demand::NearlyAllRight, slowSawTeeth},
     {"slow sgn(sin(a x))", Demand::NearlyAllRight, slowSignSin},
