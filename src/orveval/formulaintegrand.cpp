@@ -128,26 +128,30 @@ void FormulaIntegrand::refineRuns(const double* x, double* y, int n) const {
     while (j + 1 < n && inDoubt(j + 1)) ++j;
     // Inwards from both ends of the run, each point starting at the rung its
     // neighbour outside needed; a side stops at the first point beyond the
-    // ladder.
-    int lo = i, hi = j, rungLo = 0, rungHi = 0;
-    bool fromLo = true, fromHi = true;
-    while (lo <= hi && (fromLo || fromHi)) {
-      if (fromLo) {
-        const Refined r = refined(x[lo], y[lo], rungLo);
-        y[lo++] = r.v;
-        rungLo = r.rung;
-        fromLo = r.rung < kRungs;
-      }
-      if (fromHi && lo <= hi) {
-        const Refined r = refined(x[hi], y[hi], rungHi);
-        y[hi--] = r.v;
-        rungHi = r.rung;
-        fromHi = r.rung < kRungs;
+    // ladder. A side that has a settled value outside (beside the run, or
+    // one it settled) has seen the rounding grow towards that point: the
+    // values beyond it are beyond reach too.
+    struct Side {
+      int at, step, rung;
+      bool going, anchored;
+    } sides[2] = {{i, 1, 0, true, i > 0}, {j, -1, 0, true, j + 1 < n}};
+    int left = j - i + 1;
+    bool beyond = false;
+    while (left > 0 && (sides[0].going || sides[1].going)) {
+      for (Side& s : sides) {
+        if (!s.going || left == 0) continue;
+        const Refined r = refined(x[s.at], y[s.at], s.rung);
+        y[s.at] = r.v;
+        s.at += s.step, s.rung = r.rung, --left;
+        s.going = r.rung < kRungs;
+        beyond |= !s.going && s.anchored;
+        s.anchored |= s.going;
       }
     }
-    // Between the two points beyond the ladder, nearer the place where the
-    // rounding is than either: beyond it too.
-    for (int k = lo; k <= hi; ++k) y[k] = kNaN;
+    // Between the two sides: each value on its own where neither side had
+    // a settled value outside (a run between two removable points).
+    for (int k = sides[0].at; k <= sides[1].at; ++k)
+      y[k] = beyond ? kNaN : refined(x[k], y[k], 0).v;
     i = j;
   }
 }

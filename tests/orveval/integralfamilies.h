@@ -31,11 +31,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "orveval/integralcases.h"
 
@@ -315,8 +317,11 @@ inline Instance stretchWithoutValue(Draw& d) {
 // digits), split at 0 where the range holds it; g written without
 // cancellation and with its limit at 0. Right to 14 digits, beyond the 12 a
 // reference needs.
+// Where split is false, g is analytic over the whole range and is integrated
+// at once (a sliver of the range beside 0, a few hundred-thousandths wide,
+// would take the rule to its depth).
 template <class G>
-double referenceIntegral(G g, double from, double to) {
+double referenceIntegral(G g, double from, double to, bool split = true) {
   using Rule = boost::math::quadrature::gauss_kronrod<long double, 61>;
   // Ten digits more than rounding leaves in the formula's own values; a
   // tolerance a long double cannot meet would halve every panel to the
@@ -326,7 +331,7 @@ double referenceIntegral(G g, double from, double to) {
   auto over = [&](long double lo, long double hi) {
     return lo == hi ? 0.0L : Rule::integrate(g, lo, hi, kDepth, kTolerance);
   };
-  if (from < 0 && to > 0) return static_cast<double>(over(from, 0) + over(0, to));
+  if (split && from < 0 && to > 0) return static_cast<double>(over(from, 0) + over(0, to));
   return static_cast<double>(over(from, to));
 }
 
@@ -440,14 +445,17 @@ inline Instance removableLog(Draw& d) {
 // scale and weight; about half share one removable point (at an end of the
 // range or inside it), where their rounding adds up, the rest have theirs
 // anywhere in the range. The scales keep each term clear of its poles and
-// of its domain's edge over the range.
+// of its domain's edge over the range, and its waves to a few dozen (the
+// references' work grows with them).
 inline Instance removableSum(Draw& d) {
   const int terms = 1 + static_cast<int>(d.uniform(0, 40));
   const double shared = d.coin() ? 0 : d.uniform(-10, 10);
   const AroundZero around = aroundZero(d, 10, -10, 10);
   const double from = shared + around.from, to = shared + around.to;
   std::string f;
-  double exact = 0, size = 0;
+  // Each term in x, for the reference: the sum's terms are analytic, and
+  // the whole sum is integrated at once.
+  std::vector<std::function<long double(long double)>> parts;
   for (int i = 0; i < terms; ++i) {
     const double c = d.coin() ? shared : from + (to - from) * d.uniform();
     const double below = c - from, reach = std::max(below, to - c);
@@ -455,8 +463,7 @@ inline Instance removableSum(Draw& d) {
     const long double w = d.decades(-1, 1);
     double a = d.decades(-2, 2);
     std::string term;
-    long double value;
-    auto add = [&](auto g) { value = referenceIntegral(g, from - c, to - c); };
+    auto add = [&](auto g) { parts.push_back([=](long double x) { return g(x - c); }); };
     switch (static_cast<int>(d.uniform(0, 6))) {
       case 0:
         a = std::min(a, 30 / reach);
@@ -469,6 +476,7 @@ inline Instance removableSum(Draw& d) {
         add([=](long double x) { return x == 0 ? w / a : w * x / std::expm1(a * x); });
         break;
       case 2:
+        a = std::min(a, 100 / reach);
         term = "(1-cos(" + num(a) + "*" + t + "))/" + t + "^2";
         add([=](long double x) {
           if (x == 0) return w * a * a / 2;
@@ -477,6 +485,7 @@ inline Instance removableSum(Draw& d) {
         });
         break;
       case 3:
+        a = std::min(a, 100 / reach);
         term = "sin(" + num(a) + "*" + t + ")^2/" + t + "^2";
         add([=](long double x) {
           if (x == 0) return w * a * a;
@@ -496,11 +505,17 @@ inline Instance removableSum(Draw& d) {
         break;
     }
     f += (i > 0 ? "+" : "") + num(static_cast<double>(w)) + "*" + term;
-    exact += static_cast<double>(value);
-    size += std::fabs(static_cast<double>(value));
   }
-  // Each term's values rounded a few units of their last place.
-  return over(from, to, f, exact, 16 * DBL_EPSILON * terms * size, true);
+  const double exact = referenceIntegral(
+      [&](long double x) {
+        long double sum = 0;
+        for (const auto& part : parts) sum += part(x);
+        return sum;
+      },
+      from, to, false);
+  // Each term's values rounded a few units of their last place; every
+  // term is positive.
+  return over(from, to, f, exact, 16 * DBL_EPSILON * terms * std::fabs(exact), true);
 }
 
 // ---- slow settling over long ranges ---------------------------------------------
