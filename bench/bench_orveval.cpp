@@ -471,18 +471,26 @@ void BM_IntegralFamily(benchmark::State& state) {
 // Long formulas: a term repeated to the formula box's limit, or a hundred
 // times, so that a point costs hundreds or thousands of library calls. Each
 // integral keeps to its budget of about 50 ms, right or refused (refused: 1
-// where the work was spent first); QAGS on the same formula beside it.
+// where the work was spent first); QAGS on the same formula beside it. Sums
+// of 10 and 40 removable terms are answered as one term is; at the Integral
+// window's own limit an integral is answered or refused within about a
+// second.
 struct LongFormula {
   const char* term;
   const char* from;
   const char* to;
-  int times;  // 0: as often as the limit of 32,767 characters allows
+  // 0: as often as the Evaluator's limit of 32,767 characters allows, -1:
+  // as the Integral window's limit of 524,288 allows.
+  int times;
 };
 constexpr LongFormula kLongFormulas[] = {
     {"abs(sin(x))", "0", "1000", 100},  {"abs(sin(x))", "0", "1000", 0},
     {"sgn(sin(3*x))", "0", "10000", 0}, {"int(x)", "0", "10000", 0},
     {"(1-cos(x))/x^2", "0", "1", 0},    {"x/(exp(x)-1)", "0", "1", 0},
-    {"exp(-x^2)", "-3", "3", 0},
+    {"exp(-x^2)", "-3", "3", 0},        {"x/(exp(x)-1)", "0", "1", 10},
+    {"x/(exp(x)-1)", "0", "1", 40},     {"(1-cos(x))/x^2", "0", "1", 10},
+    {"(1-cos(x))/x^2", "0", "1", 40},   {"sin(x)", "0", "1", -1},
+    {"exp(-x^2)", "0", "3", -1},
 };
 
 void BM_IntegralLongFormula(benchmark::State& state) {
@@ -490,8 +498,8 @@ void BM_IntegralLongFormula(benchmark::State& state) {
   const LongFormula& l = kLongFormulas[state.range(0)];
   static std::string text;
   text = l.term;
-  constexpr std::size_t kLimit = 32'767;
-  for (int i = 1; l.times ? i < l.times : text.size() + std::strlen(l.term) + 1 <= kLimit; ++i)
+  const std::size_t limit = l.times < 0 ? 524'288 : 32'767;
+  for (int i = 1; l.times > 0 ? i < l.times : text.size() + std::strlen(l.term) + 1 <= limit; ++i)
     text += std::string("+") + l.term;
   const orveval::IntegralCase k{text.c_str(), l.from, l.to,
                                 std::numeric_limits<double>::quiet_NaN(), "long formula"};
@@ -502,7 +510,10 @@ void BM_IntegralLongFormula(benchmark::State& state) {
   state.counters["command_ms"] = t.commandUs / 1000;
   state.counters["qags_ms"] = t.qagsUs / 1000;
   state.counters["ours_refused"] = std::isnan(t.ours);
-  state.SetLabel(std::string(l.term) + " x" + (l.times ? std::to_string(l.times) : "limit") +
+  state.SetLabel(std::string(l.term) + " x" +
+                 (l.times > 0   ? std::to_string(l.times)
+                  : l.times < 0 ? "window limit"
+                                : "limit") +
                  " on " + l.from + ".." + l.to);
 }
 

@@ -8,7 +8,8 @@
 // with a plain line edit holding the same text as the reference
 // ("lineedit_ms", at 1 MB only: a plain box takes many seconds at 16 MB).
 // BM_ReplaceArgument times a long value pasted for the Evaluator window's
-// Replace argument, to the command's answer.
+// Replace argument, to the command's answer. BM_IntegralAtTheLimit times the
+// Integral window's integral of a formula of library calls at its limit.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 
 #include "analysis/frmanaliza.h"
 #include "evaluator/frmtast.h"
+#include "formula/formulalength.h"
 #include "graph/frmfunc.h"
 #include "integral/frmintegral.h"
 #include "platform/application.h"
@@ -240,6 +242,16 @@ PASTE_BENCH(Integral_Text4, integral(false));
 PASTE_BENCH(Integral_Text7, integral(true));
 PASTE_BENCH(Analysis_txtformula, analysis(false));
 PASTE_BENCH(Analysis_txtfunc2, analysis(true));
+
+// The Integral window's integral of sines added up to its limit (from 0 to
+// 1): answered within about a second.
+void BM_IntegralAtTheLimit(benchmark::State& state) {
+  const QString term = QStringLiteral("Sin(K)");
+  QString f = term;
+  while (f.size() + 1 + term.size() <= formula::kIntegralLength) f += QLatin1Char('+') + term;
+  timeAnswers(state, integral(false), f, term);
+}
+BENCHMARK(BM_IntegralAtTheLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // "K" with a value of 1 MB of digits and of 20,000 and 65,536 "x"; the
 // variable added up to 32,767 characters with a value of 1 MB of digits.

@@ -72,6 +72,25 @@ namespace orveval {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// What the caller ran before (a window's handling of a long text, its
+// drawing) may leave the upper halves of the processor's 256-bit vector
+// registers in use. The control's arithmetic, in 128-bit instructions of the
+// older encoding, then pays for a change of state at nearly every
+// instruction on many processors: an integral of a long formula in the
+// Integral window took twenty times as long as the same integral alone. The
+// control clears them before its work, and again when the preview handler
+// hands the work back.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+[[gnu::target("avx")]] void zeroUpperHalves() { __builtin_ia32_vzeroupper(); }
+void clearVectorState() {
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) zeroUpperHalves();
+}
+#else
+void clearVectorState() {}
+#endif
+
 // Far beyond any formula a person types: the texts the windows build from a
 // typed formula (a number put in for each x) may be several times its length.
 constexpr std::size_t kMaxText = std::size_t{1} << 24;
@@ -138,6 +157,7 @@ class Control final : public FormulaControl {
   void setFormula(std::string_view text) override {
     if (busy_) throw ControlError(5, "The control is busy with another text.");
     busy_ = true;
+    clearVectorState();
     try {
       value_ = run(text);
     } catch (...) {
@@ -239,9 +259,11 @@ class Control final : public FormulaControl {
     previewY_.resize(points);
     for (int i = 0; i < points; ++i) previewX_[i] = from + (to - from) * ((i + 0.5) / points);
     f.preview(previewX_.data(), previewY_.data(), points);
-    if (preview_)
+    if (preview_) {
       for (int i = 0; i < points; ++i)
         if (std::isfinite(previewY_[i])) preview_(previewX_[i], previewY_[i]);
+      clearVectorState();
+    }
     // Ascending, whichever way the range runs.
     if (from > to) {
       std::reverse(previewX_.begin(), previewX_.end());

@@ -6,7 +6,10 @@
 // point no precision within reach gives a value at has none. With more
 // precision a stretch without value that rounding made shrinks towards its
 // singular point, and one that f truly has stays: the integration asks
-// settlesFiner at its edge to tell them apart (quadrature.h).
+// settlesFiner at its edge to tell them apart (quadrature.h). Where the
+// formula is a sum, only its terms in doubt are computed again: beside the
+// removable point of one term of forty, one term costs the more precise
+// arithmetic, not forty.
 //
 // Each value carries the bound of its rounding (rounding.h) wherever the
 // formula is not proven defined over the whole range (every removable point
@@ -55,12 +58,44 @@ class FormulaIntegrand {
   long work() const { return work_ + static_cast<long>(boundWork_) + steps_.evaluations(); }
 
  private:
-  // The value at x, where the double's, y, is in doubt or not finite.
-  double refined(double x, double y) const;
+  // The value at x, where the double's, y, is in doubt or not finite,
+  // climbing the ladder of precisions from rung from on, and the rung that
+  // settled it (or, with the budget spent, where the climb stopped); NaN
+  // and the rung past the last where none within reach settles it.
+  struct Refined {
+    double v;
+    int rung;
+  };
+  Refined refined(double x, double y, int from) const;
+  // The n values y at x (ascending) whose bounds are in errors_, those in
+  // doubt computed again. Beside a removable point the values in doubt come
+  // in a run, rounding taking more digits the nearer the point, up to all of
+  // them: a run is climbed inwards from both its ends, each value starting
+  // where its neighbour outside settled, and past the first value on a side
+  // that no precision within reach settles, the values nearer the point are
+  // beyond reach too: they have none, without being computed again (the
+  // integration tells that stretch from a gap at its edge, settlesFiner).
+  void refineRuns(const double* x, double* y, int n) const;
   bool settled(double v, double e) const;
-  // Whether the budget has room for a value in the precision w, and if so
-  // the value's cost taken from it.
-  bool spend(Wider w) const;
+  // Whether the budget has room for a value in the precision w of a formula
+  // of ops operations, calls of which call the library or raise to a power,
+  // and if so the value's cost taken from it.
+  bool spend(Wider w, long ops, long calls) const;
+  // A term of the sum the formula is, with its sign.
+  struct Term {
+    Program p;
+    double sign;
+    long calls;
+  };
+  // The formula's terms where it is a sum of a few (split once, when first
+  // asked); false where it is none.
+  bool terms() const;
+  // The value at x computed term by term, only the terms in doubt with more
+  // precision, each climbing the ladder from rung from on: as refined, or
+  // rung -1 where the terms do not settle the sum (a term beyond the
+  // largest double, or terms that cancel), which the whole formula then
+  // does.
+  Refined refinedByTerms(double x, double y, int from) const;
   // The cost of the bounds of n values, taken from the budget.
   void bound(int n) const;
 
@@ -68,6 +103,9 @@ class FormulaIntegrand {
   EvalContext& ctx_;
   double lo_, hi_;
   long budget_;
+  // What a point of the budget costs, in operations of arithmetic
+  // (pointBudget): the formula's work and the quadrature's around it.
+  double perPoint_;
   long calls_ = 0;  // the operations that call the library (and powers)
   FormulaSteps steps_;
   bool bounded_ = false;  // values carry their bounds
@@ -75,6 +113,8 @@ class FormulaIntegrand {
   mutable long work_ = 0;
   mutable double boundWork_ = 0;
   mutable std::vector<double> errors_;
+  mutable std::vector<Term> terms_;
+  mutable bool split_ = false;
 };
 
 }  // namespace orveval

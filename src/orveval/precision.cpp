@@ -324,6 +324,7 @@ WideValue evaluateWider(const Program& p, double x, Wider w) {
   switch (w) {
     case Wider::Bits128: return valueAt<128>(p, x);
     case Wider::Bits256: return valueAt<256>(p, x);
+    case Wider::Bits512: return valueAt<512>(p, x);
     case Wider::Bits1024: return valueAt<1024>(p, x);
   }
   return valueAt<1024>(p, x);
@@ -331,7 +332,7 @@ WideValue evaluateWider(const Program& p, double x, Wider w) {
 
 WideDerivative differentiateWider(const Program& p, double x, Wider w) {
   // A derivative never needs the least of them.
-  if (w == Wider::Bits1024) return derivativeAt<1024>(p, x);
+  if (w >= Wider::Bits512) return derivativeAt<1024>(p, x);
   return derivativeAt<256>(p, x);
 }
 

@@ -1,6 +1,6 @@
 // A formula evaluated again with more precision than a double holds, where
 // rounding leaves a double's digits in doubt: the evaluator's one loop over
-// binary floating-point numbers of 128, 256 or 1024 bits (Boost.Multiprecision),
+// binary floating-point numbers of 128, 256, 512 or 1024 bits (Boost.Multiprecision),
 // with the bound of the rounding error carried through each step as in a
 // double (rounding.h). Beside a removable singular point, where exp(x)-1 keeps
 // only a few digits, or x^2 underflows to 0, the wider numbers give the values
@@ -20,6 +20,7 @@ namespace orveval {
 enum class Wider : std::uint8_t {
   Bits128,   // 2.4 times a double's digits
   Bits256,   // 4.8 times
+  Bits512,   // 9.7 times (values only: a derivative takes 1024 bits)
   Bits1024,  // 19 times
 };
 

@@ -580,9 +580,6 @@ void runManyBounded(const Program& p, const double* x, double* y, double* e, int
 
 }  // namespace
 
-namespace {
-
-// How many operands an operation takes from the stack.
 int operands(Op op) {
   switch (op) {
     case Op::Const:
@@ -595,6 +592,8 @@ int operands(Op op) {
     default: return 1;
   }
 }
+
+namespace {
 
 // The operation n on constant operands (a, and b for two), as the evaluation
 // computes it.

@@ -60,6 +60,9 @@ constexpr int kMaxNesting = 64 + 2;
 // The value stack of an evaluation never needs more than this.
 constexpr int kMaxStack = 256;
 
+// How many operands an operation takes from the stack.
+int operands(Op op);
+
 // Compiles a prepared text into out (whose storage is reused). False when the
 // text is not a formula of the control.
 bool compile(std::string_view text, Program& out);

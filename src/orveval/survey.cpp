@@ -87,7 +87,7 @@ constexpr double kOnLine = 16, kFollows = 0.1;
 // The point without a value nearest the values is looked for until the
 // distances from the stretch at which f has none and has one lie within
 // this many factors of 2: so near, more precision gives the one a value
-// where rounding alone took it (the precision four times as great).
+// where rounding alone took it (the precision two or four times as great).
 constexpr int kEdgeExponents = 16;
 // A kink is located to this power of 2 of its gap: what is left beside the
 // split changes the integral by its bend times the square of that.

@@ -31,11 +31,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "orveval/integralcases.h"
 
@@ -315,8 +317,11 @@ inline Instance stretchWithoutValue(Draw& d) {
 // digits), split at 0 where the range holds it; g written without
 // cancellation and with its limit at 0. Right to 14 digits, beyond the 12 a
 // reference needs.
+// Where split is false, g is analytic over the whole range and is integrated
+// at once (a sliver of the range beside 0, a few hundred-thousandths wide,
+// would take the rule to its depth).
 template <class G>
-double referenceIntegral(G g, double from, double to) {
+double referenceIntegral(G g, double from, double to, bool split = true) {
   using Rule = boost::math::quadrature::gauss_kronrod<long double, 61>;
   // Ten digits more than rounding leaves in the formula's own values; a
   // tolerance a long double cannot meet would halve every panel to the
@@ -326,7 +331,7 @@ double referenceIntegral(G g, double from, double to) {
   auto over = [&](long double lo, long double hi) {
     return lo == hi ? 0.0L : Rule::integrate(g, lo, hi, kDepth, kTolerance);
   };
-  if (from < 0 && to > 0) return static_cast<double>(over(from, 0) + over(0, to));
+  if (split && from < 0 && to > 0) return static_cast<double>(over(from, 0) + over(0, to));
   return static_cast<double>(over(from, to));
 }
 
@@ -434,6 +439,83 @@ inline Instance removableLog(Draw& d) {
   return removable("ln(1+" + num(a) + "*x)/x", a, t, [=](long double x) {
     return x == 0 ? static_cast<long double>(a) : std::log1p(a * x) / x;
   });
+}
+
+// A sum of 1 to 40 removable terms of the kinds above, each with its own
+// scale and weight; about half share one removable point (at an end of the
+// range or inside it), where their rounding adds up, the rest have theirs
+// anywhere in the range. The scales keep each term clear of its poles and
+// of its domain's edge over the range, and its waves to a few dozen (the
+// references' work grows with them).
+inline Instance removableSum(Draw& d) {
+  const int terms = 1 + static_cast<int>(d.uniform(0, 40));
+  const double shared = d.coin() ? 0 : d.uniform(-10, 10);
+  const AroundZero around = aroundZero(d, 10, -10, 10);
+  const double from = shared + around.from, to = shared + around.to;
+  std::string f;
+  // Each term in x, for the reference: the sum's terms are analytic, and
+  // the whole sum is integrated at once.
+  std::vector<std::function<long double(long double)>> parts;
+  for (int i = 0; i < terms; ++i) {
+    const double c = d.coin() ? shared : from + (to - from) * d.uniform();
+    const double below = c - from, reach = std::max(below, to - c);
+    const std::string t = c == 0 ? "x" : "(x-" + num(c) + ")";
+    const long double w = d.decades(-1, 1);
+    double a = d.decades(-2, 2);
+    std::string term;
+    auto add = [&](auto g) { parts.push_back([=](long double x) { return g(x - c); }); };
+    switch (static_cast<int>(d.uniform(0, 6))) {
+      case 0:
+        a = std::min(a, 30 / reach);
+        term = "(exp(" + num(a) + "*" + t + ")-1)/" + t;
+        add([=](long double x) { return x == 0 ? a * w : w * std::expm1(a * x) / x; });
+        break;
+      case 1:
+        a = std::min(a, 30 / reach);
+        term = t + "/(exp(" + num(a) + "*" + t + ")-1)";
+        add([=](long double x) { return x == 0 ? w / a : w * x / std::expm1(a * x); });
+        break;
+      case 2:
+        a = std::min(a, 100 / reach);
+        term = "(1-cos(" + num(a) + "*" + t + "))/" + t + "^2";
+        add([=](long double x) {
+          if (x == 0) return w * a * a / 2;
+          const long double s = std::sin(a * x / 2);
+          return 2 * w * s * s / (x * x);
+        });
+        break;
+      case 3:
+        a = std::min(a, 100 / reach);
+        term = "sin(" + num(a) + "*" + t + ")^2/" + t + "^2";
+        add([=](long double x) {
+          if (x == 0) return w * a * a;
+          const long double s = std::sin(a * x);
+          return w * s * s / (x * x);
+        });
+        break;
+      case 4:
+        a = std::min(a, 0.9 / std::max(below, DBL_MIN));
+        term = "ln(1+" + num(a) + "*" + t + ")/" + t;
+        add([=](long double x) { return x == 0 ? a * w : w * std::log1p(a * x) / x; });
+        break;
+      default:
+        a = std::min(a, 3 / reach);
+        term = t + "/sin(" + num(a) + "*" + t + ")";
+        add([=](long double x) { return x == 0 ? w / a : w * x / std::sin(a * x); });
+        break;
+    }
+    f += (i > 0 ? "+" : "") + num(static_cast<double>(w)) + "*" + term;
+  }
+  const double exact = referenceIntegral(
+      [&](long double x) {
+        long double sum = 0;
+        for (const auto& part : parts) sum += part(x);
+        return sum;
+      },
+      from, to, false);
+  // Each term's values rounded a few units of their last place; every
+  // term is positive.
+  return over(from, to, f, exact, 16 * DBL_EPSILON * terms * std::fabs(exact), true);
 }
 
 // ---- slow settling over long ranges ---------------------------------------------
@@ -601,6 +683,7 @@ inline constexpr Family kFamilies[] = {
     {"removable x/tan(a x)", Demand::AllRight, removableOverTan},
     {"removable x/sin(a x)", Demand::AllRight, removableOverSin},
     {"removable ln(1+a x)/x", Demand::AllRight, removableLog},
+    {"removable sums of 1 to 40 terms", Demand::AllRight, removableSum},
     {"slow abs(sin(a x+b))", Demand::NearlyAllRight, slowAbsSin},
     {"slow saw teeth x-int(x)-c", Demand::NearlyAllRight, slowSawTeeth},
     {"slow sgn(sin(a x))", Demand::NearlyAllRight, slowSignSin},

@@ -475,6 +475,23 @@ TEST(OrvEvalIntegral, KinksMirroredSingularPointsAndStairsAreRight) {
   }
 }
 
+// A sum of removable terms, all in doubt beside the same point, is answered
+// as one term is: more precision only where the rounding is, term by term.
+TEST(OrvEvalIntegral, SumsOfRemovableTermsAreAnsweredAsOneTermIs) {
+  auto c = orveval::makeControl();
+  for (const char* term : {"x/(exp(x)-1)", "(1-cos(x))/x^2", "sin(x)^2/x^2"}) {
+    const Outcome one = integral(*c, {term, "0", "1", 0, ""});
+    ASSERT_EQ(one.code, 0) << term;
+    for (const int times : {10, 40}) {
+      std::string sum = term;
+      for (int i = 1; i < times; ++i) sum += std::string("+") + term;
+      const Outcome r = integral(*c, {sum.c_str(), "0", "1", 0, ""});
+      ASSERT_EQ(r.code, 0) << term << " " << times << " times";
+      expectClose(r.value, times * one.value, 1e-12, sum.c_str());
+    }
+  }
+}
+
 // A stretch without value from 1/1000 to 1/200 of the range wide, between two
 // of the preview's points, where the function around it is nearly smooth (a
 // power 1.5 with a small factor): the integral does not exist, and is refused.
