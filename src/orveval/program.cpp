@@ -388,29 +388,26 @@ inline double stepAt(Fn f, const Corrected& a) {
   return applyFn(f, std::fabs(a.c) < std::fabs(beside - a.v) ? beside : a.v + a.c, nullptr);
 }
 inline Corrected call(Fn f, const Corrected& a) {
-  switch (f) {
-    case Fn::Fix:
-    case Fn::Int:
-    case Fn::Sgn:
-    case Fn::Fact: {
+  switch (row(f).kind) {
+    case FnKind::Step: {
       // A jump is never noise: the exact value is on the stair the exact
       // argument is on, however close it came to the edge.
       const double v = applyFn(f, a.v, nullptr);
       return {v, stepAt(f, a) - v, 0};
     }
-    case Fn::Abs: {
+    case FnKind::Bend: {
+      // The magnitude.
       const double v = std::fabs(a.v);
       const double exact = a.v + a.c;
       const double c =
           std::fabs(a.c) < std::fabs(a.v) ? (a.v > 0 ? a.c : -a.c) : std::fabs(exact) - v;
       return {v, c, a.e};
     }
-    default: {
-      double slope = 0;
-      const double v = applyFn(f, a.v, &slope);
-      return through(a, v, slope);
-    }
+    case FnKind::Smooth: break;
   }
+  double slope = 0;
+  const double v = applyFn(f, a.v, &slope);
+  return through(a, v, slope);
 }
 inline Corrected frac(const FracPower& pw, const Corrected& a) {
   double slope = 0;
@@ -506,8 +503,7 @@ constexpr auto boundsTable(std::index_sequence<I...>) {
   return std::array<void (*)(const double*, const double*, double*, int), sizeof...(I)>{
       &boundsAfter<static_cast<Fn>(I)>...};
 }
-constexpr auto kBoundsAfter =
-    boundsTable(std::make_index_sequence<static_cast<std::size_t>(Fn::Fact) + 1>());
+constexpr auto kBoundsAfter = boundsTable(std::make_index_sequence<kFunctions>());
 
 // runMany with the bound of each value's rounding beside it: rows of values
 // in st, rows of their bounds in se; the bounds into e.

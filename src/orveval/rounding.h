@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "orveval/functions.h"
+#include "orveval/functionvalues.h"
 
 namespace orveval {
 
@@ -40,7 +41,9 @@ struct Numbers<double> {
   static double reduction(Fn, double) { return 0; }
   // An error of f's value beyond its relative one: the inverse cotangent is
   // pi/2 - atan(x), with pi/2 rounded to a double.
-  static double offset(Fn f) { return f == Fn::Arccot ? 4 * unit * kHalfPi : 0; }
+  static double offset(Fn f) {
+    return row(f).composed == Composed::FromHalfPi ? 4 * unit * kHalfPi : 0;
+  }
   // The relative error of the power a^b.
   static double powerError(double, double) { return 4 * unit; }
   static double function(Fn f, double x, double* slope) { return applyFn(f, x, slope); }
@@ -78,109 +81,6 @@ namespace rounding {
 using std::fabs;
 using std::sqrt;
 
-// |f''| at x for the function f of the table with value v and slope s there:
-// what moves the slope when the argument moves, from those three alone.
-template <class T>
-T curvature(Fn f, const T& x, const T& v, const T& s) {
-  const T one(1);
-  switch (f) {
-    case Fn::Sin:
-    case Fn::Cos:
-    case Fn::Exp:
-    case Fn::Hsin:
-    case Fn::Hcos: return fabs(v);
-    case Fn::Tan:
-    case Fn::Cot:
-    case Fn::Htan:
-    case Fn::Hcot: return fabs(T(2) * v * s);
-    case Fn::Atn:
-    case Fn::Arccot:
-    case Fn::Harctan:
-    case Fn::Harccot: return fabs(T(2) * x * s * s);
-    case Fn::Log:
-    case Fn::Ln: return fabs(s / x);
-    case Fn::Sqr: return fabs(s / (T(2) * x));
-    case Fn::Cub: return fabs(T(6) * x);
-    case Fn::Bin: return T(2);
-    case Fn::Qvd: return T(12) * x * x;
-    case Fn::Pnt: return fabs(T(20) * x * x * x);
-    case Fn::Zarn: return fabs(T(4) * v);
-    case Fn::Arcsin:
-    case Fn::Arccos:
-    case Fn::Harcsin:
-    case Fn::Harccos: return fabs(x * s * s * s);
-    case Fn::Arcsec:
-    case Fn::Arccosec: return fabs(s) * fabs(one / x + x / (x * x - one));
-    case Fn::Sec:
-    case Fn::Cosec:
-    case Fn::Hcosec: {
-      const T t = s / v;  // tan, -cot, -coth
-      return fabs(v) * (t * t + v * v);
-    }
-    case Fn::Hsec: {
-      const T t = s / v;  // -tanh
-      return fabs(v) * fabs(t * t - v * v);
-    }
-    case Fn::Harcsec: return fabs(s) * fabs(x / (one - x * x) - one / x);
-    case Fn::Harccosec: return fabs(s) * fabs(one / x + x / (one + x * x));
-    case Fn::Fix:
-    case Fn::Int:
-    case Fn::Sgn:
-    case Fn::Abs:
-    case Fn::Fact: return T(0);
-  }
-  return Numbers<T>::infinity();
-}
-
-// An upper bound of |f'| at x for the function f of the table with value v
-// there, without computing another function: what an error of the argument
-// does to the value.
-template <class T>
-T slopeBound(Fn f, const T& x, const T& v) {
-  const T one(1);
-  switch (f) {
-    case Fn::Sin:
-    case Fn::Cos:
-    case Fn::Htan:
-    case Fn::Abs: return one;
-    case Fn::Zarn: return T(10);
-    case Fn::Tan:
-    case Fn::Cot:
-    case Fn::Hcot: return one + v * v;
-    case Fn::Sec:
-    case Fn::Cosec: return v * v;
-    case Fn::Exp:
-    case Fn::Hcos:
-    case Fn::Hsec: return fabs(v);
-    case Fn::Hsin: return one + fabs(v);
-    case Fn::Hcosec: return fabs(v) * (one + fabs(v));
-    case Fn::Atn:
-    case Fn::Arccot: return one / (one + x * x);
-    case Fn::Log: return one / (fabs(x) * T(2.302585092994045684));
-    case Fn::Ln: return one / fabs(x);
-    case Fn::Sqr: return T(0.5) / fabs(v);
-    case Fn::Cub: return T(3) * x * x;
-    case Fn::Bin: return T(2) * fabs(x);
-    case Fn::Qvd: return T(4) * fabs(x * x * x);
-    case Fn::Pnt: return T(5) * x * x * x * x;
-    case Fn::Arcsin:
-    case Fn::Arccos: return one / sqrt((one - x) * (one + x));
-    case Fn::Arcsec:
-    case Fn::Arccosec: return one / (fabs(x) * sqrt((x - one) * (x + one)));
-    case Fn::Harcsin: return one / sqrt(one + x * x);
-    case Fn::Harccos: return one / sqrt((x - one) * (x + one));
-    case Fn::Harctan:
-    case Fn::Harccot: return one / fabs((one - x) * (one + x));
-    case Fn::Harcsec: return one / (fabs(x) * sqrt((one - x) * (one + x)));
-    case Fn::Harccosec: return one / (fabs(x) * sqrt(one + x * x));
-    case Fn::Fix:
-    case Fn::Int:
-    case Fn::Sgn:
-    case Fn::Fact: return T(0);
-  }
-  return Numbers<T>::infinity();
-}
-
 // A step function's value where its argument may be off by e: the largest
 // change across [a - e, a + e] (0 where no stair lies within).
 template <class T>
@@ -192,9 +92,7 @@ T stepError(Fn f, const T& a, const T& e) {
   return std::max(fabs(hi - v), fabs(v - lo));
 }
 
-constexpr bool isStep(Fn f) {
-  return f == Fn::Fix || f == Fn::Int || f == Fn::Sgn || f == Fn::Fact;
-}
+constexpr bool isStep(Fn f) { return row(f).kind == FnKind::Step; }
 
 // The factorials are products of up to 170 factors, each rounded.
 constexpr double kFactorialRoundings = 170;
@@ -204,12 +102,9 @@ constexpr double kFactorialRoundings = 170;
 template <class T>
 T functionError(Fn f, const T& v) {
   using std::fabs;
-  switch (f) {
-    case Fn::Fix:
-    case Fn::Int:
-    case Fn::Sgn:
-    case Fn::Abs: return T(0);
-    case Fn::Fact: return T(kFactorialRoundings * Numbers<T>::unit) * fabs(v);
+  switch (row(f).composed) {
+    case Composed::Exact: return T(0);
+    case Composed::Factorial: return T(kFactorialRoundings * Numbers<T>::unit) * fabs(v);
     default: return T(Numbers<T>::value) * fabs(v) + T(Numbers<T>::offset(f));
   }
 }
@@ -500,7 +395,7 @@ inline RoundedJet<T> call(Fn f, const RoundedJet<T>& a) {
   // A jump is never noise, but the argument may lie on either side of it.
   if (rounding::isStep(f)) r.ev += rounding::stepError(f, a.v, a.ev);
   // The argument may lie on the other side of 0: the slope's sign is not known.
-  if (f == Fn::Abs && fabs(a.v) <= a.ev && a.d != 0) r.ed += T(2) * fabs(a.d);
+  if (row(f).kind == FnKind::Bend && fabs(a.v) <= a.ev && a.d != 0) r.ed += T(2) * fabs(a.d);
   return r;
 }
 
