@@ -142,15 +142,21 @@ double factorial(double x) {
 }
 
 double applyFrac(const FracPower& pw, double x, double* slope) {
-  return realPower(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, x, slope);
+  return realPower(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, x, slope, pw.q);
 }
 
-double realPower(double e, bool oddQ, bool oddP, double x, double* slope) {
+double realPower(double e, bool oddQ, bool oddP, double x, double* slope, double q) {
   if (x < 0 && !oddQ) {
     put(slope, kNaN);
     return kNaN;
   }
   double v = std::pow(std::fabs(x), e);
+  if (q != 1 && v != 0 && std::isfinite(v)) {
+    // x^(p/q) = x^e x^(p/q - e), the second factor 1 + ln|x| (p/q - e) to
+    // the digits a double holds; p - e q is exact.
+    const double rest = std::fma(-e, q, std::nearbyint(e * q)) / q;
+    if (rest != 0) v = std::fma(v, std::log(std::fabs(x)) * rest, v);
+  }
   if (x < 0 && oddP) v = -v;
   if (slope) {
     if (x != 0) *slope = e * v / x;

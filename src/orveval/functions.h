@@ -220,9 +220,11 @@ double applyFn(Fn f, double x, double* slope);
 // at each.
 void applyFn(Fn f, double* v, int n);
 double applyFrac(const FracPower& pw, double x, double* slope);
-// x^e for e = p/q in lowest terms, given the parities of p and q: below 0 the
-// sign of x to the power p for an odd q, undefined for an even one.
-double realPower(double e, bool oddQ, bool oddP, double x, double* slope);
+// x^e for e = p/q in lowest terms rounded to a double, given the parities of
+// p and q: below 0 the sign of x to the power p for an odd q, undefined for an
+// even one. With q, the rounding of e is made up for: the value is that of
+// p/q, as nearly as a double holds it, however large |ln x|.
+double realPower(double e, bool oddQ, bool oddP, double x, double* slope, double q = 1);
 
 // True when computing f at x divides by zero (a pole such as 1/tan 0).
 bool fnDividesByZero(Fn f, double x);

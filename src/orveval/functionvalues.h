@@ -236,11 +236,12 @@ T curvature(Fn f, const T& x, const T& v, const T& s) {
     case Fn::Sec:
     case Fn::Cosec:
     case Fn::Hcosec: {
-      const T t = s / v;  // tan, -cot, -coth
+      // tan, -cot, -coth; where 1 / sinh x has underflowed, coth x is 1.
+      const T t = v != 0 ? s / v : one;
       return fabs(v) * (t * t + v * v);
     }
     case Fn::Hsec: {
-      const T t = s / v;  // -tanh
+      const T t = v != 0 ? s / v : one;  // -tanh, 1 where 1 / cosh x has underflowed
       return fabs(v) * fabs(t * t - v * v);
     }
     case Fn::Harcsec: return fabs(s) * fabs(x / (one - x * x) - one / x);

@@ -127,14 +127,14 @@ Interval cosine(const Interval& a) {
 
 // x^e by the odd-root rule (realPower): for an odd q below 0 the sign of x
 // to the power p, for an even q no value there.
-Interval realPowerOver(double e, bool oddQ, bool oddP, const Interval& a) {
+Interval realPowerOver(double e, bool oddQ, bool oddP, const Interval& a, double q) {
   if (!known(a) || (!oddQ && a.lo < 0) || (e < 0 && holdsZero(a))) return kUnknown;
   if (oddQ && oddP) {
-    auto g = [&](double x) { return realPower(e, true, true, x, nullptr); };
+    auto g = [&](double x) { return realPower(e, true, true, x, nullptr, q); };
     return signOf(e > 0 ? rising(g, a) : falling(g, a), a);
   }
   // Even in x, or x at least 0: a power of |x|.
-  auto g = [&](double x) { return std::pow(x, e); };
+  auto g = [&](double x) { return realPower(e, true, false, x, nullptr, q); };
   const Interval m = magnitude(a);
   return within(e > 0 ? rising(g, m) : falling(g, m), 0, DBL_MAX);
 }
@@ -220,10 +220,12 @@ Interval powc(const Interval& a, double c) {
 }
 
 Interval frac(const FracPower& pw, const Interval& a) {
-  return realPowerOver(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, a);
+  return realPowerOver(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, a, pw.q);
 }
 
-Interval root(double e, bool oddP, const Interval& a) { return realPowerOver(e, true, oddP, a); }
+Interval root(double e, bool oddP, const Interval& a, double q) {
+  return realPowerOver(e, true, oddP, a, q);
+}
 
 Interval call(Fn f, const Interval& a) {
   if (!known(a) || !inside(row(f).domain, a)) return kUnknown;

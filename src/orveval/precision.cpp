@@ -82,6 +82,8 @@ constexpr int kLibraryUlpsLog2 = 16;
 // A reduced argument keeps the constant's rounding times its number of
 // turns: this many units of the argument's last place, with room to spare.
 constexpr int kReductionUlpsLog2 = 8;
+// A reduction whose error reaches this far leaves the argument unknown.
+constexpr double kMostReduction = 0x1p-20;
 
 template <unsigned Bits>
 struct Numbers<Wide<Bits>> {
@@ -89,20 +91,29 @@ struct Numbers<Wide<Bits>> {
   static constexpr double unit = powerOfTwo(-static_cast<int>(Bits));
   static constexpr double value = powerOfTwo(kLibraryUlpsLog2 - static_cast<int>(Bits));
   static constexpr double slope = value;
+  // Their exponents reach so far that nothing a double holds underflows.
+  static constexpr double tiny = 0;
+  // What reducing x adds to its error; where that is no longer small beside
+  // a turn, nothing is known of the reduced argument.
   static T reduction(Fn f, const T& x) {
-    return row(f).reduces ? T(fabs(x) * powerOfTwo(kReductionUlpsLog2 - static_cast<int>(Bits)))
-                          : T(0);
+    if (!row(f).reduces) return T(0);
+    const T e = fabs(x) * powerOfTwo(kReductionUlpsLog2 - static_cast<int>(Bits));
+    return e < kMostReduction ? e : std::numeric_limits<T>::infinity();
   }
-  static double offset(Fn) { return 0; }
-  // a^b is exp(b ln a): the exponent's error grows with its size.
-  static T powerError(const T& a, const T& b) { return T(value) * (T(1) + fabs(b * log(fabs(a)))); }
+  // a^b is exp(b ln a): the exponent's error grows with its size. A power of
+  // 0 is exact.
+  static T powerError(const T& a, const T& b) {
+    if (a == 0) return T(value);
+    return T(value) * (T(1) + fabs(b * log(fabs(a))));
+  }
   static T function(Fn f, const T& x, T* slope) { return functionValue(f, x, slope); }
-  static T realPower(double e, bool oddQ, bool oddP, const T& x, T* slope) {
+  // With q, the exponent is p/q exactly, not e, its rounding to a double.
+  static T realPower(double e, bool oddQ, bool oddP, const T& x, T* slope, double q) {
     if (x < 0 && !oddQ) {
       if (slope) *slope = nan<T>();
       return nan<T>();
     }
-    const T te(e);
+    const T te = q != 1 ? T(std::nearbyint(e * q)) / T(q) : T(e);
     T v = pow(fabs(x), te);
     if (x < 0 && oddP) v = -v;
     if (slope) {

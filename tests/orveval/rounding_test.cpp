@@ -121,7 +121,8 @@ TEST_P(OrvEvalRounding, ValuesAndDerivativesLieWithinTheirBoundsOfTheWidestNumbe
   for (std::size_t i = 0; i < xs.size(); ++i) {
     const double x = xs[i];
     const orveval::ValueBound b = orveval::evaluateBounded(p, x, ctx);
-    if (!std::isnan(b.v) && std::isnan(b.e)) fault(x, "value bound NaN", b.v, b.e, 0);
+    // An infinite value tells itself (and is noted as a failure on the way).
+    if (std::isfinite(b.v) && std::isnan(b.e)) fault(x, "value bound NaN", b.v, b.e, 0);
     if (b.v != ys[i] && !(std::isnan(b.v) && std::isnan(ys[i])))
       fault(x, "value of many points", ys[i], es[i], b.v);
     const orveval::WideValue w = orveval::evaluateWider(p, x, orveval::Wider::Bits1024);
