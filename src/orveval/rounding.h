@@ -113,7 +113,11 @@ T functionError(Fn f, const T& v) {
     case Composed::OfReciprocal: return lib * fabs(v);
     case Composed::Products:
       return T(std::max(Numbers<T>::value, 1.01 * r.roundings * Numbers<T>::unit)) * fabs(v);
-    case Composed::Reciprocal: return (lib + u) * fabs(v) + T(Numbers<T>::tiny);
+    case Composed::Reciprocal: {
+      // Below the least normal size, 1 over an overflow may have lost all.
+      const T floor(Numbers<T>::tiny);
+      return (lib + u) * fabs(v) + (fabs(v) < floor ? floor : T(0));
+    }
     case Composed::FromHalfPi: return u * fabs(v) + (lib + u) * T(kHalfPi);
     case Composed::TwoCalls: return T(2) * (lib + u) * fabs(v);
     case Composed::Factorial: return T(kFactorialRoundings) * u * fabs(v);
@@ -264,14 +268,13 @@ Rounded<T> realPower(double e, bool oddQ, bool oddP, const Rounded<T>& a, double
 // a^(b-1), the factor of the power's slope, from v = a^b: v / a, which
 // keeps all but a unit of v's digits, where v is a normal double's size
 // (the bound needs no more digits than that), else the power once more.
-// Into *share, how far it may lie from the exact one, relatively: the
-// quotient's rounding, or the rounding of the exponent b - 1 through the
-// power.
+// Into *share, how far it may lie from the exact one, relatively, given
+// the power's own error lib: the quotient's rounding, or the rounding of the
+// exponent b - 1 through the power.
 template <class T>
-T powerBelow(const T& a, const T& b, const T& v, T* share = nullptr) {
+T powerBelow(const T& a, const T& b, const T& v, const T& lib = T(0), T* share = nullptr) {
   using std::fabs;
   const T size = fabs(v);
-  const T lib(Numbers<T>::powerError(a, b));
   if (a != 0 && size >= T(DBL_MIN) && size <= T(DBL_MAX)) {
     if (share) *share = lib + T(Numbers<T>::unit);
     return v / a;
@@ -338,11 +341,14 @@ T term(const RoundedJet<T>& q, const T& f, bool& undecided) {
 // What a function g of a argument adds to the argument's error: the
 // reduction of a large argument (which moves its value and its slope) and
 // the rounding of 1 / x in a function of it (which moves its value only);
-// and how far the argument may move before a first-order bound stops
-// holding (reach).
+// how far the argument may move before a first-order bound stops holding
+// (reach); and whether a slope of 0 may be one that underflowed (the slope
+// of atn far out, of a power of a tiny base), not the exact slope 0 of a
+// step or of cos at 0.
 template <class T>
 struct Argument {
   T reduction, inner, reach;
+  bool underflows;
 };
 
 // The result of a function g of a: its value v and slope s at a.v, with
@@ -371,7 +377,8 @@ RoundedJet<T> through(const RoundedJet<T>& a, const T& v, const T& s, const T& v
     // The slope is off by its own rounding (or an underflow) and by the
     // argument's error through the curvature.
     T slopeError = slopeShare * fabs(s);
-    if (fabs(s) < T(Numbers<T>::tiny)) slopeError += T(Numbers<T>::tiny);
+    if (fabs(s) < T(Numbers<T>::tiny) && (s != 0 || g.underflows))
+      slopeError += T(Numbers<T>::tiny);
     if (argumentError > 0) slopeError += carry(curvature(), argumentError) / (within * within);
     r.ed = fabs(a.d) * slopeError + Numbers<T>::unit * fabs(r.d);
   }
@@ -457,10 +464,10 @@ RoundedJet<T> power(const RoundedJet<T>& a, const RoundedJet<T>& b) {
   using rounding::carry;
   const T v = Numbers<T>::pow(a.v, b.v);
   const T la = Numbers<T>::log(a.v);
-  T belowShare(0);
-  const T below = rounding::powerBelow(a.v, b.v, v, &belowShare);  // a^(b-1)
-  const T sa = b.v * below, sb = v * la;
   const T lib(Numbers<T>::powerError(a.v, b.v));
+  T belowShare(0);
+  const T below = rounding::powerBelow(a.v, b.v, v, lib, &belowShare);  // a^(b-1)
+  const T sa = b.v * below, sb = v * la;
   RoundedJet<T> r{v, T(0), T(0), T(0), a.varies || b.varies, a.undecided || b.undecided};
   r.d = rounding::term(a, sa, r.undecided) + rounding::term(b, sb, r.undecided);
   if (a.v == 0 && a.varies && b.v != Numbers<T>::trunc(b.v)) r.undecided = true;
@@ -493,10 +500,10 @@ inline RoundedJet<T> powc(const RoundedJet<T>& a, double c) {
   using std::fabs;
   const T tc(c);
   const T v = Numbers<T>::pow(a.v, tc);
-  T share(0);
-  const T s = c != 0 ? tc * rounding::powerBelow(a.v, tc, v, &share) : T(0);
   const T lib(Numbers<T>::powerError(a.v, tc));
-  const rounding::Argument<T> g{T(0), T(0), rounding::powerReach(tc, a.v)};
+  T share(0);
+  const T s = c != 0 ? tc * rounding::powerBelow(a.v, tc, v, lib, &share) : T(0);
+  const rounding::Argument<T> g{T(0), T(0), rounding::powerReach(tc, a.v), a.v != 0};
   RoundedJet<T> r = rounding::through(a, v, s, lib * fabs(v), share, g, [&] {
     return a.v != 0 ? fabs((tc - T(1)) * s / a.v) : Numbers<T>::infinity();
   });
@@ -513,7 +520,8 @@ inline RoundedJet<T> call(Fn f, const RoundedJet<T>& a) {
   const T v = Numbers<T>::function(f, a.v, a.varies ? &s : nullptr);
   const T valueError = rounding::functionError(f, v);
   const rounding::Argument<T> g{Numbers<T>::reduction(f, a.v), rounding::innerError(f, a.v),
-                                rounding::reach(f, a.v, v)};
+                                rounding::reach(f, a.v, v),
+                                row(f).kind == FnKind::Smooth && fabs(a.v) > 1};
   RoundedJet<T> r = rounding::through(a, v, s, valueError, T(Numbers<T>::slope), g,
                                       [&] { return rounding::curvature(f, a.v, v, s); });
   // A jump is never noise, but the argument may lie on either side of it.
@@ -530,7 +538,7 @@ RoundedJet<T> realPower(double e, bool oddQ, bool oddP, const RoundedJet<T>& a, 
   using std::fabs;
   T s(0);
   const T v = Numbers<T>::realPower(e, oddQ, oddP, a.v, a.varies ? &s : nullptr, q);
-  const Argument<T> g{T(0), T(0), powerReach(T(e), a.v)};
+  const Argument<T> g{T(0), T(0), powerReach(T(e), a.v), a.v != 0};
   return through(a, v, s, T(Numbers<T>::value) * fabs(v), T(Numbers<T>::slope), g,
                  [&] { return a.v != 0 ? fabs(T(e - 1) * s / a.v) : Numbers<T>::infinity(); });
 }
