@@ -519,9 +519,10 @@ inline RoundedJet<T> call(Fn f, const RoundedJet<T>& a) {
   T s(0);
   const T v = Numbers<T>::function(f, a.v, a.varies ? &s : nullptr);
   const T valueError = rounding::functionError(f, v);
-  const rounding::Argument<T> g{Numbers<T>::reduction(f, a.v), rounding::innerError(f, a.v),
-                                rounding::reach(f, a.v, v),
-                                row(f).kind == FnKind::Smooth && fabs(a.v) > 1};
+  rounding::Argument<T> g{Numbers<T>::reduction(f, a.v), rounding::innerError(f, a.v),
+                          Numbers<T>::infinity(), row(f).kind == FnKind::Smooth && fabs(a.v) > 1};
+  // Asked for only where the argument is off.
+  if (a.ev > 0 || g.reduction > 0 || g.inner > 0) g.reach = rounding::reach(f, a.v, v);
   RoundedJet<T> r = rounding::through(a, v, s, valueError, T(Numbers<T>::slope), g,
                                       [&] { return rounding::curvature(f, a.v, v, s); });
   // A jump is never noise, but the argument may lie on either side of it.
