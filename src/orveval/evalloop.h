@@ -29,7 +29,9 @@ inline double power(double a, double b) { return std::pow(a, b); }
 inline double powc(double a, double c) { return std::pow(a, c); }
 inline double call(Fn f, double a) { return applyFn(f, a, nullptr); }
 inline double frac(const FracPower& pw, double a) { return applyFrac(pw, a, nullptr); }
-inline double root(double e, bool oddP, double a) { return realPower(e, true, oddP, a, nullptr); }
+inline double root(double e, bool oddP, double a, double q) {
+  return realPower(e, true, oddP, a, nullptr, q);
+}
 
 // ---- the impure functions --------------------------------------------------------
 
@@ -129,7 +131,7 @@ T run(const Program& p, T x, EvalContext& ctx, Probe* probe) {
       case Op::Root:
         watch<W>(st[sp], notes, beyond);
         if constexpr (kAll) probe->divZero |= isZero(st[sp]) && n.c < 0;
-        st[sp] = root(n.c, n.aux != 0, st[sp]);
+        st[sp] = root(n.c, n.aux != 0, st[sp], n.q);
         break;
       case Op::Rnd:
         watch<W>(st[sp], notes, beyond);

@@ -64,8 +64,7 @@ bool callsOrRaises(const Node& n) {
 bool callsTheLibrary(const Node& n) {
   if (!callsOrRaises(n)) return false;
   if (n.op != Op::Call) return true;
-  const Fn f = static_cast<Fn>(n.aux);
-  return f != Fn::Int && f != Fn::Fix && f != Fn::Sgn && f != Fn::Abs && f != Fn::Sqr;
+  return row(static_cast<Fn>(n.aux)).cost > 0;
 }
 
 }  // namespace

@@ -50,7 +50,11 @@ int effect(Op op) {
   }
 }
 
-bool stepsOrBends(Fn f) { return f == Fn::Int || f == Fn::Fix || f == Fn::Sgn || f == Fn::Abs; }
+// The steps and bends whose stairs the finder knows.
+bool stepsOrBends(Fn f) {
+  const Stairs s = row(f).stairs;
+  return s == Stairs::Floor || s == Stairs::Trunc || s == Stairs::Sign || s == Stairs::Fold;
+}
 
 }  // namespace
 

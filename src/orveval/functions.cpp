@@ -1,5 +1,7 @@
 #include "orveval/functions.h"
 
+#include "orveval/functionvalues.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,7 +15,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kLn10 = 2.30258509299404568402;
 
 // The fractional powers the control knows: the program's roots first, then the
 // named powers that the formula rewriting produces.
@@ -109,8 +110,6 @@ const std::vector<Named>& sortedNames() {
   return names;
 }
 
-double sgn(double x) { return x > 0 ? 1 : x < 0 ? -1 : x == 0 ? 0 : kNaN; }
-
 // Set when wanted.
 inline void put(double* slope, double v) {
   if (slope) *slope = v;
@@ -143,15 +142,21 @@ double factorial(double x) {
 }
 
 double applyFrac(const FracPower& pw, double x, double* slope) {
-  return realPower(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, x, slope);
+  return realPower(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, x, slope, pw.q);
 }
 
-double realPower(double e, bool oddQ, bool oddP, double x, double* slope) {
+double realPower(double e, bool oddQ, bool oddP, double x, double* slope, double q) {
   if (x < 0 && !oddQ) {
     put(slope, kNaN);
     return kNaN;
   }
   double v = std::pow(std::fabs(x), e);
+  if (q != 1 && v != 0 && std::isfinite(v)) {
+    // x^(p/q) = x^e x^(p/q - e), the second factor 1 + ln|x| (p/q - e) to
+    // the digits a double holds; p - e q is exact.
+    const double rest = std::fma(-e, q, std::nearbyint(e * q)) / q;
+    if (rest != 0) v = std::fma(v, std::log(std::fabs(x)) * rest, v);
+  }
   if (x < 0 && oddP) v = -v;
   if (slope) {
     if (x != 0) *slope = e * v / x;
@@ -164,152 +169,32 @@ double realPower(double e, bool oddQ, bool oddP, double x, double* slope) {
 
 namespace {
 
-// f at x, and its slope into *d when d is given: inlined where f is known, so
-// that a loop over many values has no choice of function inside it.
-[[gnu::always_inline]] inline double fnAt(Fn f, double x, double* d) {
-  switch (f) {
-    case Fn::Sin: put(d, std::cos(x)); return std::sin(x);
-    case Fn::Cos: put(d, -std::sin(x)); return std::cos(x);
-    case Fn::Tan: {
-      const double c = std::cos(x);
-      put(d, 1 / (c * c));
-      return std::tan(x);
-    }
-    case Fn::Cot: {
-      const double s = std::sin(x);
-      put(d, -1 / (s * s));
-      return 1 / std::tan(x);
-    }
-    case Fn::Atn: put(d, 1 / (1 + x * x)); return std::atan(x);
-    case Fn::Exp: {
-      const double v = std::exp(x);
-      put(d, v);
-      return v;
-    }
-    case Fn::Log: put(d, 1 / (x * kLn10)); return std::log10(x);
-    case Fn::Ln: put(d, 1 / x); return std::log(x);
-    case Fn::Fix: {
-      const double v = std::trunc(x);
-      put(d, v == x && x != 0 ? kNaN : 0);  // jumps at the integers but 0
-      return v;
-    }
-    case Fn::Int: {
-      const double v = std::floor(x);
-      put(d, v == x ? kNaN : 0);
-      return v;
-    }
-    case Fn::Sgn: put(d, x != 0 ? 0 : kNaN); return sgn(x);
-    case Fn::Abs: put(d, x != 0 ? sgn(x) : kNaN); return std::fabs(x);
-    case Fn::Sqr: put(d, 0.5 / std::sqrt(x)); return std::sqrt(x);
-    case Fn::Cub: put(d, 3 * x * x); return x * x * x;
-    case Fn::Bin: put(d, 2 * x); return x * x;
-    case Fn::Qvd: put(d, 4 * x * x * x); return (x * x) * (x * x);
-    case Fn::Pnt: put(d, 5 * (x * x) * (x * x)); return (x * x) * (x * x) * x;
-    case Fn::Zarn: put(d, 10 * std::cos(2 * x)); return std::sin(x) * 10 * std::cos(x);
-    case Fn::Arcsin: put(d, 1 / std::sqrt((1 - x) * (1 + x))); return std::asin(x);
-    case Fn::Arccos: put(d, -1 / std::sqrt((1 - x) * (1 + x))); return std::acos(x);
-    case Fn::Arcsec:
-    case Fn::Arccosec: {
-      if (!(std::fabs(x) >= 1)) {
-        put(d, kNaN);
-        return kNaN;
-      }
-      const double s = 1 / (std::fabs(x) * std::sqrt((x - 1) * (x + 1)));
-      put(d, f == Fn::Arcsec ? s : -s);
-      return f == Fn::Arcsec ? std::acos(1 / x) : std::asin(1 / x);
-    }
-    case Fn::Arccot: put(d, -1 / (1 + x * x)); return kHalfPi - std::atan(x);
-    case Fn::Sec: {
-      const double v = 1 / std::cos(x);
-      put(d, v * std::tan(x));
-      return v;
-    }
-    case Fn::Cosec: {
-      const double v = 1 / std::sin(x);
-      put(d, -v / std::tan(x));
-      return v;
-    }
-    case Fn::Hsin: put(d, std::cosh(x)); return std::sinh(x);
-    case Fn::Hcos: put(d, std::sinh(x)); return std::cosh(x);
-    case Fn::Htan: {
-      const double c = std::cosh(x);
-      put(d, 1 / (c * c));
-      return std::tanh(x);
-    }
-    case Fn::Hsec: {
-      const double v = 1 / std::cosh(x);
-      put(d, -v * std::tanh(x));
-      return v;
-    }
-    case Fn::Hcosec: {
-      const double v = 1 / std::sinh(x);
-      put(d, -v / std::tanh(x));
-      return v;
-    }
-    case Fn::Hcot: {
-      const double s = 1 / std::sinh(x);
-      put(d, -s * s);
-      return 1 / std::tanh(x);
-    }
-    case Fn::Harcsin: put(d, 1 / std::hypot(x, 1.0)); return std::asinh(x);
-    case Fn::Harccos: put(d, 1 / std::sqrt((x - 1) * (x + 1))); return std::acosh(x);
-    case Fn::Harctan: put(d, 1 / ((1 - x) * (1 + x))); return std::atanh(x);
-    case Fn::Harcsec: {
-      if (!(x > 0 && x <= 1)) {
-        put(d, kNaN);
-        return kNaN;
-      }
-      put(d, -1 / (x * std::sqrt((1 - x) * (1 + x))));
-      return std::acosh(1 / x);
-    }
-    case Fn::Harccosec: put(d, -1 / (std::fabs(x) * std::hypot(x, 1.0))); return std::asinh(1 / x);
-    case Fn::Harccot: {
-      if (!(std::fabs(x) >= 1)) {
-        put(d, kNaN);
-        return kNaN;
-      }
-      put(d, 1 / ((1 - x) * (1 + x)));
-      return std::atanh(1 / x);
-    }
-    case Fn::Fact: {
-      // A step function of x: flat between the halves where the rounding turns.
-      put(d, x - std::floor(x) == 0.5 ? kNaN : 0);
-      return factorial(x);
-    }
-  }
-  put(d, kNaN);
-  return kNaN;
-}
-
 template <Fn F>
 void eachValue(double* v, int n) {
-  for (int i = 0; i < n; ++i) v[i] = fnAt(F, v[i], nullptr);
+  for (int i = 0; i < n; ++i) v[i] = functionValue<double>(F, v[i], nullptr);
 }
 
 template <std::size_t... I>
 constexpr auto eachTable(std::index_sequence<I...>) {
   return std::array<void (*)(double*, int), sizeof...(I)>{&eachValue<static_cast<Fn>(I)>...};
 }
-constexpr auto kEach =
-    eachTable(std::make_index_sequence<static_cast<std::size_t>(Fn::Fact) + 1>());
+constexpr auto kEach = eachTable(std::make_index_sequence<kFunctions>());
 
 }  // namespace
 
-double applyFn(Fn f, double x, double* d) { return fnAt(f, x, d); }
+double applyFn(Fn f, double x, double* d) { return functionValue(f, x, d); }
 
 void applyFn(Fn f, double* v, int n) { kEach[static_cast<std::size_t>(f)](v, n); }
 
 bool fnDividesByZero(Fn f, double x) {
-  switch (f) {
-    case Fn::Cot: return std::tan(x) == 0;
-    case Fn::Sec: return std::cos(x) == 0;
-    case Fn::Cosec: return std::sin(x) == 0;
-    case Fn::Hcosec:
-    case Fn::Hcot:
-    case Fn::Harcsec:
-    case Fn::Harccosec: return x == 0;
-    default: return false;
+  switch (row(f).divides) {
+    case Divides::Never: return false;
+    case Divides::WhereTanIs0: return std::tan(x) == 0;
+    case Divides::WhereCosIs0: return std::cos(x) == 0;
+    case Divides::WhereSinIs0: return std::sin(x) == 0;
+    case Divides::AtZero: return x == 0;
   }
+  return false;
 }
 
 }  // namespace orveval

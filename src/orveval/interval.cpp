@@ -127,16 +127,36 @@ Interval cosine(const Interval& a) {
 
 // x^e by the odd-root rule (realPower): for an odd q below 0 the sign of x
 // to the power p, for an even q no value there.
-Interval realPowerOver(double e, bool oddQ, bool oddP, const Interval& a) {
+Interval realPowerOver(double e, bool oddQ, bool oddP, const Interval& a, double q) {
   if (!known(a) || (!oddQ && a.lo < 0) || (e < 0 && holdsZero(a))) return kUnknown;
   if (oddQ && oddP) {
-    auto g = [&](double x) { return realPower(e, true, true, x, nullptr); };
+    auto g = [&](double x) { return realPower(e, true, true, x, nullptr, q); };
     return signOf(e > 0 ? rising(g, a) : falling(g, a), a);
   }
   // Even in x, or x at least 0: a power of |x|.
-  auto g = [&](double x) { return std::pow(x, e); };
+  auto g = [&](double x) { return realPower(e, true, false, x, nullptr, q); };
   const Interval m = magnitude(a);
   return within(e > 0 ? rising(g, m) : falling(g, m), 0, DBL_MAX);
+}
+
+// Whether every point of a is in the domain (the poles of a wave are looked
+// for by its own bounds).
+bool inside(Domain d, const Interval& a) {
+  switch (d) {
+    case Domain::All:
+    case Domain::NotAtPoles: return true;
+    case Domain::NotNegative: return a.lo >= 0;
+    case Domain::Positive: return a.lo > 0;
+    case Domain::NotZero: return !holdsZero(a);
+    case Domain::Unit: return a.lo >= -1 && a.hi <= 1;
+    case Domain::OpenUnit: return a.lo > -1 && a.hi < 1;
+    case Domain::OutsideUnit: return a.lo >= 1 || a.hi <= -1;
+    case Domain::BeyondUnit: return a.lo > 1 || a.hi < -1;
+    case Domain::AtLeastOne: return a.lo >= 1;
+    case Domain::RightOfZero: return a.lo > 0 && a.hi <= 1;
+    case Domain::Factorials: return std::nearbyint(a.lo) >= 0 && std::nearbyint(a.hi) <= 170;
+  }
+  return false;
 }
 
 }  // namespace
@@ -200,13 +220,15 @@ Interval powc(const Interval& a, double c) {
 }
 
 Interval frac(const FracPower& pw, const Interval& a) {
-  return realPowerOver(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, a);
+  return realPowerOver(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, a, pw.q);
 }
 
-Interval root(double e, bool oddP, const Interval& a) { return realPowerOver(e, true, oddP, a); }
+Interval root(double e, bool oddP, const Interval& a, double q) {
+  return realPowerOver(e, true, oddP, a, q);
+}
 
 Interval call(Fn f, const Interval& a) {
-  if (!known(a)) return kUnknown;
+  if (!known(a) || !inside(row(f).domain, a)) return kUnknown;
   double k = 0;
   // The table's own row: the bounds are taken of the very values it gives.
   auto row = [f](double x) { return applyFn(f, x, nullptr); };
@@ -229,7 +251,6 @@ Interval call(Fn f, const Interval& a) {
     // 0 at 1, so on the side of 0 that a is on of 1.
     case Fn::Log:
     case Fn::Ln: {
-      if (!(a.lo > 0)) return kUnknown;
       const Interval r = rising(row, a);
       return within(r, a.lo >= 1 ? 0 : -DBL_MAX, a.hi <= 1 ? 0 : DBL_MAX);
     }
@@ -239,24 +260,17 @@ Interval call(Fn f, const Interval& a) {
     case Fn::Sgn: return make(row(a.lo), row(a.hi));
     case Fn::Abs: return magnitude(a);
     // Rounded to nearest: monotone.
-    case Fn::Sqr:
-      if (!(a.lo >= 0)) return kUnknown;
-      return make(row(a.lo), row(a.hi));
+    case Fn::Sqr: return make(row(a.lo), row(a.hi));
     // The products the table computes, in its order.
     case Fn::Cub: return mul(square(a), a);
     case Fn::Bin: return square(a);
     case Fn::Qvd: return square(square(a));
     case Fn::Pnt: return mul(square(square(a)), a);
     case Fn::Zarn: return mul(mul(sine(a), {10, 10}), cosine(a));
-    case Fn::Arcsin:
-      if (!(a.lo >= -1 && a.hi <= 1)) return kUnknown;
-      return signOf(rising(row, a), a);
-    case Fn::Arccos:
-      if (!(a.lo >= -1 && a.hi <= 1)) return kUnknown;
-      return within(falling(row, a), 0, DBL_MAX);
+    case Fn::Arcsin: return signOf(rising(row, a), a);
+    case Fn::Arccos: return within(falling(row, a), 0, DBL_MAX);
     case Fn::Arcsec:
     case Fn::Arccosec: {
-      if (!(a.lo >= 1 || a.hi <= -1)) return kUnknown;
       const Interval r = quot(kOne, a);  // within [-1, 1]
       if (f == Fn::Arccosec) return rising([](double x) { return std::asin(x); }, r);
       return within(falling([](double x) { return std::acos(x); }, r), 0, DBL_MAX);
@@ -266,33 +280,21 @@ Interval call(Fn f, const Interval& a) {
     case Fn::Htan: return within(signOf(rising(row, a), a), -1, 1);
     // 1 / cosh |x| falls to 0 as cosh overflows: always a value.
     case Fn::Hsec: return within(falling(row, magnitude(a)), 0, DBL_MAX);
-    case Fn::Hcosec:
-      if (holdsZero(a)) return kUnknown;
-      return signOf(falling(row, a), a);
-    case Fn::Hcot:
-      if (holdsZero(a)) return kUnknown;
-      return signOf(falling(row, a), a);
+    case Fn::Hcosec: return signOf(falling(row, a), a);
+    case Fn::Hcot: return signOf(falling(row, a), a);
     case Fn::Harcsin: return signOf(rising(row, a), a);
-    case Fn::Harccos:
-      if (!(a.lo >= 1)) return kUnknown;
-      return within(rising(row, a), 0, DBL_MAX);
-    case Fn::Harctan:
-      if (!(a.lo > -1 && a.hi < 1)) return kUnknown;
-      return signOf(rising(row, a), a);
+    case Fn::Harccos: return within(rising(row, a), 0, DBL_MAX);
+    case Fn::Harctan: return signOf(rising(row, a), a);
     case Fn::Harcsec:
-      if (!(a.lo > 0 && a.hi <= 1)) return kUnknown;
       return within(rising([](double x) { return std::acosh(x); }, quot(kOne, a)), 0, DBL_MAX);
     case Fn::Harccosec:
-      if (holdsZero(a)) return kUnknown;
       return signOf(rising([](double x) { return std::asinh(x); }, quot(kOne, a)), a);
+    // At |x| = 1 the hyperbolic arctangent of 1 / x is infinite.
     case Fn::Harccot:
-      // At |x| = 1 the hyperbolic arctangent of 1 / x is infinite.
-      if (!(a.lo > 1 || a.hi < -1)) return kUnknown;
       return signOf(rising([](double x) { return std::atanh(x); }, quot(kOne, a)), a);
     case Fn::Fact: {
       // A staircase rising from 0 (0! = 1! = 1); no value below -1/2, infinite
       // beyond 170.
-      if (!(std::nearbyint(a.lo) >= 0 && std::nearbyint(a.hi) <= 170)) return kUnknown;
       return make(row(a.lo), row(a.hi));
     }
   }

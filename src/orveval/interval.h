@@ -44,7 +44,7 @@ Interval power(const Interval& a, const Interval& b);
 Interval powc(const Interval& a, double c);
 Interval call(Fn f, const Interval& a);
 Interval frac(const FracPower& pw, const Interval& a);
-Interval root(double e, bool oddP, const Interval& a);
+Interval root(double e, bool oddP, const Interval& a, double q);
 
 }  // namespace bounds
 

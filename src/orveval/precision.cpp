@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "orveval/evalloop.h"
+#include "orveval/functionvalues.h"
 #include "orveval/rounding.h"
 
 namespace orveval {
@@ -36,11 +37,6 @@ T nan() {
   return std::numeric_limits<T>::quiet_NaN();
 }
 
-template <class T>
-T sgn(const T& x) {
-  return x > 0 ? T(1) : x < 0 ? T(-1) : x == 0 ? T(0) : nan<T>();
-}
-
 // n! of x rounded half to even, as the table's: NaN below 0, infinity above 170.
 template <class T>
 T factorialOf(const T& x) {
@@ -54,170 +50,23 @@ T factorialOf(const T& x) {
   return f;
 }
 
-// f at x and, when d is given, f'(x): the function table of functions.cpp
-// over a wider number, each row the same function with the same domain.
-template <class T>
-T functionOf(Fn f, const T& x, T* d) {
-  const T one(1);
-  auto put = [&](auto slope) {
-    if (d) *d = slope();
-  };
-  switch (f) {
-    case Fn::Sin: put([&] { return cos(x); }); return sin(x);
-    case Fn::Cos: put([&] { return -sin(x); }); return cos(x);
-    case Fn::Tan:
-      put([&] {
-        const T c = cos(x);
-        return one / (c * c);
-      });
-      return tan(x);
-    case Fn::Cot:
-      put([&] {
-        const T s = sin(x);
-        return -one / (s * s);
-      });
-      return one / tan(x);
-    case Fn::Atn: put([&] { return one / (one + x * x); }); return atan(x);
-    case Fn::Exp: {
-      const T v = exp(x);
-      put([&] { return v; });
-      return v;
-    }
-    case Fn::Log: {
-      const T ln10 = log(T(10));
-      put([&] { return one / (x * ln10); });
-      return log(x) / ln10;
-    }
-    case Fn::Ln: put([&] { return one / x; }); return log(x);
-    case Fn::Fix: {
-      const T v = trunc(x);
-      put([&] { return v == x && x != 0 ? nan<T>() : T(0); });
-      return v;
-    }
-    case Fn::Int: {
-      const T v = floor(x);
-      put([&] { return v == x ? nan<T>() : T(0); });
-      return v;
-    }
-    case Fn::Sgn: put([&] { return x != 0 ? T(0) : nan<T>(); }); return sgn(x);
-    case Fn::Abs: put([&] { return x != 0 ? sgn(x) : nan<T>(); }); return fabs(x);
-    case Fn::Sqr: put([&] { return T(0.5) / sqrt(x); }); return sqrt(x);
-    case Fn::Cub: put([&] { return T(3) * x * x; }); return x * x * x;
-    case Fn::Bin: put([&] { return T(2) * x; }); return x * x;
-    case Fn::Qvd: put([&] { return T(4) * x * x * x; }); return (x * x) * (x * x);
-    case Fn::Pnt: put([&] { return T(5) * (x * x) * (x * x); }); return (x * x) * (x * x) * x;
-    case Fn::Zarn: put([&] { return T(10) * cos(T(2) * x); }); return sin(x) * T(10) * cos(x);
-    case Fn::Arcsin: put([&] { return one / sqrt((one - x) * (one + x)); }); return asin(x);
-    case Fn::Arccos: put([&] { return -one / sqrt((one - x) * (one + x)); }); return acos(x);
-    case Fn::Arcsec:
-    case Fn::Arccosec: {
-      if (!(fabs(x) >= 1)) {
-        put([&] { return nan<T>(); });
-        return nan<T>();
-      }
-      put([&] {
-        const T s = one / (fabs(x) * sqrt((x - one) * (x + one)));
-        return f == Fn::Arcsec ? s : T(-s);
-      });
-      return f == Fn::Arcsec ? acos(one / x) : asin(one / x);
-    }
-    case Fn::Arccot:
-      put([&] { return -one / (one + x * x); });
-      return boost::math::constants::half_pi<T>() - atan(x);
-    case Fn::Sec: {
-      const T v = one / cos(x);
-      put([&] { return v * tan(x); });
-      return v;
-    }
-    case Fn::Cosec: {
-      const T v = one / sin(x);
-      put([&] { return -v / tan(x); });
-      return v;
-    }
-    case Fn::Hsin: put([&] { return cosh(x); }); return sinh(x);
-    case Fn::Hcos: put([&] { return sinh(x); }); return cosh(x);
-    case Fn::Htan:
-      put([&] {
-        const T c = cosh(x);
-        return one / (c * c);
-      });
-      return tanh(x);
-    case Fn::Hsec: {
-      const T v = one / cosh(x);
-      put([&] { return -v * tanh(x); });
-      return v;
-    }
-    case Fn::Hcosec: {
-      const T v = one / sinh(x);
-      put([&] { return -v / tanh(x); });
-      return v;
-    }
-    case Fn::Hcot:
-      put([&] {
-        const T s = one / sinh(x);
-        return -s * s;
-      });
-      return one / tanh(x);
-    case Fn::Harcsin:
-      put([&] { return one / sqrt(x * x + one); });
-      return boost::math::asinh(x, Quiet());
-    case Fn::Harccos:
-      put([&] { return one / sqrt((x - one) * (x + one)); });
-      return boost::math::acosh(x, Quiet());
-    case Fn::Harctan:
-      put([&] { return one / ((one - x) * (one + x)); });
-      return boost::math::atanh(x, Quiet());
-    case Fn::Harcsec: {
-      if (!(x > 0 && x <= 1)) {
-        put([&] { return nan<T>(); });
-        return nan<T>();
-      }
-      put([&] { return -one / (x * sqrt((one - x) * (one + x))); });
-      return boost::math::acosh(one / x, Quiet());
-    }
-    case Fn::Harccosec:
-      put([&] { return -one / (fabs(x) * sqrt(x * x + one)); });
-      return boost::math::asinh(one / x, Quiet());
-    case Fn::Harccot: {
-      if (!(fabs(x) >= 1)) {
-        put([&] { return nan<T>(); });
-        return nan<T>();
-      }
-      put([&] { return one / ((one - x) * (one + x)); });
-      return boost::math::atanh(one / x, Quiet());
-    }
-    case Fn::Fact:
-      put([&] { return x - floor(x) == T(0.5) ? nan<T>() : T(0); });
-      return factorialOf(x);
-  }
-  put([&] { return nan<T>(); });
-  return nan<T>();
-}
-
-// Whether f reduces its argument by a constant of the working precision (pi
-// for the circular functions, ln 2 for the exponential ones): a large
-// argument loses as many digits.
-bool reduces(Fn f) {
-  switch (f) {
-    case Fn::Sin:
-    case Fn::Cos:
-    case Fn::Tan:
-    case Fn::Cot:
-    case Fn::Zarn:
-    case Fn::Sec:
-    case Fn::Cosec:
-    case Fn::Exp:
-    case Fn::Hsin:
-    case Fn::Hcos:
-    case Fn::Htan:
-    case Fn::Hsec:
-    case Fn::Hcosec:
-    case Fn::Hcot: return true;
-    default: return false;
-  }
-}
-
 }  // namespace
+
+// The table's functions in a wider number: the few written otherwise than
+// for a double.
+template <unsigned Bits>
+struct Kit<Wide<Bits>> {
+  using T = Wide<Bits>;
+  static T log10(const T& x) { return log(x) / ln10(); }
+  static T asinh(const T& x) { return boost::math::asinh(x, Quiet()); }
+  static T acosh(const T& x) { return boost::math::acosh(x, Quiet()); }
+  static T atanh(const T& x) { return boost::math::atanh(x, Quiet()); }
+  static T hypot1(const T& x) { return sqrt(x * x + T(1)); }
+  static T halfPi() { return boost::math::constants::half_pi<T>(); }
+  static T ln10() { return boost::math::constants::ln_ten<T>(); }
+  static T nan() { return orveval::nan<T>(); }
+  static T factorial(const T& x) { return factorialOf(x); }
+};
 
 // 2^e, exact, for the constants below.
 constexpr double powerOfTwo(int e) {
@@ -233,6 +82,8 @@ constexpr int kLibraryUlpsLog2 = 16;
 // A reduced argument keeps the constant's rounding times its number of
 // turns: this many units of the argument's last place, with room to spare.
 constexpr int kReductionUlpsLog2 = 8;
+// A reduction whose error reaches this far leaves the argument unknown.
+constexpr double kMostReduction = 0x1p-20;
 
 template <unsigned Bits>
 struct Numbers<Wide<Bits>> {
@@ -240,19 +91,29 @@ struct Numbers<Wide<Bits>> {
   static constexpr double unit = powerOfTwo(-static_cast<int>(Bits));
   static constexpr double value = powerOfTwo(kLibraryUlpsLog2 - static_cast<int>(Bits));
   static constexpr double slope = value;
+  // Their exponents reach so far that nothing a double holds underflows.
+  static constexpr double tiny = 0;
+  // What reducing x adds to its error; where that is no longer small beside
+  // a turn, nothing is known of the reduced argument.
   static T reduction(Fn f, const T& x) {
-    return reduces(f) ? T(fabs(x) * powerOfTwo(kReductionUlpsLog2 - static_cast<int>(Bits))) : T(0);
+    if (!row(f).reduces) return T(0);
+    const T e = fabs(x) * powerOfTwo(kReductionUlpsLog2 - static_cast<int>(Bits));
+    return e < kMostReduction ? e : std::numeric_limits<T>::infinity();
   }
-  static double offset(Fn) { return 0; }
-  // a^b is exp(b ln a): the exponent's error grows with its size.
-  static T powerError(const T& a, const T& b) { return T(value) * (T(1) + fabs(b * log(fabs(a)))); }
-  static T function(Fn f, const T& x, T* slope) { return functionOf(f, x, slope); }
-  static T realPower(double e, bool oddQ, bool oddP, const T& x, T* slope) {
+  // a^b is exp(b ln a): the exponent's error grows with its size. A power of
+  // 0 is exact.
+  static T powerError(const T& a, const T& b) {
+    if (a == 0) return T(value);
+    return T(value) * (T(1) + fabs(b * log(fabs(a))));
+  }
+  static T function(Fn f, const T& x, T* slope) { return functionValue(f, x, slope); }
+  // With q, the exponent is p/q exactly, not e, its rounding to a double.
+  static T realPower(double e, bool oddQ, bool oddP, const T& x, T* slope, double q) {
     if (x < 0 && !oddQ) {
       if (slope) *slope = nan<T>();
       return nan<T>();
     }
-    const T te(e);
+    const T te = q != 1 ? T(std::nearbyint(e * q)) / T(q) : T(e);
     T v = pow(fabs(x), te);
     if (x < 0 && oddP) v = -v;
     if (slope) {

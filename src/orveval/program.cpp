@@ -47,7 +47,7 @@ class Parser {
  private:
   char peek(std::size_t ahead = 0) const { return i_ + ahead < s_.size() ? s_[i_ + ahead] : '\0'; }
 
-  void emit(Op op, std::uint8_t aux = 0, double c = 0) {
+  void emit(Op op, std::uint8_t aux = 0, double c = 0, double q = 1) {
     switch (op) {
       case Op::Const:
       case Op::Var:
@@ -60,7 +60,7 @@ class Parser {
       case Op::Pow: --sp_; break;
       default: break;
     }
-    p_.code.push_back({op, aux, c});
+    p_.code.push_back({op, aux, c, q});
   }
 
   // A minus in front of a number folds into it.
@@ -165,7 +165,7 @@ class Parser {
     if (den == 1 || !oddDen) {
       emit(Op::PowC, 0, num / den);
     } else {
-      emit(Op::Root, std::fmod(num, 2) != 0 ? 1 : 0, num / den);
+      emit(Op::Root, std::fmod(num, 2) != 0 ? 1 : 0, num / den, den);
     }
     return true;
   }
@@ -331,7 +331,7 @@ double timeValue(Clock part) {
 // Beside the type, where the evaluation loop finds them.
 
 // The library's functions are within 2 units in the last place.
-constexpr double kLibraryRounding = 4 * kUnitRoundoff;
+constexpr double kLibraryRounding = Numbers<double>::value;
 
 inline Corrected lift(double c, const Corrected&) { return {c, 0, 0}; }
 inline double valueOf(const Corrected& a) { return a.v; }
@@ -388,38 +388,39 @@ inline double stepAt(Fn f, const Corrected& a) {
   return applyFn(f, std::fabs(a.c) < std::fabs(beside - a.v) ? beside : a.v + a.c, nullptr);
 }
 inline Corrected call(Fn f, const Corrected& a) {
-  switch (f) {
-    case Fn::Fix:
-    case Fn::Int:
-    case Fn::Sgn:
-    case Fn::Fact: {
+  switch (row(f).kind) {
+    case FnKind::Step: {
       // A jump is never noise: the exact value is on the stair the exact
       // argument is on, however close it came to the edge.
       const double v = applyFn(f, a.v, nullptr);
       return {v, stepAt(f, a) - v, 0};
     }
-    case Fn::Abs: {
+    case FnKind::Bend: {
+      // The magnitude.
       const double v = std::fabs(a.v);
       const double exact = a.v + a.c;
       const double c =
           std::fabs(a.c) < std::fabs(a.v) ? (a.v > 0 ? a.c : -a.c) : std::fabs(exact) - v;
       return {v, c, a.e};
     }
-    default: {
-      double slope = 0;
-      const double v = applyFn(f, a.v, &slope);
-      return through(a, v, slope);
-    }
+    case FnKind::Smooth: break;
   }
+  // As the bounds of rounding have it: by how the table composes f.
+  double slope = 0;
+  const double v = applyFn(f, a.v, &slope);
+  const Corrected carry = carried(a, slope);
+  return {v, carry.c,
+          carry.e + rounding::functionError(f, v) +
+              rounding::carry(std::fabs(slope), rounding::innerError(f, a.v))};
 }
 inline Corrected frac(const FracPower& pw, const Corrected& a) {
   double slope = 0;
   const double v = applyFrac(pw, a.v, &slope);
   return through(a, v, slope);
 }
-inline Corrected root(double e, bool oddP, const Corrected& a) {
+inline Corrected root(double e, bool oddP, const Corrected& a, double q) {
   double slope = 0;
-  const double v = realPower(e, true, oddP, a.v, &slope);
+  const double v = realPower(e, true, oddP, a.v, &slope, q);
   return through(a, v, slope);
 }
 
@@ -478,7 +479,7 @@ void runMany(const Program& p, const double* x, double* y, int m, int lanes, dou
         unary([&pw](double a) { return arith::frac(pw, a); });
         break;
       }
-      case Op::Root: unary([&n](double a) { return arith::root(n.c, n.aux != 0, a); }); break;
+      case Op::Root: unary([&n](double a) { return arith::root(n.c, n.aux != 0, a, n.q); }); break;
       case Op::Rnd:
       case Op::Time: break;  // never here: such a program goes point by point
     }
@@ -506,8 +507,7 @@ constexpr auto boundsTable(std::index_sequence<I...>) {
   return std::array<void (*)(const double*, const double*, double*, int), sizeof...(I)>{
       &boundsAfter<static_cast<Fn>(I)>...};
 }
-constexpr auto kBoundsAfter =
-    boundsTable(std::make_index_sequence<static_cast<std::size_t>(Fn::Fact) + 1>());
+constexpr auto kBoundsAfter = boundsTable(std::make_index_sequence<kFunctions>());
 
 // runMany with the bound of each value's rounding beside it: rows of values
 // in st, rows of their bounds in se; the bounds into e.
@@ -569,7 +569,7 @@ void runManyBounded(const Program& p, const double* x, double* y, double* e, int
         unary([&pw](const R& a) { return frac(pw, a); });
         break;
       }
-      case Op::Root: unary([&n](const R& a) { return root(n.c, n.aux != 0, a); }); break;
+      case Op::Root: unary([&n](const R& a) { return root(n.c, n.aux != 0, a, n.q); }); break;
       case Op::Rnd:
       case Op::Time: break;  // never here: such a program goes point by point
     }
@@ -608,7 +608,7 @@ double constantResult(const Node& n, double a, double b) {
     case Op::PowC: return arith::powc(a, n.c);
     case Op::Call: return arith::call(static_cast<Fn>(n.aux), a);
     case Op::Frac: return arith::frac(fracPower(n.aux), a);
-    case Op::Root: return arith::root(n.c, n.aux != 0, a);
+    case Op::Root: return arith::root(n.c, n.aux != 0, a, n.q);
     default: return kNaN;
   }
 }

@@ -34,7 +34,7 @@ enum class Op : std::uint8_t {
   PowC,  // a ^ c, the exponent a constant
   Call,  // the function aux
   Frac,  // the fractional power aux
-  Root,  // a ^ c, c = p/q in lowest terms with q odd: aux 1 when p is odd
+  Root,  // a ^ c, c = p/q in lowest terms with q odd rounded: aux 1 when p is odd, q in q
   Rnd,   // a pseudo-random number, by the argument's sign
   Time,  // the date or time part aux; the argument is dropped
 };
@@ -43,6 +43,7 @@ struct Node {
   Op op;
   std::uint8_t aux;
   double c;
+  double q = 1;  // Root: the denominator of the exponent c rounds
 };
 
 struct Program {

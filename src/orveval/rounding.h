@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "orveval/functions.h"
+#include "orveval/functionvalues.h"
 
 namespace orveval {
 
@@ -38,14 +39,14 @@ struct Numbers<double> {
   // What computing f adds to the error of its argument x: nothing, the
   // library reduces a large argument exactly.
   static double reduction(Fn, double) { return 0; }
-  // An error of f's value beyond its relative one: the inverse cotangent is
-  // pi/2 - atan(x), with pi/2 rounded to a double.
-  static double offset(Fn f) { return f == Fn::Arccot ? 4 * unit * kHalfPi : 0; }
+  // A result below this may have lost all its digits to an underflow (1 over
+  // cosh(x) where cosh(x) overflows, a slope whose product overflows).
+  static constexpr double tiny = DBL_MIN;
   // The relative error of the power a^b.
   static double powerError(double, double) { return 4 * unit; }
   static double function(Fn f, double x, double* slope) { return applyFn(f, x, slope); }
-  static double realPower(double e, bool oddQ, bool oddP, double x, double* slope) {
-    return orveval::realPower(e, oddQ, oddP, x, slope);
+  static double realPower(double e, bool oddQ, bool oddP, double x, double* slope, double q) {
+    return orveval::realPower(e, oddQ, oddP, x, slope, q);
   }
   static double pow(double a, double b) { return std::pow(a, b); }
   static double log(double a) { return std::log(a); }
@@ -78,109 +79,6 @@ namespace rounding {
 using std::fabs;
 using std::sqrt;
 
-// |f''| at x for the function f of the table with value v and slope s there:
-// what moves the slope when the argument moves, from those three alone.
-template <class T>
-T curvature(Fn f, const T& x, const T& v, const T& s) {
-  const T one(1);
-  switch (f) {
-    case Fn::Sin:
-    case Fn::Cos:
-    case Fn::Exp:
-    case Fn::Hsin:
-    case Fn::Hcos: return fabs(v);
-    case Fn::Tan:
-    case Fn::Cot:
-    case Fn::Htan:
-    case Fn::Hcot: return fabs(T(2) * v * s);
-    case Fn::Atn:
-    case Fn::Arccot:
-    case Fn::Harctan:
-    case Fn::Harccot: return fabs(T(2) * x * s * s);
-    case Fn::Log:
-    case Fn::Ln: return fabs(s / x);
-    case Fn::Sqr: return fabs(s / (T(2) * x));
-    case Fn::Cub: return fabs(T(6) * x);
-    case Fn::Bin: return T(2);
-    case Fn::Qvd: return T(12) * x * x;
-    case Fn::Pnt: return fabs(T(20) * x * x * x);
-    case Fn::Zarn: return fabs(T(4) * v);
-    case Fn::Arcsin:
-    case Fn::Arccos:
-    case Fn::Harcsin:
-    case Fn::Harccos: return fabs(x * s * s * s);
-    case Fn::Arcsec:
-    case Fn::Arccosec: return fabs(s) * fabs(one / x + x / (x * x - one));
-    case Fn::Sec:
-    case Fn::Cosec:
-    case Fn::Hcosec: {
-      const T t = s / v;  // tan, -cot, -coth
-      return fabs(v) * (t * t + v * v);
-    }
-    case Fn::Hsec: {
-      const T t = s / v;  // -tanh
-      return fabs(v) * fabs(t * t - v * v);
-    }
-    case Fn::Harcsec: return fabs(s) * fabs(x / (one - x * x) - one / x);
-    case Fn::Harccosec: return fabs(s) * fabs(one / x + x / (one + x * x));
-    case Fn::Fix:
-    case Fn::Int:
-    case Fn::Sgn:
-    case Fn::Abs:
-    case Fn::Fact: return T(0);
-  }
-  return Numbers<T>::infinity();
-}
-
-// An upper bound of |f'| at x for the function f of the table with value v
-// there, without computing another function: what an error of the argument
-// does to the value.
-template <class T>
-T slopeBound(Fn f, const T& x, const T& v) {
-  const T one(1);
-  switch (f) {
-    case Fn::Sin:
-    case Fn::Cos:
-    case Fn::Htan:
-    case Fn::Abs: return one;
-    case Fn::Zarn: return T(10);
-    case Fn::Tan:
-    case Fn::Cot:
-    case Fn::Hcot: return one + v * v;
-    case Fn::Sec:
-    case Fn::Cosec: return v * v;
-    case Fn::Exp:
-    case Fn::Hcos:
-    case Fn::Hsec: return fabs(v);
-    case Fn::Hsin: return one + fabs(v);
-    case Fn::Hcosec: return fabs(v) * (one + fabs(v));
-    case Fn::Atn:
-    case Fn::Arccot: return one / (one + x * x);
-    case Fn::Log: return one / (fabs(x) * T(2.302585092994045684));
-    case Fn::Ln: return one / fabs(x);
-    case Fn::Sqr: return T(0.5) / fabs(v);
-    case Fn::Cub: return T(3) * x * x;
-    case Fn::Bin: return T(2) * fabs(x);
-    case Fn::Qvd: return T(4) * fabs(x * x * x);
-    case Fn::Pnt: return T(5) * x * x * x * x;
-    case Fn::Arcsin:
-    case Fn::Arccos: return one / sqrt((one - x) * (one + x));
-    case Fn::Arcsec:
-    case Fn::Arccosec: return one / (fabs(x) * sqrt((x - one) * (x + one)));
-    case Fn::Harcsin: return one / sqrt(one + x * x);
-    case Fn::Harccos: return one / sqrt((x - one) * (x + one));
-    case Fn::Harctan:
-    case Fn::Harccot: return one / fabs((one - x) * (one + x));
-    case Fn::Harcsec: return one / (fabs(x) * sqrt((one - x) * (one + x)));
-    case Fn::Harccosec: return one / (fabs(x) * sqrt(one + x * x));
-    case Fn::Fix:
-    case Fn::Int:
-    case Fn::Sgn:
-    case Fn::Fact: return T(0);
-  }
-  return Numbers<T>::infinity();
-}
-
 // A step function's value where its argument may be off by e: the largest
 // change across [a - e, a + e] (0 where no stair lies within).
 template <class T>
@@ -189,29 +87,82 @@ T stepError(Fn f, const T& a, const T& e) {
   const T lo = Numbers<T>::function(f, a - e, nullptr),
           hi = Numbers<T>::function(f, a + e, nullptr);
   const T v = Numbers<T>::function(f, a, nullptr);
-  return std::max(fabs(hi - v), fabs(v - lo));
+  // Beyond the last stair the factorial is infinite on both sides.
+  auto apart = [](const T& p, const T& q) { return p == q ? T(0) : fabs(p - q); };
+  return std::max(apart(hi, v), apart(v, lo));
 }
 
-constexpr bool isStep(Fn f) {
-  return f == Fn::Fix || f == Fn::Int || f == Fn::Sgn || f == Fn::Fact;
-}
+constexpr bool isStep(Fn f) { return row(f).kind == FnKind::Step; }
 
 // The factorials are products of up to 170 factors, each rounded.
 constexpr double kFactorialRoundings = 170;
 
-// How far the library's value v of f may lie from the exact one at an exact
-// argument: nothing for the steps and the magnitude, which are exact.
+// How far the table's value v of f may lie from the exact one at an exact
+// argument, by how the value is composed (functions.h): nothing for the
+// steps and the magnitude, which are exact; a unit for each product or
+// quotient beside the library's calls. The argument of a function of 1 / x
+// is off by that quotient's rounding: innerError.
 template <class T>
 T functionError(Fn f, const T& v) {
   using std::fabs;
-  switch (f) {
-    case Fn::Fix:
-    case Fn::Int:
-    case Fn::Sgn:
-    case Fn::Abs: return T(0);
-    case Fn::Fact: return T(kFactorialRoundings * Numbers<T>::unit) * fabs(v);
-    default: return T(Numbers<T>::value) * fabs(v) + T(Numbers<T>::offset(f));
+  const T u(Numbers<T>::unit), lib(Numbers<T>::value);
+  const FnRow& r = row(f);
+  switch (r.composed) {
+    case Composed::Exact: return T(0);
+    case Composed::Library:
+    case Composed::OfReciprocal: return lib * fabs(v);
+    case Composed::Products:
+      return T(std::max(Numbers<T>::value, 1.01 * r.roundings * Numbers<T>::unit)) * fabs(v);
+    case Composed::Reciprocal: {
+      // Below the least normal size, 1 over an overflow may have lost all.
+      const T floor(Numbers<T>::tiny);
+      return (lib + u) * fabs(v) + (fabs(v) < floor ? floor : T(0));
+    }
+    case Composed::FromHalfPi: return u * fabs(v) + (lib + u) * T(kHalfPi);
+    case Composed::TwoCalls: return T(2) * (lib + u) * fabs(v);
+    case Composed::Factorial: return T(kFactorialRoundings) * u * fabs(v);
   }
+  return Numbers<T>::infinity();
+}
+
+// The error of the argument the library's function is called at, beyond
+// the argument's own: the rounding of 1 / x.
+template <class T>
+T innerError(Fn f, const T& x) {
+  using std::fabs;
+  return row(f).composed == Composed::OfReciprocal ? T(Numbers<T>::unit) * fabs(x) : T(0);
+}
+
+// How far the argument x of f may move before a bound of the first order
+// stops holding: to the edge of the domain or the pole nearest x, at least.
+template <class T>
+T reach(Fn f, const T& x, const T& v) {
+  using std::fabs;
+  const T one(1);
+  switch (row(f).edge) {
+    case Edge::None: return Numbers<T>::infinity();
+    case Edge::Zero: return fabs(x);
+    case Edge::One: return fabs(fabs(x) - one);
+    case Edge::ZeroAndOne: return std::min(fabs(x), fabs(fabs(x) - one));
+    case Edge::TanPoles: return one / (one + fabs(v));
+    case Edge::SecPoles: return one / fabs(v);
+  }
+  return T(0);
+}
+
+// An argument's error e carried through a function within reach d of x
+// (reach): a first-order bound holds, times 1 / room, while e is below half
+// of d; 0 where e reaches that far (no bound holds).
+template <class T>
+T room(const T& e, const T& d) {
+  const T r = T(1) - T(2) * e / d;
+  return r > 0 ? r : T(0);
+}
+
+// An error e carried by a slope bound s: nothing where there is none.
+template <class T>
+T carry(const T& s, const T& e) {
+  return e > 0 && s != 0 ? s * e : T(0);
 }
 
 }  // namespace rounding
@@ -266,32 +217,71 @@ namespace rounding {
 // bound s of the slope.
 template <class T>
 T libraryError(Fn f, const T& v, const T& s, const T& argument, const T& argumentError) {
-  using std::fabs;
-  const T carried = argumentError + Numbers<T>::reduction(f, argument);
+  const T carried = argumentError + Numbers<T>::reduction(f, argument) + innerError(f, argument);
   T e = functionError(f, v);
-  if (carried > 0) e += s * carried;
+  if (carried > 0) {
+    const T r = room(carried, reach(f, argument, v));
+    if (!(r > 0)) return Numbers<T>::infinity();
+    e += carry(s, carried) / r;
+  }
   return e;
 }
 
+// How far the base x of x^e may move before a bound of the first order
+// stops holding: to 0, where a power that is no whole number or below 0 has
+// its edge or pole.
 template <class T>
-Rounded<T> realPower(double e, bool oddQ, bool oddP, const Rounded<T>& a) {
+T powerReach(const T& e, const T& x) {
+  using std::fabs;
+  return e >= 0 && e == Numbers<T>::trunc(e) ? Numbers<T>::infinity() : fabs(x);
+}
+
+// The error of a power v of the base a with the error ea, by the slope s.
+template <class T>
+T baseError(const T& e, const T& a, const T& ea, const T& s) {
+  using std::fabs;
+  if (!(ea > 0)) return T(0);
+  const T r = room(ea, powerReach(e, a));
+  return r > 0 ? carry(fabs(s), ea) / r : Numbers<T>::infinity();
+}
+
+// |d(a^b)/db| for the error eb of the exponent b: |v ln a| above 0. At a base
+// of 0 or below, the exponent's error moves no value while b's exact value
+// stays on the same side of 0 (at 0) or on the same whole number (below 0,
+// where only whole exponents have values); beyond that it is not known.
+template <class T>
+T exponentSlope(const T& a, const T& b, const T& v, const T& eb) {
+  using std::fabs;
+  if (a > 0) return fabs(v * Numbers<T>::log(a));
+  if (a == 0 ? eb < fabs(b) : eb < T(0.5)) return T(0);
+  return Numbers<T>::infinity();
+}
+
+template <class T>
+Rounded<T> realPower(double e, bool oddQ, bool oddP, const Rounded<T>& a, double q) {
   using std::fabs;
   T s(0);
-  const T v = Numbers<T>::realPower(e, oddQ, oddP, a.v, &s);
-  T error = Numbers<T>::value * fabs(v);
-  if (a.e > 0) error += fabs(s) * a.e;
-  return {v, error};
+  const T v = Numbers<T>::realPower(e, oddQ, oddP, a.v, &s, q);
+  return {v, Numbers<T>::value * fabs(v) + baseError(T(e), a.v, a.e, s)};
 }
 
 // a^(b-1), the factor of the power's slope, from v = a^b: v / a, which
 // keeps all but a unit of v's digits, where v is a normal double's size
 // (the bound needs no more digits than that), else the power once more.
+// Into *share, how far it may lie from the exact one, relatively, given
+// the power's own error lib: the quotient's rounding, or the rounding of the
+// exponent b - 1 through the power.
 template <class T>
-T powerBelow(const T& a, const T& b, const T& v) {
+T powerBelow(const T& a, const T& b, const T& v, const T& lib = T(0), T* share = nullptr) {
   using std::fabs;
   const T size = fabs(v);
-  if (a != 0 && size >= T(DBL_MIN) && size <= T(DBL_MAX)) return v / a;
-  return Numbers<T>::pow(a, b - T(1));
+  if (a != 0 && size >= T(DBL_MIN) && size <= T(DBL_MAX)) {
+    if (share) *share = lib + T(Numbers<T>::unit);
+    return v / a;
+  }
+  const T below = b - T(1);
+  if (share) *share = lib + (a > 0 ? fabs(Numbers<T>::log(a) * below) * T(Numbers<T>::unit) : T(0));
+  return Numbers<T>::pow(a, below);
 }
 
 }  // namespace rounding
@@ -301,8 +291,8 @@ Rounded<T> power(const Rounded<T>& a, const Rounded<T>& b) {
   using std::fabs;
   const T v = Numbers<T>::pow(a.v, b.v);
   T e = Numbers<T>::powerError(a.v, b.v) * fabs(v);
-  if (a.e > 0) e += fabs(b.v * rounding::powerBelow(a.v, b.v, v)) * a.e;
-  if (b.e > 0) e += fabs(v * Numbers<T>::log(a.v)) * b.e;
+  if (a.e > 0) e += rounding::baseError(b.v, a.v, a.e, b.v * rounding::powerBelow(a.v, b.v, v));
+  if (b.e > 0) e += rounding::carry(rounding::exponentSlope(a.v, b.v, v, b.e), b.e);
   return {v, e};
 }
 template <class T>
@@ -311,7 +301,7 @@ Rounded<T> powc(const Rounded<T>& a, double c) {
   const T tc(c);
   const T v = Numbers<T>::pow(a.v, tc);
   T e = Numbers<T>::powerError(a.v, tc) * fabs(v);
-  if (a.e > 0) e += fabs(tc * rounding::powerBelow(a.v, tc, v)) * a.e;
+  if (a.e > 0) e += rounding::baseError(tc, a.v, a.e, tc * rounding::powerBelow(a.v, tc, v));
   return {v, e};
 }
 template <class T>
@@ -324,12 +314,13 @@ Rounded<T> call(Fn f, const Rounded<T>& a) {
   return {v, rounding::libraryError(f, v, rounding::slopeBound(f, a.v, v), a.v, a.e)};
 }
 template <class T>
-Rounded<T> root(double e, bool oddP, const Rounded<T>& a) {
-  return rounding::realPower(e, true, oddP, a);
+Rounded<T> root(double e, bool oddP, const Rounded<T>& a, double q) {
+  return rounding::realPower(e, true, oddP, a, q);
 }
 template <class T>
 Rounded<T> frac(const FracPower& pw, const Rounded<T>& a) {
-  return rounding::realPower(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, a);
+  return rounding::realPower(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, a,
+                             pw.q);
 }
 
 // ---- a value and its derivative with their bounds ---------------------------------------
@@ -347,25 +338,48 @@ T term(const RoundedJet<T>& q, const T& f, bool& undecided) {
   return T(0);
 }
 
+// What a function g of a argument adds to the argument's error: the
+// reduction of a large argument (which moves its value and its slope) and
+// the rounding of 1 / x in a function of it (which moves its value only);
+// how far the argument may move before a first-order bound stops holding
+// (reach); and whether a slope of 0 may be one that underflowed (the slope
+// of atn far out, of a power of a tiny base), not the exact slope 0 of a
+// step or of cos at 0.
+template <class T>
+struct Argument {
+  T reduction, inner, reach;
+  bool underflows;
+};
+
 // The result of a function g of a: its value v and slope s at a.v, with
 // the errors the library's value and slope may have at an exact argument
-// (valueError, and slopeShare of |s|) and the error computing g adds to the
-// argument (reduction); curvature() gives |g''| at a.v, asked for only where
-// the argument's error moves the slope.
+// (valueError, and slopeShare of |s|) and what computing g adds to the
+// argument's error; curvature() gives |g''| at a.v, asked for only where the
+// argument's error moves the slope.
 template <class T, class K>
 RoundedJet<T> through(const RoundedJet<T>& a, const T& v, const T& s, const T& valueError,
-                      const T& slopeShare, const T& reduction, K curvature) {
+                      const T& slopeShare, const Argument<T>& g, K curvature) {
   using std::fabs;
   RoundedJet<T> r{v, T(0), T(0), T(0), a.varies, a.undecided};
   r.d = term(a, s, r.undecided);
-  const T argumentError = a.ev + reduction;
+  const T argumentError = a.ev + g.reduction, valueArgument = argumentError + g.inner;
   r.ev = valueError;
-  if (argumentError > 0) r.ev += fabs(s) * argumentError;
+  T within(1);
+  if (valueArgument > 0) {
+    within = room(valueArgument, g.reach);
+    if (!(within > 0)) {
+      r.ev = r.ed = Numbers<T>::infinity();
+      return r;
+    }
+    r.ev += carry(fabs(s), valueArgument) / within;
+  }
   if (a.d != 0) {
-    // The slope is off by its own rounding and by the argument's error
-    // through the curvature.
+    // The slope is off by its own rounding (or an underflow) and by the
+    // argument's error through the curvature.
     T slopeError = slopeShare * fabs(s);
-    if (argumentError > 0) slopeError += curvature() * argumentError;
+    if (fabs(s) < T(Numbers<T>::tiny) && (s != 0 || g.underflows))
+      slopeError += T(Numbers<T>::tiny);
+    if (argumentError > 0) slopeError += carry(curvature(), argumentError) / (within * within);
     r.ed = fabs(a.d) * slopeError + Numbers<T>::unit * fabs(r.d);
   }
   if (a.ed > 0) r.ed += fabs(s) * a.ed;
@@ -447,29 +461,38 @@ RoundedJet<T> power(const RoundedJet<T>& a, const RoundedJet<T>& b) {
   using std::fabs;
   // a^b as a function of two arguments: its partial slopes, and where the
   // arguments' errors move them, its partial curvatures.
+  using rounding::carry;
   const T v = Numbers<T>::pow(a.v, b.v);
   const T la = Numbers<T>::log(a.v);
-  const T below = Numbers<T>::pow(a.v, b.v - T(1));  // a^(b-1)
-  const T sa = b.v * below, sb = v * la;
   const T lib(Numbers<T>::powerError(a.v, b.v));
+  T belowShare(0);
+  const T below = rounding::powerBelow(a.v, b.v, v, lib, &belowShare);  // a^(b-1)
+  const T sa = b.v * below, sb = v * la;
   RoundedJet<T> r{v, T(0), T(0), T(0), a.varies || b.varies, a.undecided || b.undecided};
   r.d = rounding::term(a, sa, r.undecided) + rounding::term(b, sb, r.undecided);
   if (a.v == 0 && a.varies && b.v != Numbers<T>::trunc(b.v)) r.undecided = true;
-  r.ev = lib * fabs(v);
-  if (a.ev > 0) r.ev += fabs(sa) * a.ev;
-  if (b.ev > 0) r.ev += fabs(sb) * b.ev;
+  // The bounds take ln a as 0 at a base of 0 or below, where exponentSlope
+  // tells whether the exponent's error moves anything.
+  const T lb = a.v > 0 ? la : T(0), sbb = fabs(v * lb);
+  const T within = a.ev > 0 ? rounding::room(a.ev, rounding::powerReach(b.v, a.v)) : T(1);
+  const T xs = b.ev > 0 ? rounding::exponentSlope(a.v, b.v, v, b.ev) : T(0);
+  if (!(within > 0) || !(xs < Numbers<T>::infinity())) {
+    r.ev = r.ed = Numbers<T>::infinity();
+    return r;
+  }
+  r.ev = lib * fabs(v) + carry(fabs(sa), a.ev) / within + carry(xs, b.ev);
   if (a.d != 0 || b.d != 0) {
     T ed = Numbers<T>::unit * fabs(r.d);
     if (a.ev > 0 || b.ev > 0) {
-      const T saa = fabs(b.v * (b.v - T(1)) * below / a.v);
-      const T sab = fabs(below * (T(1) + b.v * la));
-      const T sbb = fabs(v * la * la);
-      ed += fabs(a.d) * (saa * a.ev + sab * b.ev) + fabs(b.d) * (sab * a.ev + sbb * b.ev);
+      const T saa = a.v != 0 ? fabs(b.v * (b.v - T(1)) * below / a.v) : Numbers<T>::infinity();
+      const T sab = fabs(below * (T(1) + b.v * lb));
+      ed += carry(fabs(a.d), (carry(saa, a.ev) + carry(sab, b.ev)) / (within * within)) +
+            carry(fabs(b.d), carry(sab, a.ev) + carry(sbb, b.ev));
     }
-    r.ed = ed + lib * (fabs(a.d * sa) + fabs(b.d * sb));
+    r.ed = ed + belowShare * fabs(a.d * sa) + lib * carry(fabs(b.d), sbb);
   }
   if (a.ed > 0) r.ed += fabs(sa) * a.ed;
-  if (b.ed > 0) r.ed += fabs(sb) * b.ed;
+  if (b.ed > 0) r.ed += sbb * b.ed;
   return r;
 }
 template <class T>
@@ -477,9 +500,11 @@ inline RoundedJet<T> powc(const RoundedJet<T>& a, double c) {
   using std::fabs;
   const T tc(c);
   const T v = Numbers<T>::pow(a.v, tc);
-  const T s = c != 0 ? tc * Numbers<T>::pow(a.v, tc - T(1)) : T(0);
   const T lib(Numbers<T>::powerError(a.v, tc));
-  RoundedJet<T> r = rounding::through(a, v, s, lib * fabs(v), lib, T(0), [&] {
+  T share(0);
+  const T s = c != 0 ? tc * rounding::powerBelow(a.v, tc, v, lib, &share) : T(0);
+  const rounding::Argument<T> g{T(0), T(0), rounding::powerReach(tc, a.v), a.v != 0};
+  RoundedJet<T> r = rounding::through(a, v, s, lib * fabs(v), share, g, [&] {
     return a.v != 0 ? fabs((tc - T(1)) * s / a.v) : Numbers<T>::infinity();
   });
   // A base of 0 that depends on x, raised to a power that is no whole number:
@@ -494,36 +519,41 @@ inline RoundedJet<T> call(Fn f, const RoundedJet<T>& a) {
   T s(0);
   const T v = Numbers<T>::function(f, a.v, a.varies ? &s : nullptr);
   const T valueError = rounding::functionError(f, v);
-  RoundedJet<T> r =
-      rounding::through(a, v, s, valueError, T(Numbers<T>::slope), Numbers<T>::reduction(f, a.v),
-                        [&] { return rounding::curvature(f, a.v, v, s); });
+  rounding::Argument<T> g{Numbers<T>::reduction(f, a.v), rounding::innerError(f, a.v),
+                          Numbers<T>::infinity(), row(f).kind == FnKind::Smooth && fabs(a.v) > 1};
+  // Asked for only where the argument is off.
+  if (a.ev > 0 || g.reduction > 0 || g.inner > 0) g.reach = rounding::reach(f, a.v, v);
+  RoundedJet<T> r = rounding::through(a, v, s, valueError, T(Numbers<T>::slope), g,
+                                      [&] { return rounding::curvature(f, a.v, v, s); });
   // A jump is never noise, but the argument may lie on either side of it.
   if (rounding::isStep(f)) r.ev += rounding::stepError(f, a.v, a.ev);
   // The argument may lie on the other side of 0: the slope's sign is not known.
-  if (f == Fn::Abs && fabs(a.v) <= a.ev && a.d != 0) r.ed += T(2) * fabs(a.d);
+  if (row(f).kind == FnKind::Bend && fabs(a.v) <= a.ev && a.d != 0) r.ed += T(2) * fabs(a.d);
   return r;
 }
 
 namespace rounding {
 
 template <class T>
-RoundedJet<T> realPower(double e, bool oddQ, bool oddP, const RoundedJet<T>& a) {
+RoundedJet<T> realPower(double e, bool oddQ, bool oddP, const RoundedJet<T>& a, double q) {
   using std::fabs;
   T s(0);
-  const T v = Numbers<T>::realPower(e, oddQ, oddP, a.v, a.varies ? &s : nullptr);
-  return through(a, v, s, T(Numbers<T>::value) * fabs(v), T(Numbers<T>::slope), T(0),
+  const T v = Numbers<T>::realPower(e, oddQ, oddP, a.v, a.varies ? &s : nullptr, q);
+  const Argument<T> g{T(0), T(0), powerReach(T(e), a.v), a.v != 0};
+  return through(a, v, s, T(Numbers<T>::value) * fabs(v), T(Numbers<T>::slope), g,
                  [&] { return a.v != 0 ? fabs(T(e - 1) * s / a.v) : Numbers<T>::infinity(); });
 }
 
 }  // namespace rounding
 
 template <class T>
-RoundedJet<T> root(double e, bool oddP, const RoundedJet<T>& a) {
-  return rounding::realPower(e, true, oddP, a);
+RoundedJet<T> root(double e, bool oddP, const RoundedJet<T>& a, double q) {
+  return rounding::realPower(e, true, oddP, a, q);
 }
 template <class T>
 RoundedJet<T> frac(const FracPower& pw, const RoundedJet<T>& a) {
-  return rounding::realPower(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, a);
+  return rounding::realPower(static_cast<double>(pw.p) / pw.q, pw.q % 2 != 0, pw.p % 2 != 0, a,
+                             pw.q);
 }
 
 }  // namespace orveval

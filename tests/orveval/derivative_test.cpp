@@ -145,6 +145,29 @@ TEST(OrvEvalDerivativeNeed, WhetherItRoundsTo0IsRightWhereverADoubleLeavesItOpen
   }
 }
 
+// Where rounding hides the digits the window shows: a function computed as
+// two roundings (acosh of a reciprocal), a power of 0 beside a removable
+// point, and an exponent 1/3 that a double cannot hold. The window shows up
+// to fifteen significant digits: a huge slope is right to all of them.
+TEST(OrvEvalDerivativeFamilies, DigitsRoundingHidesAreRightAsShown) {
+  struct Shown {
+    const char* f;
+    const char* x;
+    double slope, relative;
+  };
+  const Shown cases[] = {
+      {"harcsec(x)^2", "0.999999999999", -2, 5e-7},
+      {"(x-1e-9)^2+(exp(x)-1)/x", "1e-9", 0.5, 5e-7},
+      {"x^(1/3)", "1e-300", 1e200 / 3, 1e-15},
+  };
+  auto c = orveval::makeControl();
+  for (const Shown& k : cases) {
+    const DerivativeAnswer a = askDerivative(*c, {k.f, k.x, k.slope});
+    EXPECT_EQ(a.kind, DerivativeAnswer::Number) << k.f << " at " << k.x;
+    EXPECT_NEAR(a.value, k.slope, k.relative * std::fabs(k.slope)) << k.f << " at " << k.x;
+  }
+}
+
 // The window tells a division by zero (11) from any other undefined point
 // (6); both show "Point not defined".
 TEST(OrvEvalDerivativeFamilies, ADivisionByZeroOnTheWayIsErrorEleven) {
