@@ -173,10 +173,13 @@ class Integration {
   // double precision allows: the rounding of the values (a few hundred units
   // of rounding of the integral of |f|), and, where the integral is below 1
   // and f changes much between neighbouring doubles, the rounding of the
-  // nodes' places, up to 1e-12 of 1.
+  // nodes' places, up to 1e-12 of 1, or of the integral of |f| where that is
+  // smaller: judged against f's own size, so that c f is judged as f is
+  // (1e-20/x diverges as 1/x does; a small c leaves no room for the
+  // divergence to hide in).
   double goal(double value) const {
     const double places =
-        std::min(kPlaceUnits * drift_, kRelTarget * std::max(1.0, std::fabs(value)));
+        std::min(kPlaceUnits * drift_, kRelTarget * std::min(std::max(1.0, std::fabs(value)), l1_));
     return std::max({kRelTarget * std::fabs(value), kRoundoff * kEps * l1_, places});
   }
 
