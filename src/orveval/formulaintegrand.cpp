@@ -98,7 +98,9 @@ double FormulaIntegrand::operator()(double x) const {
   if (!bounded_) return evaluate(p_, x, ctx_);
   bound(1);
   const ValueBound r = evaluateBounded(p_, x, ctx_);
-  return std::isfinite(r.v) && settled(r.v, r.e) ? r.v : refined(x, r.v);
+  if (!std::isfinite(r.v) || !settled(r.v, r.e)) return refined(x, r.v);
+  largest_ = std::max(largest_, std::fabs(r.v));
+  return r.v;
 }
 
 void FormulaIntegrand::operator()(const double* x, double* y, int n) const {
@@ -106,6 +108,11 @@ void FormulaIntegrand::operator()(const double* x, double* y, int n) const {
   bound(n);
   errors_.resize(std::max<std::size_t>(errors_.size(), n));
   evaluateBounded(p_, x, y, errors_.data(), n, ctx_);
+  // The values settled first, so that where the preview showed no size
+  // the others are judged against theirs.
+  for (int i = 0; i < n; ++i)
+    if (std::isfinite(y[i]) && settled(y[i], errors_[i]))
+      largest_ = std::max(largest_, std::fabs(y[i]));
   for (int i = 0; i < n; ++i)
     if (!std::isfinite(y[i]) || !settled(y[i], errors_[i])) y[i] = refined(x[i], y[i]);
 }
@@ -123,7 +130,7 @@ bool FormulaIntegrand::slopes(const double* x, const double* within, double* d, 
 }
 
 bool FormulaIntegrand::settled(double v, double e) const {
-  return e <= kKeptDigits * std::max(std::fabs(v), scale_);
+  return e <= kKeptDigits * std::max(std::fabs(v), scale_ > 0 ? scale_ : largest_);
 }
 
 void FormulaIntegrand::bound(int n) const {
@@ -153,7 +160,10 @@ double FormulaIntegrand::refined(double x, double y) const {
     if (std::isinf(r.v)) return r.v;
     // A step on the way beyond the largest double: as a double has it.
     if (r.failed) return y;
-    if (settled(r.v, r.e)) return r.v;
+    if (settled(r.v, r.e)) {
+      largest_ = std::max(largest_, std::fabs(r.v));
+      return r.v;
+    }
   }
   return kNaN;
 }

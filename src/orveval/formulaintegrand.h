@@ -72,6 +72,10 @@ class FormulaIntegrand {
   FormulaSteps steps_;
   bool bounded_ = false;  // values carry their bounds
   double scale_ = 0;      // the function's mean size at the preview's points
+  // The largest size of a settled value given so far: the function's size
+  // where the preview's points show none (a narrow feature none of them
+  // sees, the function 0 at all of them).
+  mutable double largest_ = 0;
   mutable long work_ = 0;
   mutable double boundWork_ = 0;
   mutable std::vector<double> errors_;

@@ -712,6 +712,54 @@ void takeValuesBeside(Sampler& f, const double* x, double* y, int n, double a, d
   }
 }
 
+// The looks towards each located place (places: ascending, strictly inside
+// (a, b)) from both sides, as towards an end of the range: from each side,
+// the points of endDistances for the stretch to the next place (or end),
+// below the nearest of the n samples (x ascending), down to the place's own
+// precision. Their values are kept as values seen; with the samples they go
+// into mx and my, ascending, their sizes (as scan's) into ms. False, with
+// nothing taken, where they would take more than most points in all.
+bool lookBeside(Sampler& f, const double* x, const double* y, int n, double a, double b,
+                const std::vector<double>& places, long most, std::vector<double>& mx,
+                std::vector<double>& my, std::vector<double>& ms) {
+  thread_local std::vector<double> looks, values;
+  looks.clear();
+  double d[kMaxEndLooks];
+  const int count = static_cast<int>(places.size());
+  for (int k = 0; k < count; ++k) {
+    const double p = places[k];
+    const double lo = k > 0 ? places[k - 1] : a, hi = k + 1 < count ? places[k + 1] : b;
+    const double* next = std::upper_bound(x, x + n, p);
+    const double* prev = std::lower_bound(x, x + n, p);
+    const double below = prev > x ? std::max(prev[-1], lo) : lo;
+    const double above = next < x + n ? std::min(*next, hi) : hi;
+    for (int j = endDistances(p, p - lo, p - below, d) - 1; j >= 0; --j)
+      if (p - d[j] > below) looks.push_back(p - d[j]);
+    const int m = endDistances(p, hi - p, above - p, d);
+    for (int j = 0; j < m; ++j)
+      if (p + d[j] < above) looks.push_back(p + d[j]);
+    if (f.count() + static_cast<long>(looks.size()) > most) return false;
+  }
+  std::sort(looks.begin(), looks.end());
+  looks.erase(std::unique(looks.begin(), looks.end()), looks.end());
+  const int m = static_cast<int>(looks.size());
+  values.resize(m);
+  f.values(looks.data(), values.data(), m);
+  for (int i = 0; i < m; ++i) f.kept().push_back({looks[i], values[i]});
+  mx.resize(n + m), my.resize(n + m), ms.resize(n + m);
+  int i = 0, j = 0, o = 0;
+  while (i < n || j < m) {
+    const bool fromLooks = i == n || (j < m && looks[j] < x[i]);
+    if (!fromLooks && j < m && looks[j] == x[i]) ++j;  // seen already
+    mx[o] = fromLooks ? looks[j] : x[i];
+    my[o] = fromLooks ? values[j++] : y[i++];
+    ms[o] = std::isfinite(my[o]) ? std::fabs(my[o]) : -1;
+    ++o;
+  }
+  mx.resize(o), my.resize(o), ms.resize(o);
+  return true;
+}
+
 }  // namespace
 
 void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
@@ -736,6 +784,9 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   const double* y = samples;
   thread_local std::vector<Seen> searched, all;
   thread_local std::vector<int> steep, turning;
+  // The places located where f jumps, bends or is singular.
+  thread_local std::vector<double> located;
+  located.clear();
   // The values seen go straight into out.seen, which keeps its room (and what
   // it held, overwritten) from the last look.
   std::vector<Seen>& seen = out.seen;
@@ -766,7 +817,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     double step;
     const double p = locateJump(f, x[i], y[i], x[i + 1], y[i + 1], &step);
     if (std::isfinite(p)) points.push_back(p);
-    if (std::isfinite(step)) out.jumps.push_back({p, step});
+    if (std::isfinite(step)) out.jumps.push_back({p, step}), located.push_back(p);
   }
 
   // Where the formula steps or bends: every such place, found from the
@@ -778,6 +829,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   if (f.formulaCrossings(a, b, given.lookWork, crossings)) {
     for (const Crossing& c : crossings) {
       points.push_back(c.x);
+      located.push_back(c.x);
       const double before = f(std::nextafter(c.x, a)), after = f(c.x);
       // Where f grows far beyond its mean size at the place, it is a singular
       // point there (1/sqrt(abs(sin(x))) at each multiple of pi).
@@ -816,7 +868,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     found[foundCount++] = peak.x;
     if (!std::isfinite(peak.height)) continue;  // no value there: judged below
     points.push_back(peak.x);
-    if (!peak.settled) out.singular.push_back(peak.x);
+    if (!peak.settled) out.singular.push_back(peak.x), located.push_back(peak.x);
     if (!peak.settled || !(peak.height > 0)) continue;
     const double slope = (y[rise.hi] - y[rise.lo]) / (hi - lo);
     auto above = [&](double at) { return rise.sign * (f(at) - (y[rise.lo] + slope * (at - lo))); };
@@ -852,7 +904,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     const double kx[4] = {x[m - 2], x[m - 1], x[m + 1], x[m + 2]};
     const double ky[4] = {y[m - 2], y[m - 1], y[m + 1], y[m + 2]};
     const double k = locateKink(f, kx, ky);
-    if (std::isfinite(k)) points.push_back(k);
+    if (std::isfinite(k)) points.push_back(k), located.push_back(k);
   };
   if (allDefined) {
     const int firstAcross = nA, lastAcross = n - 1 - nB;
@@ -860,9 +912,35 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     endKink(lastAcross - kAcrossKinkSamples + 1, lastAcross + kEndKinkSamples);
   }
 
+  // Each place located is looked at from both sides as an end of the range
+  // is, so that a feature beside it, narrower than the panels' first nodes
+  // see, is not lost (exp(-abs(x)) over a wide range, split at its kink).
   // The function's mass: a stretch of samples that matter, narrow against
-  // the range, is cut out so that its panels see it.
-  massBounds(x, sz, n, a, b, top, points);
+  // the stretch between two places (or ends), is cut out so that its panels
+  // see it.
+  std::sort(located.begin(), located.end());
+  located.erase(
+      std::remove_if(located.begin(), located.end(), [&](double p) { return !(p > a && p < b); }),
+      located.end());
+  located.erase(std::unique(located.begin(), located.end()), located.end());
+  thread_local std::vector<double> besideX, besideY, besideSize;
+  if (!located.empty() &&
+      lookBeside(f, x, y, n, a, b, located, given.lookWork, besideX, besideY, besideSize)) {
+    const double* bx = besideX.data();
+    const double* bs = besideSize.data();
+    const int bn = static_cast<int>(besideX.size());
+    const double most = std::max(top, *std::max_element(bs, bs + bn));
+    int from = 0;
+    double lo = a;
+    for (std::size_t k = 0; k <= located.size(); ++k) {
+      const double hi = k < located.size() ? located[k] : b;
+      const int to = static_cast<int>(std::lower_bound(bx + from, bx + bn, hi) - bx);
+      massBounds(bx + from, bs + from, to - from, lo, hi, most, points);
+      from = to, lo = hi;
+    }
+  } else {
+    massBounds(x, sz, n, a, b, top, points);
+  }
 
   // Every value seen, in order; each point without a value must be a single
   // singular point, where the range is split.
