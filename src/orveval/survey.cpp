@@ -712,18 +712,34 @@ void takeValuesBeside(Sampler& f, const double* x, double* y, int n, double a, d
   }
 }
 
+// The points inside (a, b), ascending, each with room for a panel from the
+// one before it (or a) and to b.
+void spaceOut(std::vector<double>& points, double a, double b) {
+  std::sort(points.begin(), points.end());
+  double last = a;
+  std::size_t kept = 0;
+  for (const double p : points) {
+    if (!(p > a && p < b) || !roomToSplit(last, p, b)) continue;
+    points[kept++] = p;
+    last = p;
+  }
+  points.resize(kept);
+}
+
 // The looks towards each located place (places: ascending, strictly inside
 // (a, b)) from both sides, as towards an end of the range: from each side,
 // the points of endDistances for the stretch to the next place (or end),
 // below the nearest of the n samples (x ascending), down to the place's own
-// precision. Their values are kept as values seen; with the samples they go
-// into mx and my, ascending, their sizes (as scan's) into ms. False, with
-// nothing taken, where they would take more than most points in all.
+// precision. The looks and their values go into seen, ascending; with the
+// samples they go into mx, ascending, their sizes (as scan's) into ms.
+// False, with nothing taken, where they would take more than most points in
+// all.
 bool lookBeside(Sampler& f, const double* x, const double* y, int n, double a, double b,
-                const std::vector<double>& places, long most, std::vector<double>& mx,
-                std::vector<double>& my, std::vector<double>& ms) {
+                const std::vector<double>& places, long most, std::vector<Seen>& seen,
+                std::vector<double>& mx, std::vector<double>& ms) {
   thread_local std::vector<double> looks, values;
   looks.clear();
+  seen.clear();
   double d[kMaxEndLooks];
   const int count = static_cast<int>(places.size());
   for (int k = 0; k < count; ++k) {
@@ -740,23 +756,24 @@ bool lookBeside(Sampler& f, const double* x, const double* y, int n, double a, d
       if (p + d[j] < above) looks.push_back(p + d[j]);
     if (f.count() + static_cast<long>(looks.size()) > most) return false;
   }
-  std::sort(looks.begin(), looks.end());
+  // Ascending as they come, the stretches beside the places lying apart.
+  if (!std::is_sorted(looks.begin(), looks.end())) std::sort(looks.begin(), looks.end());
   looks.erase(std::unique(looks.begin(), looks.end()), looks.end());
   const int m = static_cast<int>(looks.size());
   values.resize(m);
   f.values(looks.data(), values.data(), m);
-  for (int i = 0; i < m; ++i) f.kept().push_back({looks[i], values[i]});
-  mx.resize(n + m), my.resize(n + m), ms.resize(n + m);
+  seen.resize(m);
+  for (int i = 0; i < m; ++i) seen[i] = {looks[i], values[i]};
+  mx.resize(n + m), ms.resize(n + m);
   int i = 0, j = 0, o = 0;
   while (i < n || j < m) {
     const bool fromLooks = i == n || (j < m && looks[j] < x[i]);
     if (!fromLooks && j < m && looks[j] == x[i]) ++j;  // seen already
     mx[o] = fromLooks ? looks[j] : x[i];
-    my[o] = fromLooks ? values[j++] : y[i++];
-    ms[o] = std::isfinite(my[o]) ? std::fabs(my[o]) : -1;
-    ++o;
+    const double v = fromLooks ? values[j++] : y[i++];
+    ms[o++] = std::isfinite(v) ? std::fabs(v) : -1;
   }
-  mx.resize(o), my.resize(o), ms.resize(o);
+  mx.resize(o), ms.resize(o);
   return true;
 }
 
@@ -918,14 +935,14 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   // The function's mass: a stretch of samples that matter, narrow against
   // the stretch between two places (or ends), is cut out so that its panels
   // see it.
-  std::sort(located.begin(), located.end());
-  located.erase(
-      std::remove_if(located.begin(), located.end(), [&](double p) { return !(p > a && p < b); }),
-      located.end());
-  located.erase(std::unique(located.begin(), located.end()), located.end());
-  thread_local std::vector<double> besideX, besideY, besideSize;
+  // A place too near an end or another place for a panel between them is
+  // that end or place, looked at already.
+  spaceOut(located, a, b);
+  thread_local std::vector<double> besideX, besideSize;
+  thread_local std::vector<Seen> beside;
+  beside.clear();
   if (!located.empty() &&
-      lookBeside(f, x, y, n, a, b, located, given.lookWork, besideX, besideY, besideSize)) {
+      lookBeside(f, x, y, n, a, b, located, given.lookWork, beside, besideX, besideSize)) {
     const double* bx = besideX.data();
     const double* bs = besideSize.data();
     const int bn = static_cast<int>(besideX.size());
@@ -948,6 +965,11 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   f.kept().clear();
   auto byX = [](const Seen& s, const Seen& t) { return s.x < t.x; };
   std::sort(searched.begin(), searched.end(), byX);
+  // The looks beside the places located, ascending already.
+  if (!beside.empty()) {
+    all.swap(searched);
+    merge(all, beside, searched);
+  }
   if (!searched.empty()) {
     all.swap(seen);
     merge(all, searched, seen);
@@ -977,15 +999,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     probes.clear();
   }
 
-  std::sort(points.begin(), points.end());
-  double last = a;
-  int kept = 0;
-  for (double p : points) {
-    if (!(p > a && p < b) || !roomToSplit(last, p, b)) continue;
-    points[kept++] = p;
-    last = p;
-  }
-  points.resize(kept);
+  spaceOut(points, a, b);
 }
 
 }  // namespace orveval
