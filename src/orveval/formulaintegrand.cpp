@@ -13,7 +13,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A value whose error bound is within this share of its size, or of the
-// function's mean size where it is smaller, keeps the digits that count: an
+// function's size where it is smaller (its mean size at the preview's
+// points, or the largest value given so far), keeps the digits that count: an
 // integral of values all so close is still right to ten digits. Values
 // further off are no longer rounding of the usual kind (a formula's
 // argument known to a few units in its last place, times its frequency) but
@@ -90,8 +91,10 @@ void FormulaIntegrand::preview(const double* x, double* y, int n) {
   // comes.
   bounded_ = !p_.impure && (doubt || !definedOver(p_, lo_, hi_));
   if (!bounded_) return;
-  for (int i = 0; i < n; ++i)
-    if (!std::isfinite(y[i]) || !settled(y[i], errors_[i])) y[i] = refined(x[i], y[i]);
+  // Where the points show no size at all (0 at every one), nothing yet
+  // tells a value's rounding from its size: the values stand as they come
+  // (those without a value are computed again).
+  settle(x, y, n, scale_ > 0);
 }
 
 double FormulaIntegrand::operator()(double x) const {
@@ -108,13 +111,17 @@ void FormulaIntegrand::operator()(const double* x, double* y, int n) const {
   bound(n);
   errors_.resize(std::max<std::size_t>(errors_.size(), n));
   evaluateBounded(p_, x, y, errors_.data(), n, ctx_);
-  // The values settled first, so that where the preview showed no size
-  // the others are judged against theirs.
+  settle(x, y, n, true);
+}
+
+void FormulaIntegrand::settle(const double* x, double* y, int n, bool sized) const {
+  // The values settled first, so that the others are judged against the
+  // largest of them as well.
   for (int i = 0; i < n; ++i)
     if (std::isfinite(y[i]) && settled(y[i], errors_[i]))
       largest_ = std::max(largest_, std::fabs(y[i]));
   for (int i = 0; i < n; ++i)
-    if (!std::isfinite(y[i]) || !settled(y[i], errors_[i])) y[i] = refined(x[i], y[i]);
+    if (!std::isfinite(y[i]) || (sized && !settled(y[i], errors_[i]))) y[i] = refined(x[i], y[i]);
 }
 
 bool FormulaIntegrand::slopes(const double* x, const double* within, double* d, double* e,
@@ -130,7 +137,7 @@ bool FormulaIntegrand::slopes(const double* x, const double* within, double* d, 
 }
 
 bool FormulaIntegrand::settled(double v, double e) const {
-  return e <= kKeptDigits * std::max(std::fabs(v), scale_ > 0 ? scale_ : largest_);
+  return e <= kKeptDigits * std::max({std::fabs(v), scale_, largest_});
 }
 
 void FormulaIntegrand::bound(int n) const {

@@ -58,6 +58,9 @@ class FormulaIntegrand {
   // The value at x, where the double's, y, is in doubt or not finite.
   double refined(double x, double y) const;
   bool settled(double v, double e) const;
+  // The n values y at x, their bounds in errors_: those not finite, and
+  // where sized those whose digits are in doubt, computed again.
+  void settle(const double* x, double* y, int n, bool sized) const;
   // Whether the budget has room for a value in the precision w, and if so
   // the value's cost taken from it.
   bool spend(Wider w) const;
@@ -72,9 +75,10 @@ class FormulaIntegrand {
   FormulaSteps steps_;
   bool bounded_ = false;  // values carry their bounds
   double scale_ = 0;      // the function's mean size at the preview's points
-  // The largest size of a settled value given so far: the function's size
-  // where the preview's points show none (a narrow feature none of them
-  // sees, the function 0 at all of them).
+  // The largest size of a settled value given so far: with the preview's
+  // mean size, the function's size against which a value's rounding counts
+  // (beside a narrow feature whose tail at most the preview's points see,
+  // where the function cancels to 0: sgn(x)*exp(-abs(x))+exp(-abs(x))).
   mutable double largest_ = 0;
   mutable long work_ = 0;
   mutable double boundWork_ = 0;
