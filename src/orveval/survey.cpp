@@ -844,10 +844,21 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   // abs(sin(x))); a step's jump is noted with the values beside it.
   thread_local std::vector<Crossing> crossings;
   if (f.formulaCrossings(a, b, given.lookWork, crossings)) {
-    for (const Crossing& c : crossings) {
+    // The values on both sides of every place at once, so that each is
+    // judged against the others (a side where f cancels to 0 against the
+    // other, where f has its size).
+    thread_local std::vector<double> sideX, sideY;
+    sideX.clear();
+    for (const Crossing& c : crossings)
+      sideX.push_back(std::nextafter(c.x, a)), sideX.push_back(c.x);
+    sideY.resize(sideX.size());
+    f.values(sideX.data(), sideY.data(), static_cast<int>(sideX.size()));
+    for (std::size_t i = 0; i < sideX.size(); ++i) f.kept().push_back({sideX[i], sideY[i]});
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+      const Crossing& c = crossings[k];
       points.push_back(c.x);
       located.push_back(c.x);
-      const double before = f(std::nextafter(c.x, a)), after = f(c.x);
+      const double before = sideY[2 * k], after = sideY[2 * k + 1];
       // Where f grows far beyond its mean size at the place, it is a singular
       // point there (1/sqrt(abs(sin(x))) at each multiple of pi).
       const double far = kSingularSize * mass / length;
