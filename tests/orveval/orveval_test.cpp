@@ -492,6 +492,13 @@ TEST(OrvEvalIntegral, FeaturesBesideALocatedKinkOrStepAreRight) {
        "231.37521660236806", 2 * w, "a kink beside the end"},
       {"-sgn(x-0.619)*exp(-abs(x-0.619)/7.8e-6)+exp(-abs(x-0.619)/7.8e-6)", "0.5429", "5.0443",
        2 * 7.8e-6, "0 on one side, seen by no preview point"},
+      {"-sgn(x-120.28561968579197)*exp(-abs(x-120.28561968579197)/0.0026701112988596672)+"
+       "exp(-abs(x-120.28561968579197)/0.0026701112988596672)",
+       "73.043741493744236", "240.88636571584721", 2 * 0.0026701112988596672,
+       "0 on one side, the preview's points seeing only the tail of the other"},
+      {"sgn(x-326691319.18054008)*exp(-abs(x-326691319.18054008)/604.91031901486429)+"
+       "exp(-abs(x-326691319.18054008)/604.91031901486429)",
+       "300000000", "329537652.88108343", 2 * 604.91031901486429, "the same at 3e8"},
   };
   auto c = orveval::makeControl();
   for (const auto& k : cases) {
