@@ -942,12 +942,11 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
 
   // Each place located is looked at from both sides as an end of the range
   // is, so that a feature beside it, narrower than the panels' first nodes
-  // see, is not lost (exp(-abs(x)) over a wide range, split at its kink).
-  // The function's mass: a stretch of samples that matter, narrow against
-  // the stretch between two places (or ends), is cut out so that its panels
-  // see it.
-  // A place too near an end or another place for a panel between them is
-  // that end or place, looked at already.
+  // see, is not lost (exp(-abs(x)) over a wide range, split at its kink);
+  // a place too near an end or another place for a panel between them is
+  // that end or place, looked at already. The function's mass: a stretch of
+  // samples that matter, narrow against the stretch between two places (or
+  // ends), is cut out so that its panels see it.
   spaceOut(located, a, b);
   thread_local std::vector<double> besideX, besideSize;
   thread_local std::vector<Seen> beside;

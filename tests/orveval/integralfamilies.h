@@ -11,7 +11,9 @@
 // (x/(exp(x)-1), (1-cos(x))/x^2 and their like, with references from
 // Boost.Math's quadrature in extended precision on the analytic function);
 // integrands that settle slowly over long ranges (up to 10,000 kinks or
-// steps, many singular points, 1/x from 1e-300). Each instance is a formula
+// steps, many singular points, 1/x from 1e-300); a narrow feature beside a
+// kink or step anywhere in ranges up to 1e10 long; divergent and undefined
+// integrals times any factor from 1e-300 to 1. Each instance is a formula
 // in the control's language, as the Integral window sends it, with its
 // range. The tests run a few hundred of each, the benchmark ten thousand
 // beside QUADPACK's QAGS.
