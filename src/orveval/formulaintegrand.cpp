@@ -15,7 +15,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A value whose error bound is within this share of its size, or of the
-// function's mean size where it is smaller, keeps the digits that count: an
+// function's size where it is smaller (its mean size at the preview's
+// points, or the largest value given so far), keeps the digits that count: an
 // integral of values all so close is still right to ten digits. Values
 // further off are no longer rounding of the usual kind (a formula's
 // argument known to a few units in its last place, times its frequency) but
@@ -101,14 +102,22 @@ void FormulaIntegrand::preview(const double* x, double* y, int n) {
   // A formula that reads the clock or the random generator is taken as it
   // comes.
   bounded_ = !p_.impure && (doubt || !definedOver(p_, lo_, hi_));
-  if (bounded_) refineRuns(x, y, n);
+  if (!bounded_) return;
+  // Where the points show no size at all (0 at every one), nothing yet
+  // tells a value's rounding from its size: the values stand as they come
+  // (those without a value are computed again).
+  refineRuns(x, y, n, scale_ > 0);
 }
 
 double FormulaIntegrand::operator()(double x) const {
   if (!bounded_) return evaluate(p_, x, ctx_);
   bound(1);
   const ValueBound r = evaluateBounded(p_, x, ctx_);
-  return std::isfinite(r.v) && settled(r.v, r.e) ? r.v : refined(x, r.v, 0).v;
+  if (std::isfinite(r.v) && settled(r.v, r.e)) {
+    largest_ = std::max(largest_, std::fabs(r.v));
+    return r.v;
+  }
+  return refined(x, r.v, 0).v;
 }
 
 void FormulaIntegrand::operator()(const double* x, double* y, int n) const {
@@ -116,11 +125,18 @@ void FormulaIntegrand::operator()(const double* x, double* y, int n) const {
   bound(n);
   errors_.resize(std::max<std::size_t>(errors_.size(), n));
   evaluateBounded(p_, x, y, errors_.data(), n, ctx_);
-  refineRuns(x, y, n);
+  refineRuns(x, y, n, true);
 }
 
-void FormulaIntegrand::refineRuns(const double* x, double* y, int n) const {
-  auto inDoubt = [&](int i) { return !std::isfinite(y[i]) || !settled(y[i], errors_[i]); };
+void FormulaIntegrand::refineRuns(const double* x, double* y, int n, bool sized) const {
+  // The values settled first, so that the others are judged against the
+  // largest of them as well.
+  for (int i = 0; i < n; ++i)
+    if (std::isfinite(y[i]) && settled(y[i], errors_[i]))
+      largest_ = std::max(largest_, std::fabs(y[i]));
+  auto inDoubt = [&](int i) {
+    return !std::isfinite(y[i]) || (sized && !settled(y[i], errors_[i]));
+  };
   for (int i = 0; i < n; ++i) {
     if (!inDoubt(i)) continue;
     int j = i;
@@ -167,7 +183,7 @@ bool FormulaIntegrand::slopes(const double* x, const double* within, double* d, 
 }
 
 bool FormulaIntegrand::settled(double v, double e) const {
-  return e <= kKeptDigits * std::max(std::fabs(v), scale_);
+  return e <= kKeptDigits * std::max({std::fabs(v), scale_, largest_});
 }
 
 void FormulaIntegrand::bound(int n) const {
@@ -245,7 +261,7 @@ FormulaIntegrand::Refined FormulaIntegrand::refinedByTerms(double x, double y, i
     double tv = d.v, te = d.e;
     // Each term keeps its share of the digits that count.
     auto keeps = [&](double u, double eu) {
-      return eu <= kKeptDigits * std::max(std::fabs(u), scale_) / n;
+      return eu <= kKeptDigits * std::max({std::fabs(u), scale_, largest_}) / n;
     };
     if (!std::isfinite(tv) || !keeps(tv, te)) {
       int k = from;
@@ -269,6 +285,7 @@ FormulaIntegrand::Refined FormulaIntegrand::refinedByTerms(double x, double y, i
   // The sum's own rounding.
   e += n * DBL_EPSILON * size;
   if (!settled(v, e)) return {y, -1};
+  largest_ = std::max(largest_, std::fabs(v));
   return {v, rung};
 }
 
@@ -289,7 +306,10 @@ FormulaIntegrand::Refined FormulaIntegrand::refined(double x, double y, int from
     if (std::isinf(r.v)) return {r.v, k};
     // A step on the way beyond the largest double: as a double has it.
     if (r.failed) return {y, k};
-    if (settled(r.v, r.e)) return {r.v, k};
+    if (settled(r.v, r.e)) {
+      largest_ = std::max(largest_, std::fabs(r.v));
+      return {r.v, k};
+    }
   }
   return {kNaN, kRungs};
 }

@@ -75,7 +75,9 @@ class FormulaIntegrand {
   // that no precision within reach settles, the values nearer the point are
   // beyond reach too: they have none, without being computed again (the
   // integration tells that stretch from a gap at its edge, settlesFiner).
-  void refineRuns(const double* x, double* y, int n) const;
+  // Where not sized, only the values that are not finite are in doubt (the
+  // points show no size yet to judge the others' rounding against).
+  void refineRuns(const double* x, double* y, int n, bool sized) const;
   bool settled(double v, double e) const;
   // Whether the budget has room for a value in the precision w of a formula
   // of ops operations, calls of which call the library or raise to a power,
@@ -110,6 +112,11 @@ class FormulaIntegrand {
   FormulaSteps steps_;
   bool bounded_ = false;  // values carry their bounds
   double scale_ = 0;      // the function's mean size at the preview's points
+  // The largest size of a settled value given so far: with the preview's
+  // mean size, the function's size against which a value's rounding counts
+  // (beside a narrow feature whose tail at most the preview's points see,
+  // where the function cancels to 0: sgn(x)*exp(-abs(x))+exp(-abs(x))).
+  mutable double largest_ = 0;
   mutable long work_ = 0;
   mutable double boundWork_ = 0;
   mutable std::vector<double> errors_;

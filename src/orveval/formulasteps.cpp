@@ -137,12 +137,19 @@ bool FormulaSteps::crossings(double lo, double hi, long most, std::vector<Crossi
       for (long i = 0; i < n; ++i) slope[i] = (slope[i] - g[i]) / nudge;
       evaluations_ += 2 * n;
       if (!resolves(s.fn, g.data(), slope.data(), h, n)) continue;
-      for (long i = 0; i + 1 < n; ++i) {
-        const double kl = stair(s.fn, g[i]), kr = stair(s.fn, g[i + 1]);
-        if (kl == kr || std::isnan(kl) || std::isnan(kr)) continue;
-        const double at = cross(s, x[i], g[i], x[i + 1], g[i + 1]);
+      // Between neighbours of the grid, and between each end's nearest
+      // double and the grid's point nearest that end, half a step away: one
+      // stair apart there is one crossing (more are left to the halving).
+      auto between = [&](double l, double gl, double r, double gr) {
+        const double kl = stair(s.fn, gl), kr = stair(s.fn, gr);
+        if (kl == kr || std::isnan(kl) || std::isnan(kr)) return;
+        const double at = cross(s, l, gl, r, gr);
         if (!std::isnan(at)) out.push_back({at, s.fn != Fn::Abs});
-      }
+      };
+      const double first = std::nextafter(lo, hi), last = std::nextafter(hi, lo);
+      if (first < x[0]) between(first, this->at(s, first), x[0], g[0]);
+      for (long i = 0; i + 1 < n; ++i) between(x[i], g[i], x[i + 1], g[i + 1]);
+      if (last > x[n - 1]) between(x[n - 1], g[n - 1], last, this->at(s, last));
       break;
     }
   }

@@ -173,10 +173,15 @@ class Integration {
   // double precision allows: the rounding of the values (a few hundred units
   // of rounding of the integral of |f|), and, where the integral is below 1
   // and f changes much between neighbouring doubles, the rounding of the
-  // nodes' places, up to 1e-12 of 1.
-  double goal(double value) const {
+  // nodes' places, up to 1e-12 of 1. For the plain sum of a run that
+  // stopped short of the target, up to 1e-12 of the integral of |f| where
+  // that is below 1: what its panels leave is judged against f's own size,
+  // so that c f is judged as f is (1e-20/x, whose refinement reaches the
+  // least doubles without its sums settling, diverges as 1/x does).
+  double goal(double value, bool stoppedSum = false) const {
+    const double unit = stoppedSum ? std::min(1.0, l1_) : 1.0;
     const double places =
-        std::min(kPlaceUnits * drift_, kRelTarget * std::max(1.0, std::fabs(value)));
+        std::min(kPlaceUnits * drift_, kRelTarget * std::max(unit, std::fabs(value)));
     return std::max({kRelTarget * std::fabs(value), kRoundoff * kEps * l1_, places});
   }
 
@@ -809,7 +814,7 @@ class Integration {
     const bool extrapolated = outcome == Outcome::Extrapolated || (!accepted && best_.error < err_);
     r.value = extrapolated ? best_.value : area;
     r.error = extrapolated ? best_.error : err_;
-    bool good = accepted || (!missed && r.error <= kAcceptFactor * goal(r.value));
+    bool good = accepted || (!missed && r.error <= kAcceptFactor * goal(r.value, !extrapolated));
     // An extrapolation far from the sum it extrapolates is not believed.
     if (good && extrapolated &&
         std::max(std::fabs(r.value), std::fabs(area)) > kCancellation * l1_) {

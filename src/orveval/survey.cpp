@@ -712,6 +712,71 @@ void takeValuesBeside(Sampler& f, const double* x, double* y, int n, double a, d
   }
 }
 
+// The points inside (a, b), ascending, each with room for a panel from the
+// one before it (or a) and to b.
+void spaceOut(std::vector<double>& points, double a, double b) {
+  std::sort(points.begin(), points.end());
+  double last = a;
+  std::size_t kept = 0;
+  for (const double p : points) {
+    if (!(p > a && p < b) || !roomToSplit(last, p, b)) continue;
+    points[kept++] = p;
+    last = p;
+  }
+  points.resize(kept);
+}
+
+// The looks towards each located place (places: ascending, strictly inside
+// (a, b)) from both sides, as towards an end of the range: from each side,
+// the points of endDistances for the stretch to the next place (or end),
+// below the nearest of the n samples (x ascending), down to the place's own
+// precision. The looks and their values go into seen, ascending; with the
+// samples they go into mx, ascending, their sizes (as scan's) into ms.
+// False, with nothing taken, where they would take more than most points in
+// all.
+bool lookBeside(Sampler& f, const double* x, const double* y, int n, double a, double b,
+                const std::vector<double>& places, long most, std::vector<Seen>& seen,
+                std::vector<double>& mx, std::vector<double>& ms) {
+  thread_local std::vector<double> looks, values;
+  looks.clear();
+  seen.clear();
+  double d[kMaxEndLooks];
+  const int count = static_cast<int>(places.size());
+  for (int k = 0; k < count; ++k) {
+    const double p = places[k];
+    const double lo = k > 0 ? places[k - 1] : a, hi = k + 1 < count ? places[k + 1] : b;
+    const double* next = std::upper_bound(x, x + n, p);
+    const double* prev = std::lower_bound(x, x + n, p);
+    const double below = prev > x ? std::max(prev[-1], lo) : lo;
+    const double above = next < x + n ? std::min(*next, hi) : hi;
+    for (int j = endDistances(p, p - lo, p - below, d) - 1; j >= 0; --j)
+      if (p - d[j] > below) looks.push_back(p - d[j]);
+    const int m = endDistances(p, hi - p, above - p, d);
+    for (int j = 0; j < m; ++j)
+      if (p + d[j] < above) looks.push_back(p + d[j]);
+    if (f.count() + static_cast<long>(looks.size()) > most) return false;
+  }
+  // Ascending as they come, the stretches beside the places lying apart.
+  if (!std::is_sorted(looks.begin(), looks.end())) std::sort(looks.begin(), looks.end());
+  looks.erase(std::unique(looks.begin(), looks.end()), looks.end());
+  const int m = static_cast<int>(looks.size());
+  values.resize(m);
+  f.values(looks.data(), values.data(), m);
+  seen.resize(m);
+  for (int i = 0; i < m; ++i) seen[i] = {looks[i], values[i]};
+  mx.resize(n + m), ms.resize(n + m);
+  int i = 0, j = 0, o = 0;
+  while (i < n || j < m) {
+    const bool fromLooks = i == n || (j < m && looks[j] < x[i]);
+    if (!fromLooks && j < m && looks[j] == x[i]) ++j;  // seen already
+    mx[o] = fromLooks ? looks[j] : x[i];
+    const double v = fromLooks ? values[j++] : y[i++];
+    ms[o++] = std::isfinite(v) ? std::fabs(v) : -1;
+  }
+  mx.resize(o), ms.resize(o);
+  return true;
+}
+
 }  // namespace
 
 void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
@@ -736,6 +801,9 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   const double* y = samples;
   thread_local std::vector<Seen> searched, all;
   thread_local std::vector<int> steep, turning;
+  // The places located where f jumps, bends or is singular.
+  thread_local std::vector<double> located;
+  located.clear();
   // The values seen go straight into out.seen, which keeps its room (and what
   // it held, overwritten) from the last look.
   std::vector<Seen>& seen = out.seen;
@@ -766,7 +834,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     double step;
     const double p = locateJump(f, x[i], y[i], x[i + 1], y[i + 1], &step);
     if (std::isfinite(p)) points.push_back(p);
-    if (std::isfinite(step)) out.jumps.push_back({p, step});
+    if (std::isfinite(step)) out.jumps.push_back({p, step}), located.push_back(p);
   }
 
   // Where the formula steps or bends: every such place, found from the
@@ -776,9 +844,21 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   // abs(sin(x))); a step's jump is noted with the values beside it.
   thread_local std::vector<Crossing> crossings;
   if (f.formulaCrossings(a, b, given.lookWork, crossings)) {
-    for (const Crossing& c : crossings) {
+    // The values on both sides of every place at once, so that each is
+    // judged against the others (a side where f cancels to 0 against the
+    // other, where f has its size).
+    thread_local std::vector<double> sideX, sideY;
+    sideX.clear();
+    for (const Crossing& c : crossings)
+      sideX.push_back(std::nextafter(c.x, a)), sideX.push_back(c.x);
+    sideY.resize(sideX.size());
+    f.values(sideX.data(), sideY.data(), static_cast<int>(sideX.size()));
+    for (std::size_t i = 0; i < sideX.size(); ++i) f.kept().push_back({sideX[i], sideY[i]});
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+      const Crossing& c = crossings[k];
       points.push_back(c.x);
-      const double before = f(std::nextafter(c.x, a)), after = f(c.x);
+      located.push_back(c.x);
+      const double before = sideY[2 * k], after = sideY[2 * k + 1];
       // Where f grows far beyond its mean size at the place, it is a singular
       // point there (1/sqrt(abs(sin(x))) at each multiple of pi).
       const double far = kSingularSize * mass / length;
@@ -816,7 +896,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     found[foundCount++] = peak.x;
     if (!std::isfinite(peak.height)) continue;  // no value there: judged below
     points.push_back(peak.x);
-    if (!peak.settled) out.singular.push_back(peak.x);
+    if (!peak.settled) out.singular.push_back(peak.x), located.push_back(peak.x);
     if (!peak.settled || !(peak.height > 0)) continue;
     const double slope = (y[rise.hi] - y[rise.lo]) / (hi - lo);
     auto above = [&](double at) { return rise.sign * (f(at) - (y[rise.lo] + slope * (at - lo))); };
@@ -852,7 +932,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     const double kx[4] = {x[m - 2], x[m - 1], x[m + 1], x[m + 2]};
     const double ky[4] = {y[m - 2], y[m - 1], y[m + 1], y[m + 2]};
     const double k = locateKink(f, kx, ky);
-    if (std::isfinite(k)) points.push_back(k);
+    if (std::isfinite(k)) points.push_back(k), located.push_back(k);
   };
   if (allDefined) {
     const int firstAcross = nA, lastAcross = n - 1 - nB;
@@ -860,9 +940,34 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     endKink(lastAcross - kAcrossKinkSamples + 1, lastAcross + kEndKinkSamples);
   }
 
-  // The function's mass: a stretch of samples that matter, narrow against
-  // the range, is cut out so that its panels see it.
-  massBounds(x, sz, n, a, b, top, points);
+  // Each place located is looked at from both sides as an end of the range
+  // is, so that a feature beside it, narrower than the panels' first nodes
+  // see, is not lost (exp(-abs(x)) over a wide range, split at its kink);
+  // a place too near an end or another place for a panel between them is
+  // that end or place, looked at already. The function's mass: a stretch of
+  // samples that matter, narrow against the stretch between two places (or
+  // ends), is cut out so that its panels see it.
+  spaceOut(located, a, b);
+  thread_local std::vector<double> besideX, besideSize;
+  thread_local std::vector<Seen> beside;
+  beside.clear();
+  if (!located.empty() &&
+      lookBeside(f, x, y, n, a, b, located, given.lookWork, beside, besideX, besideSize)) {
+    const double* bx = besideX.data();
+    const double* bs = besideSize.data();
+    const int bn = static_cast<int>(besideX.size());
+    const double most = std::max(top, *std::max_element(bs, bs + bn));
+    int from = 0;
+    double lo = a;
+    for (std::size_t k = 0; k <= located.size(); ++k) {
+      const double hi = k < located.size() ? located[k] : b;
+      const int to = static_cast<int>(std::lower_bound(bx + from, bx + bn, hi) - bx);
+      massBounds(bx + from, bs + from, to - from, lo, hi, most, points);
+      from = to, lo = hi;
+    }
+  } else {
+    massBounds(x, sz, n, a, b, top, points);
+  }
 
   // Every value seen, in order; each point without a value must be a single
   // singular point, where the range is split.
@@ -870,6 +975,11 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
   f.kept().clear();
   auto byX = [](const Seen& s, const Seen& t) { return s.x < t.x; };
   std::sort(searched.begin(), searched.end(), byX);
+  // The looks beside the places located, ascending already.
+  if (!beside.empty()) {
+    all.swap(searched);
+    merge(all, beside, searched);
+  }
   if (!searched.empty()) {
     all.swap(seen);
     merge(all, searched, seen);
@@ -899,15 +1009,7 @@ void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out) {
     probes.clear();
   }
 
-  std::sort(points.begin(), points.end());
-  double last = a;
-  int kept = 0;
-  for (double p : points) {
-    if (!(p > a && p < b) || !roomToSplit(last, p, b)) continue;
-    points[kept++] = p;
-    last = p;
-  }
-  points.resize(kept);
+  spaceOut(points, a, b);
 }
 
 }  // namespace orveval

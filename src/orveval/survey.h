@@ -136,10 +136,11 @@ struct SurveyResult {
 
 // Looks at f over (a, b), a < b, never at a or b: at the samples given (or,
 // when they are fewer than an even spread needs, at points of its own spread
-// evenly across the range), at points ever closer to each end, and closely
-// wherever given.defined does not prove f defined (domainlook.h; where that
-// needs more work than given allows, out is undefined). The result goes into
-// out, whose storage is reused.
+// evenly across the range), at points ever closer to each end and, from both
+// sides, to each place it locates where f jumps, bends or is singular, and
+// closely wherever given.defined does not prove f defined (domainlook.h;
+// where that needs more work than given allows, out is undefined). The
+// result goes into out, whose storage is reused.
 void survey(Sampler& f, double a, double b, Samples given, SurveyResult& out);
 
 // ---- the steps of the look, each on its own --------------------------------------

@@ -11,7 +11,9 @@
 // (x/(exp(x)-1), (1-cos(x))/x^2 and their like, with references from
 // Boost.Math's quadrature in extended precision on the analytic function);
 // integrands that settle slowly over long ranges (up to 10,000 kinks or
-// steps, many singular points, 1/x from 1e-300). Each instance is a formula
+// steps, many singular points, 1/x from 1e-300); a narrow feature beside a
+// kink or step anywhere in ranges up to 1e10 long; divergent and undefined
+// integrals times any factor from 1e-300 to 1. Each instance is a formula
 // in the control's language, as the Integral window sends it, with its
 // range. The tests run a few hundred of each, the benchmark ten thousand
 // beside QUADPACK's QAGS.
@@ -32,6 +34,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -664,6 +667,77 @@ inline Instance narrowGap(Draw& d) {
               2 * r / s.L >= kWideFeature || seen);
 }
 
+// ---- a located kink or step with a narrow feature beside it -----------------------
+
+// A kink or step at a place c anywhere inside a range from 1 to 1e10 long,
+// which the formula's abs or sgn locates, with a feature from 1e-12 to 1e-3
+// of the range wide beside it: exp(-|x-c|/w), its product with a wave and
+// with sgn(x-c)^2, the same on one side only (a step), and 1 on one side
+// with the feature on the other (a kink). Each side of c is looked at as an
+// end of the range is, so every instance must be right.
+inline Instance besideAPlace(Draw& d) {
+  const double L = d.decades(0, 10), A = L * d.uniform(-1, 0.5), B = A + L;
+  const double c = A + L * d.uniform(), w = L * d.decades(-12, -3);
+  const double left = c - A, right = B - c;
+  const std::string u = "(x-" + num(c) + ")", decay = "exp(-abs" + u + "/" + num(w) + ")";
+  // The integral of exp(-t/w) from 0 to t.
+  auto side = [&](double t) { return -w * std::expm1(-t / w); };
+  const int kind = static_cast<int>(d.uniform(0, 5));
+  std::string f;
+  double exact;
+  if (kind == 0) {
+    f = decay, exact = side(left) + side(right);
+  } else if (kind == 1) {
+    // exp(-|u|/w) cos(u/v): on each side the real part of
+    // (1 - exp(-(1/w - i/v) t)) / (1/w - i/v).
+    const double v = w * d.decades(-1, 1), p = 1 / w, k = 1 / v;
+    auto wave = [&](double t) {
+      return (p - std::exp(-p * t) * (p * std::cos(k * t) - k * std::sin(k * t))) / (p * p + k * k);
+    };
+    f = decay + "*cos(" + u + "/" + num(v) + ")", exact = wave(left) + wave(right);
+  } else if (kind == 2) {
+    f = decay + "*sgn" + u + "^2", exact = side(left) + side(right);
+  } else if (kind == 3) {
+    // On one side only: a step of 2 or of 1 at c.
+    const bool above = d.coin(), twice = d.coin();
+    const std::string sign = std::string(above ? "" : "-") + "sgn" + u;
+    f = twice ? sign + "*" + decay + "+" + decay : "(1+" + sign + ")*" + decay + "/2";
+    exact = (twice ? 2 : 1) * side(above ? right : left);
+  } else {
+    // 1 below c (or above), the feature exp(-2|u|/w) on the other side: a kink.
+    const bool above = d.coin();
+    f = "exp(-(abs" + u + (above ? "+" : "-") + u + ")/" + num(w) + ")";
+    exact = (above ? left : right) + side(2 * (above ? right : left)) / 2;
+  }
+  return over(A, B, f, exact, 64 * DBL_EPSILON * std::fabs(exact), true);
+}
+
+// ---- divergence at any size ----------------------------------------------------
+
+// c f(x) with c from 1e-300 to 1 and f an integral that does not exist: one
+// of the divergent and undefined integrals of the table, or a pole of order
+// 1 or 2, 1/|x-p|^q with q from 1 to 3, or ln|x-p|/(x-p), at a place p at
+// an end of a range from 1e-3 to 1e3 long or inside it. Always refused.
+inline Instance divergentAtAnySize(Draw& d) {
+  const std::string c = num(d.decades(-300, 0)) + "*";
+  const std::size_t table = std::size(kDivergent);
+  const std::size_t pick = static_cast<std::size_t>(d.uniform(0, table + 4));
+  if (pick < table) {
+    const IntegralCase& k = kDivergent[pick];
+    return over(std::stod(k.from), std::stod(k.to), c + "(" + k.f + ")", kNoIntegral, 0, true);
+  }
+  const Scaled s = scaled(d);
+  const double B = s.A + s.L, where = d.uniform();
+  const double p = where < 0.25 ? s.A : where < 0.5 ? B : s.A + s.L * d.uniform(0.01, 0.99);
+  const std::string u = "(x-" + num(p) + ")";
+  const std::size_t kind = pick - table;
+  const std::string f = kind == 0   ? "1/" + u
+                        : kind == 1 ? "1/" + u + "^2"
+                        : kind == 2 ? "abs" + u + "^(-" + num(d.uniform(1, 3)) + ")"
+                                    : "ln(abs" + u + ")/" + u;
+  return over(s.A, B, c + f, kNoIntegral, 0, true);
+}
+
 inline constexpr Family kFamilies[] = {
     {"oscillatory", Demand::SeldomRefused, oscillatory},
     {"product peak", Demand::SeldomRefused, productPeak},
@@ -692,6 +766,8 @@ inline constexpr Family kFamilies[] = {
     {"slow 1/x from a tiny bound", Demand::NearlyAllRight, slowTinyBound},
     {"gap from outside the domain", Demand::NotWrong, gapFromOutside},
     {"narrow gap", Demand::NotWrong, narrowGap},
+    {"feature beside a located kink or step", Demand::AllRight, besideAPlace},
+    {"divergent c f(x), c from 1e-300", Demand::NotWrong, divergentAtAnySize},
 };
 
 // Instance i of a family, the same on every run.

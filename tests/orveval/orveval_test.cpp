@@ -492,6 +492,39 @@ TEST(OrvEvalIntegral, SumsOfRemovableTermsAreAnsweredAsOneTermIs) {
   }
 }
 
+// A kink or step the formula shows is split at, and each side of it looked
+// at as an end of the range is: a feature beside it far narrower than the
+// range is not lost, also where the place lies half a step of the step
+// finder's grid from an end, or where the function cancels to 0 on one side
+// and no preview point sees anything but 0.
+TEST(OrvEvalIntegral, FeaturesBesideALocatedKinkOrStepAreRight) {
+  const double sqrtPi = std::sqrt(pi), w = 3.072853005768064e-07;
+  const IntegralCase cases[] = {
+      {"exp(-abs(x))", "-1e6", "1e6", 2, "a kink at 0"},
+      {"exp(-abs(x))", "-1e10", "1e10", 2, "a kink at 0, wider"},
+      {"exp(-abs(x))*cos(x)", "-1e6", "1e6", 1, "times a wave"},
+      {"exp(-x^2)*sgn(x)^2", "-1e6", "1e6", sqrtPi, "a step of sgn^2 at 0"},
+      {"sgn(x)*exp(-abs(x))+exp(-abs(x))", "-1e6", "1e6", 2, "on one side only"},
+      {"exp(-abs(x-231.22966885163405)/3.072853005768064e-07)", "60.251405044537506",
+       "231.37521660236806", 2 * w, "a kink beside the end"},
+      {"-sgn(x-0.619)*exp(-abs(x-0.619)/7.8e-6)+exp(-abs(x-0.619)/7.8e-6)", "0.5429", "5.0443",
+       2 * 7.8e-6, "0 on one side, seen by no preview point"},
+      {"-sgn(x-120.28561968579197)*exp(-abs(x-120.28561968579197)/0.0026701112988596672)+"
+       "exp(-abs(x-120.28561968579197)/0.0026701112988596672)",
+       "73.043741493744236", "240.88636571584721", 2 * 0.0026701112988596672,
+       "0 on one side, the preview's points seeing only the tail of the other"},
+      {"sgn(x-326691319.18054008)*exp(-abs(x-326691319.18054008)/604.91031901486429)+"
+       "exp(-abs(x-326691319.18054008)/604.91031901486429)",
+       "300000000", "329537652.88108343", 2 * 604.91031901486429, "the same at 3e8"},
+  };
+  auto c = orveval::makeControl();
+  for (const auto& k : cases) {
+    const Outcome r = integral(*c, k);
+    ASSERT_EQ(r.code, 0) << k.f << " on " << k.from << ".." << k.to;
+    expectClose(r.value, k.exact, 1e-11, std::string(k.f) + ": " + k.source);
+  }
+}
+
 // A stretch without value from 1/1000 to 1/200 of the range wide, between two
 // of the preview's points, where the function around it is nearly smooth (a
 // power 1.5 with a small factor): the integral does not exist, and is refused.
@@ -583,6 +616,27 @@ TEST(OrvEvalIntegral, DivergentAndUndefinedIntegralsAreErrorSix) {
   auto c = orveval::makeControl();
   for (const auto& k : kDivergent)
     EXPECT_EQ(integral(*c, k).code, 6) << k.f << " from " << k.from << " to " << k.to;
+}
+
+// Divergence is a matter of the integrand's shape: 1e-20/x diverges as 1/x
+// does, while integrals of as small a size that converge are right.
+TEST(OrvEvalIntegral, DivergenceOfAnySizeIsErrorSix) {
+  auto c = orveval::makeControl();
+  const IntegralCase divergent[] = {{"1e-20/x", "0", "1", 0, ""},
+                                    {"1e-20/(x-1)", "1", "2", 0, ""},
+                                    {"1e-20*ln(x)/x", "0", "1", 0, ""},
+                                    {"1e-300/x", "0", "1", 0, ""},
+                                    {"1e-20/(x-0.3)^2", "0", "1", 0, ""}};
+  for (const auto& k : divergent) EXPECT_EQ(integral(*c, k).code, 6) << k.f;
+  const IntegralCase small[] = {{"1e-20/sqr(x)", "0", "1", 2e-20, ""},
+                                {"1e-20*x^(-0.99)", "0", "1", 1e-18, ""},
+                                {"1e-300*ln(x)", "0", "1", -1e-300, ""},
+                                {"1e-20*sin(x)/x", "0", "100", 1e-20 * 1.5622254668890563, ""}};
+  for (const auto& k : small) {
+    const Outcome r = integral(*c, k);
+    ASSERT_EQ(r.code, 0) << k.f;
+    expectClose(r.value, k.exact, 1e-10, k.f);
+  }
 }
 
 TEST(OrvEvalIntegral, AverageIsTheIntegralOverTheLength) {
