@@ -7,6 +7,9 @@
 //    one key typed after it ("key_ms"); beside it the same text opened as a
 //    file and shown at its end, where the caret stands after the paste
 //    ("file_ms");
+//  - the notepad: many short lines copied, pasted back over themselves, and
+//    the same copy pasted as another running copy of the program or another
+//    program (its HTML) offers it;
 //  - Graph Mode's label box: a paste of 512 KB, and Insert Label after a
 //    formula of 512 KB;
 //  - Print Graph History of a history that holds one line of 256 KB;
@@ -23,13 +26,16 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include <malloc.h>
 
@@ -42,6 +48,7 @@
 #include "platform/commondialog.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
+#include "platform/textblocks.h"
 #include "shell/forms.h"
 #include "shell/program.h"
 #include "window_bench.h"
@@ -120,6 +127,14 @@ double untilShown(double* longest) {
     *longest = std::max(*longest, seconds(Clock::now() - turn));
   } while (QGuiApplication::overrideCursor());
   return seconds(Clock::now() - start);
+}
+
+// Sets each counter to its total over the iterations run, divided by their
+// number.
+void setAverages(benchmark::State& state,
+                 std::initializer_list<std::pair<const char*, double>> totals) {
+  const double n = static_cast<double>(state.iterations());
+  for (const auto& [name, total] : totals) state.counters[name] = total / n;
 }
 
 MathPad& emptyNotepad() {
@@ -230,17 +245,64 @@ void BM_NotepadCopyPasteLines(benchmark::State& state) {
       state.SkipWithError("the paste did not give back the text");
   }
   emptyNotepad();
-  const double n = static_cast<double>(state.iterations());
-  state.counters["open_ms"] = 1000 * open / n;
-  state.counters["select_all_ms"] = 1000 * all / n;
-  state.counters["copy_ms"] = 1000 * copy / n;
-  state.counters["paste_ms"] = 1000 * paste / n;
-  state.counters["shown_ms"] = 1000 * shown / n;
   state.counters["longest_turn_ms"] = 1000 * longest;
-  state.counters["doc_MB"] = doc / n;
-  state.counters["peak_MB"] = peak / n;
-  state.counters["held_MB"] = held / n;
-  state.counters["laid_out_MB"] = laidOut / n;
+  setAverages(state, {{"open_ms", 1000 * open},
+                      {"select_all_ms", 1000 * all},
+                      {"copy_ms", 1000 * copy},
+                      {"paste_ms", 1000 * paste},
+                      {"shown_ms", 1000 * shown},
+                      {"doc_MB", doc},
+                      {"peak_MB", peak},
+                      {"held_MB", held},
+                      {"laid_out_MB", laidOut}});
+}
+
+// The same text's copy as another running copy of the program, or another
+// program, offers it: the formats the notepad's copy offers other programs
+// (all of them, or only the HTML and the plain text, as another program's
+// rich text), read into data of their own, then pasted over the whole text
+// through the paste key. "offer_ms" is the time the copy takes to give those
+// formats, "parse_ms" Qt's reading of the HTML alone (beside the paste, not in
+// it).
+void BM_NotepadPasteLinesFromAnotherProgram(benchmark::State& state) {
+  const QString text = manyLines(state.range(0), state.range(1));
+  const bool all = state.range(2) != 0;
+  const QString file = writtenFile(QStringLiteral("lines.txt"), text);
+  double offer = 0, parse = 0, paste = 0, shown = 0, longest = 0, peak = 0;
+  for (auto _ : state) {
+    MathPad& pad = emptyNotepad();
+    openFile(pad, file);
+    pad.rt1->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(pad.rt1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pad.rt1, Qt::Key_C, Qt::ControlModifier);
+    auto* data = new QMimeData;
+    offer += timed([&] {
+      const QMimeData* own = QGuiApplication::clipboard()->mimeData();
+      for (const QString& format : own->formats())
+        if (all || format == QLatin1String("text/html") || format == QLatin1String("text/plain"))
+          data->setData(format, own->data(format));
+    });
+    parse += timed([&] { QTextDocumentFragment::fromHtml(data->html()); });
+    QGuiApplication::clipboard()->setMimeData(data);
+    malloc_trim(0);
+    const double before = memoryMB("VmRSS");
+    resetPeakMemory();
+    paste += timed([&] { QTest::keyClick(pad.rt1, Qt::Key_V, Qt::ControlModifier); });
+    shown += untilShown(&longest);
+    peak += memoryMB("VmHWM") - before;
+    if (textblocks::plainText(*pad.rt1->document()) != text)
+      state.SkipWithError("the paste did not give back the text");
+    pad.rt1->document()->clearUndoRedoStacks();
+    QGuiApplication::clipboard()->clear();
+  }
+  emptyNotepad();
+  state.counters["longest_turn_ms"] = 1000 * longest;
+  setAverages(state, {{"offer_ms", 1000 * offer},
+                      {"parse_ms", 1000 * parse},
+                      {"paste_ms", 1000 * paste},
+                      {"shown_ms", 1000 * shown},
+                      {"peak_MB", peak}});
 }
 
 // Replace All of the 40 characters "@" of one line by the text.
@@ -323,6 +385,15 @@ LONG_TEXT_BENCH(BM_NotepadPaste, short_lines, shortLines, pasteInto)->Arg(4 * kM
 BENCHMARK(BM_NotepadCopyPasteLines)
     ->Args({4 * kMB, 140'000})
     ->Args({16 * kMB, 550'000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_NotepadPasteLinesFromAnotherProgram)
+    ->ArgNames({"chars", "lines", "own_form"})
+    ->Args({4 * kMB, 140'000, 0})
+    ->Args({16 * kMB, 550'000, 0})
+    ->Args({4 * kMB, 140'000, 1})
+    ->Args({16 * kMB, 550'000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

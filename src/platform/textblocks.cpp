@@ -2,6 +2,7 @@
 
 #include "platform/busycursor.h"
 
+#include <QDataStream>
 #include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -338,6 +340,101 @@ void Excerpt::insertAt(QTextCursor& c) const {
     at += length;
     i = j;
   }
+}
+
+namespace {
+
+// The serialized excerpt: a tag and version, then the text, the character
+// and paragraph formats, the first paragraph's formats and the pieces.
+constexpr quint32 kExcerptTag = 0x4f525658;  // "ORVX"
+constexpr quint32 kExcerptVersion = 1;
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+
+// Reads a count of items, each taking at least the given bytes, that the
+// bytes left can hold.
+bool readCount(QDataStream& in, qsizetype itemBytes, quint32* n) {
+  in >> *n;
+  return in.status() == QDataStream::Ok && *n <= in.device()->bytesAvailable() / itemBytes;
+}
+
+template <class Format>
+bool readFormats(QDataStream& in, std::vector<Format>* formats) {
+  quint32 n = 0;
+  if (!readCount(in, 8, &n)) return false;
+  formats->reserve(n);
+  for (quint32 i = 0; i < n; ++i) {
+    QTextFormat f;
+    in >> f;
+    if (in.status() != QDataStream::Ok || f.type() != Format().type() || f.objectIndex() != -1)
+      return false;
+    if constexpr (std::is_same_v<Format, QTextCharFormat>) formats->push_back(f.toCharFormat());
+    else formats->push_back(f.toBlockFormat());
+  }
+  return true;
+}
+
+}  // namespace
+
+QByteArray Excerpt::serialized() const {
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out.setVersion(kStreamVersion);
+  out << kExcerptTag << kExcerptVersion << text_.toUtf8();
+  out << quint32(chars_.size());
+  for (const QTextCharFormat& f : chars_) out << f;
+  out << quint32(blocks_.size());
+  for (const QTextBlockFormat& f : blocks_) out << f;
+  out << bool(first_);
+  if (first_) out << qint32(first_->chars) << qint32(first_->block);
+  out << quint32(pieces_.size());
+  for (const Piece& p : pieces_) out << qint32(p.length) << qint32(p.chars) << qint32(p.block);
+  return bytes;
+}
+
+std::optional<Excerpt> Excerpt::deserialized(const QByteArray& bytes) {
+  QDataStream in(bytes);
+  in.setVersion(kStreamVersion);
+  quint32 tag = 0, version = 0;
+  in >> tag >> version;
+  if (tag != kExcerptTag || version != kExcerptVersion) return std::nullopt;
+  Excerpt e;
+  QByteArray text;
+  in >> text;
+  e.text_ = QString::fromUtf8(text);
+  text.clear();
+  if (in.status() != QDataStream::Ok || !readFormats(in, &e.chars_) || !readFormats(in, &e.blocks_))
+    return std::nullopt;
+  const auto valid = [&](qint32 chars, qint32 block) {
+    return chars >= 0 && std::size_t(chars) < e.chars_.size() && block >= -1 &&
+           (block < 0 || std::size_t(block) < e.blocks_.size());
+  };
+  bool first = false;
+  in >> first;
+  if (first) {
+    qint32 chars = -1, block = -1;
+    in >> chars >> block;
+    if (!valid(chars, block) || block < 0) return std::nullopt;
+    e.first_ = Piece{0, chars, block};
+  }
+  quint32 n = 0;
+  if (!readCount(in, 12, &n)) return std::nullopt;
+  e.pieces_.reserve(n);
+  // The pieces cover the text exactly: each run lies within one paragraph,
+  // each break is one paragraph separator.
+  qsizetype at = 0;
+  for (quint32 i = 0; i < n; ++i) {
+    qint32 length = 0, chars = -1, block = -1;
+    in >> length >> chars >> block;
+    if (!valid(chars, block) || length <= 0 || length > e.text_.size() - at) return std::nullopt;
+    const QStringView text = QStringView(e.text_).mid(at, length);
+    if (block >= 0 ? length != 1 || text[0] != QChar::ParagraphSeparator
+                   : text.contains(QChar::ParagraphSeparator))
+      return std::nullopt;
+    e.pieces_.push_back({length, chars, block});
+    at += length;
+  }
+  if (in.status() != QDataStream::Ok || at != e.text_.size() || !in.atEnd()) return std::nullopt;
+  return e;
 }
 
 int characterAt(const QTextDocument& doc, int position) {

@@ -11,6 +11,7 @@
 // document (the files written, the clipboard) holds the paragraph whole.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTextFormat>
 
@@ -83,6 +84,14 @@ class Excerpt {
   // Inserts the excerpt at the cursor, over its selection, as
   // insertFragment does, held, in one undo step; the cursor ends after it.
   void insert(QTextCursor& cursor) const;
+
+  // The excerpt as bytes, for another running copy of the program (the
+  // clipboard's MimeType), and read back from them: bytes that are not a
+  // whole excerpt of this form (another version, cut short, altered) give
+  // none.
+  static constexpr char MimeType[] = "application/x-orvalis-excerpt";
+  QByteArray serialized() const;
+  static std::optional<Excerpt> deserialized(const QByteArray& bytes);
 
  private:
   void insertAt(QTextCursor& cursor) const;

@@ -25,13 +25,15 @@ namespace {
 const QString kPlain = QStringLiteral("text/plain");
 const QString kHtml = QStringLiteral("text/html");
 const QString kQtRich = QStringLiteral("application/x-qrichtext");
+const QString kExcerpt = QString::fromLatin1(textblocks::Excerpt::MimeType);
 
 // A selection on its way to the clipboard, copied at once as an excerpt
 // (textblocks::Excerpt), or as a fragment where it holds lists, tables or
 // frames. The program's own boxes take it back as it is, so a paste within
 // the program writes and reads no other format. The plain text and (from a
 // rich text box) the HTML that other programs read are made when asked, each
-// paragraph whole again.
+// paragraph whole again, and so is the excerpt's serialized form, which
+// another running copy of the program reads in place of the HTML.
 class WholeParagraphs : public QMimeData {
  public:
   WholeParagraphs(const QTextCursor& selection, bool rich)
@@ -50,13 +52,19 @@ class WholeParagraphs : public QMimeData {
   qsizetype length() const { return length_; }
 
   QStringList formats() const override {
-    return rich_ ? QStringList{kPlain, kHtml} : QStringList{kPlain};
+    if (!rich_) return {kPlain};
+    if (excerpt_) return {kExcerpt, kHtml, kPlain};
+    return {kHtml, kPlain};
   }
   bool hasFormat(const QString& mime) const override { return formats().contains(mime); }
 
  protected:
   QVariant retrieveData(const QString& mime, QMetaType) const override {
     if (mime == kPlain) return excerpt_ ? excerpt_->plainText() : textblocks::plainText(document());
+    if (mime == kExcerpt && rich_ && excerpt_) {
+      const BusyCursor busy(length_ >= textblocks::BusyLength);
+      return excerpt_->serialized();
+    }
     if (mime == kHtml && rich_) {
       QTextDocument& doc = document();
       if (!joined_) textblocks::joinParagraphs(&doc);
@@ -133,20 +141,29 @@ TextBlocksBox<Box>::TextBlocksBox(QWidget* parent) : Box(parent) {
 template <class Box>
 TextBlocksBox<Box>::~TextBlocksBox() = default;
 
-// What the box takes from data that arrives: the program's own rich text, or
-// HTML, where the box takes rich text, else the plain text.
+// What the box takes from data that arrives: the program's own rich text
+// (copied here, or in another running copy of the program), or HTML, where
+// the box takes rich text, else the plain text.
 template <class Box>
 typename TextBlocksBox<Box>::Arriving TextBlocksBox<Box>::arriving(const QMimeData* source) const {
   const bool rich = acceptsRichText<Box>(*this);
   if (const WholeParagraphs* own = rich ? WholeParagraphs::ownRich(source) : nullptr)
-    return {{}, false, false, own->excerpt(), own->fragment(), own->length()};
+    return {{}, false, false, own->excerpt(), own->fragment(), own->length(), {}};
+  if (rich && source->hasFormat(kExcerpt)) {
+    std::optional<textblocks::Excerpt> read =
+        textblocks::Excerpt::deserialized(source->data(kExcerpt));
+    if (read) {
+      const qsizetype length = read->size();
+      return {{}, false, false, nullptr, {}, length, std::move(read)};
+    }
+  }
   const bool qtRich = rich && source->hasFormat(kQtRich);
   const bool html = rich && !qtRich && source->hasHtml();
   QString text = qtRich ? QString::fromUtf8(source->data(kQtRich))
                  : html ? source->html()
                         : source->text();
   const qsizetype length = text.size();
-  return {std::move(text), qtRich, html, nullptr, {}, length};
+  return {std::move(text), qtRich, html, nullptr, {}, length, {}};
 }
 
 template <class Box>
@@ -330,7 +347,8 @@ void TextBlocksBox<Box>::insertFromMimeData(const QMimeData* source) {
 // is laid out, and a long one arrives behind the busy cursor.
 template <class Box>
 void TextBlocksBox<Box>::insert(Arriving arrived) {
-  auto& [text, qtRich, html, excerpt, own, length] = arrived;
+  auto& [text, qtRich, html, ownExcerpt, own, length, read] = arrived;
+  const textblocks::Excerpt* excerpt = read ? &*read : ownExcerpt;
   const BusyCursor busy(length >= textblocks::BusyLength);
   if (!text.isNull() || excerpt || !own.isEmpty()) {
     const QTextDocumentFragment fragment =

@@ -5,17 +5,17 @@
 // a drag) holds each paragraph whole, exactly as it came.
 #pragma once
 
+#include "platform/textblocks.h"
+
 #include <QPlainTextEdit>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <memory>
+#include <optional>
 
 class QTimer;
 class BusyCursor;
-namespace textblocks {
-class Excerpt;
-}
 
 template <class Box>
 class TextBlocksBox : public Box {
@@ -50,6 +50,8 @@ class TextBlocksBox : public Box {
     const textblocks::Excerpt* excerpt;
     QTextDocumentFragment own;
     qsizetype length;
+    // The excerpt read from another running copy of the program.
+    std::optional<textblocks::Excerpt> read;
   };
   Arriving arriving(const QMimeData* source) const;
   void insert(Arriving arrived);

@@ -208,7 +208,8 @@ TEST_F(TextBlocksBoxTest, AMegabytePasteOrDropIsLaidOutBetweenEvents) {
 // whole text, and into a new document twice in a row. The text arrives whole
 // and in order, each line with its marks, the long paragraph still held; each
 // paste undoes at once; other programs read the plain text exactly and the
-// HTML with the marks. A copy holding a list arrives whole too.
+// HTML with the marks, another running copy of the program the copy's own
+// form, unless it arrives damaged. A copy holding a list arrives whole too.
 TEST_F(TextBlocksBoxTest, NotepadCopiesManyLinesWithTheirMarks) {
   struct Line {
     QString text;
@@ -293,6 +294,49 @@ TEST_F(TextBlocksBoxTest, NotepadCopiesManyLinesWithTheirMarks) {
   EXPECT_TRUE(held());
   EXPECT_EQ(pictures(), 1);
   expectLines(0, "pasted over itself");
+
+  // Another running copy of the program reads the copy's own form in place
+  // of the HTML; a form cut short or altered is passed over for the HTML.
+  const QString excerptType = QString::fromLatin1(textblocks::Excerpt::MimeType);
+  const QByteArray form = QGuiApplication::clipboard()->mimeData()->data(excerptType);
+  ASSERT_FALSE(form.isEmpty());
+  const auto pasteFrom = [&](const QByteArray& excerpt) {
+    auto* other = new QMimeData;
+    other->setData(excerptType, excerpt);
+    other->setHtml(QStringLiteral("<b>fallback</b>"));
+    other->setText(QStringLiteral("fallback"));
+    QGuiApplication::clipboard()->setMimeData(other);
+    QTest::keyClick(rt1(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(rt1(), Qt::Key_V, Qt::ControlModifier);
+  };
+  pasteFrom(form);
+  EXPECT_TRUE(textblocks::plainText(*doc) == text) << "from another copy";
+  EXPECT_TRUE(held());
+  EXPECT_EQ(pictures(), 1);
+  expectLines(0, "from another copy");
+  const auto altered = [&](qsizetype at, quint32 value) {
+    QByteArray bytes = form;
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (24 - 8 * i));
+    return bytes;
+  };
+  const std::pair<const char*, QByteArray> bad[] = {
+      {"empty", {}},
+      {"cut after its tag", form.left(6)},
+      {"cut in half", form.left(form.size() / 2)},
+      {"cut by a byte", form.chopped(1)},
+      {"with a byte more", form + 'x'},
+      {"another version", altered(4, 2)},
+      {"a run longer than the text", altered(form.size() - 12, 1000)},
+      {"a run in a format it lacks", altered(form.size() - 8, 100000)},
+  };
+  for (const auto& [how, bytes] : bad) {
+    pasteFrom(bytes);
+    EXPECT_TRUE(textblocks::plainText(*doc) == QStringLiteral("fallback")) << how;
+  }
+  // The program's own copy again, for the pastes below.
+  pasteFrom(form);
+  QTest::keyClick(rt1(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(rt1(), Qt::Key_C, Qt::ControlModifier);
 
   boxes_.queue(vbNo);
   pad().cmdNew_Click();
