@@ -15,6 +15,7 @@
 #include <cmath>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace textblocks {
@@ -106,6 +107,10 @@ void markAnew(QTextDocument* doc, int from, int to) {
   }
 }
 
+// The document whose edit, ending, reports a change that arrive has held
+// already: the document's own holding passes over it.
+const QTextDocument* heldByArrive = nullptr;
+
 // Runs an insertion at the cursor and holds what it brought, in one edit.
 template <class Insert>
 void arrive(QTextCursor& cursor, Insert insert, bool markedAnew = false) {
@@ -114,7 +119,9 @@ void arrive(QTextCursor& cursor, Insert insert, bool markedAnew = false) {
   insert();
   if (markedAnew) markAnew(cursor.document(), from, cursor.position());
   holdChange(cursor.document(), from, cursor.position(), false);
+  const QTextDocument* outer = std::exchange(heldByArrive, cursor.document());
   cursor.endEditBlock();
+  heldByArrive = outer;
 }
 
 }  // namespace
@@ -129,7 +136,7 @@ void hold(QTextDocument* doc) {
   QObject::connect(doc, &QTextDocument::contentsChange, doc, [doc](int position, int, int added) {
     // Undo and redo bring back a state that was held already; an edit made
     // meanwhile would break the undo history.
-    if (doc->availableRedoSteps() > 0) return;
+    if (doc == heldByArrive || doc->availableRedoSteps() > 0) return;
     holdChange(doc, position, position + added, true);
   });
 }
