@@ -182,8 +182,8 @@ bool FormulaIntegrand::slopes(const double* x, const double* within, double* d, 
   return true;
 }
 
-bool FormulaIntegrand::settled(double v, double e) const {
-  return e <= kKeptDigits * std::max({std::fabs(v), scale_, largest_});
+bool FormulaIntegrand::settled(double v, double e, double share) const {
+  return e <= kKeptDigits * std::max({std::fabs(v), scale_, largest_}) / share;
 }
 
 void FormulaIntegrand::bound(int n) const {
@@ -260,17 +260,14 @@ FormulaIntegrand::Refined FormulaIntegrand::refinedByTerms(double x, double y, i
     const ValueBound d = evaluateBounded(t.p, x, ctx_);
     double tv = d.v, te = d.e;
     // Each term keeps its share of the digits that count.
-    auto keeps = [&](double u, double eu) {
-      return eu <= kKeptDigits * std::max({std::fabs(u), scale_, largest_}) / n;
-    };
-    if (!std::isfinite(tv) || !keeps(tv, te)) {
+    if (!std::isfinite(tv) || !settled(tv, te, n)) {
       int k = from;
       for (; k < kRungs; ++k) {
         if (!spend(kLadder[k], static_cast<long>(t.p.code.size()), t.calls)) return {y, k};
         const WideValue r = evaluateWider(t.p, x, kLadder[k]);
         if (r.divides || std::isnan(r.v)) continue;
         if (r.failed || std::isinf(r.v)) return {y, -1};
-        if (keeps(r.v, r.e)) {
+        if (settled(r.v, r.e, n)) {
           tv = r.v, te = r.e;
           break;
         }
@@ -317,29 +314,27 @@ FormulaIntegrand::Refined FormulaIntegrand::refined(double x, double y, int from
 bool FormulaIntegrand::settlesFiner(double x) const {
   if (p_.impure) return false;
   // Term by term, only those in doubt; without terms the formula as one.
-  const Term whole{{}, 1, calls_};
-  const double n = terms() ? static_cast<double>(terms_.size()) : 1;
-  auto settles = [&](const Program& p, const Term& t) {
-    if (terms()) {
+  const bool split = terms();
+  const double n = split ? static_cast<double>(terms_.size()) : 1;
+  auto settles = [&](const Program& p, long calls) {
+    if (split) {
       bound(1);
       const ValueBound d = evaluateBounded(p, x, ctx_);
-      if (std::isfinite(d.v) && d.e <= kKeptDigits * std::max(std::fabs(d.v), scale_) / n)
-        return true;
+      if (std::isfinite(d.v) && settled(d.v, d.e, n)) return true;
     }
     for (const Wider w : kFiner) {
-      if (!spend(w, static_cast<long>(p.code.size()), t.calls)) return false;
+      if (!spend(w, static_cast<long>(p.code.size()), calls)) return false;
       const WideValue r = evaluateWider(p, x, w);
       // A value beyond the largest double is none: the stretch where f
       // overflows stays however precise the arithmetic.
       if (r.failed || std::isinf(r.v)) return false;
-      if (!r.divides && std::isfinite(r.v) &&
-          r.e <= kKeptDigits * std::max(std::fabs(r.v), scale_) / n)
-        return true;
+      if (!r.divides && std::isfinite(r.v) && settled(r.v, r.e, n)) return true;
     }
     return false;
   };
-  if (!terms()) return settles(p_, whole);
-  return std::all_of(terms_.begin(), terms_.end(), [&](const Term& t) { return settles(t.p, t); });
+  if (!split) return settles(p_, calls_);
+  return std::all_of(terms_.begin(), terms_.end(),
+                     [&](const Term& t) { return settles(t.p, t.calls); });
 }
 
 }  // namespace orveval

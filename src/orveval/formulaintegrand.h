@@ -78,7 +78,9 @@ class FormulaIntegrand {
   // Where not sized, only the values that are not finite are in doubt (the
   // points show no size yet to judge the others' rounding against).
   void refineRuns(const double* x, double* y, int n, bool sized) const;
-  bool settled(double v, double e) const;
+  // Whether a value with the error bound e keeps the digits that count,
+  // or, for one of share terms of a sum, its share of them.
+  bool settled(double v, double e, double share = 1) const;
   // Whether the budget has room for a value in the precision w of a formula
   // of ops operations, calls of which call the library or raise to a power,
   // and if so the value's cost taken from it.
