@@ -235,15 +235,8 @@ bool FormulaIntegrand::terms() const {
     }
     Term& t = terms_.emplace_back();
     t.sign = part.sign;
-    t.calls = 0;
-    t.p.code.assign(code.begin() + part.from, code.begin() + part.to);
-    int depth = 0;
-    for (const Node& m : t.p.code) {
-      depth += 1 - operands(m.op);
-      t.p.stackNeed = std::max(t.p.stackNeed, depth);
-      t.p.usesX |= m.op == Op::Var;
-      t.calls += callsOrRaises(m);
-    }
+    t.p = orveval::part(p_, part.from, part.to);
+    t.calls = std::count_if(t.p.code.begin(), t.p.code.end(), callsOrRaises);
   }
   // One term is the formula itself; so many cost more one by one than
   // together.

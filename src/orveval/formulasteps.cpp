@@ -36,20 +36,6 @@ constexpr double kSlopesAgree = 4;
 // four times what a parabola turning there reaches.
 constexpr double kSlopeReach = 0.5;
 
-// How many values an operation leaves on the stack, less those it takes.
-int effect(Op op) {
-  switch (op) {
-    case Op::Const:
-    case Op::Var: return 1;
-    case Op::Add:
-    case Op::Sub:
-    case Op::Mul:
-    case Op::Div:
-    case Op::Pow: return -1;
-    default: return 0;
-  }
-}
-
 // The steps and bends whose stairs the finder knows.
 bool stepsOrBends(Fn f) {
   const Stairs s = row(f).stairs;
@@ -67,16 +53,8 @@ FormulaSteps::FormulaSteps(const Program& p) {
     // The argument is the shortest run of operations before the call that
     // leaves one value: every shorter one ends short of operands.
     std::size_t from = k;
-    for (int total = 0; from > 0 && total != 1;) total += effect(p.code[--from].op);
-    Step s{{}, static_cast<Fn>(n.aux)};
-    s.argument.code.assign(p.code.begin() + static_cast<std::ptrdiff_t>(from),
-                           p.code.begin() + static_cast<std::ptrdiff_t>(k));
-    int depth = 0;
-    for (const Node& m : s.argument.code) {
-      depth += effect(m.op);
-      s.argument.stackNeed = std::max(s.argument.stackNeed, depth);
-      s.argument.usesX |= m.op == Op::Var;
-    }
+    for (int total = 0; from > 0 && total != 1;) total += 1 - operands(p.code[--from].op);
+    Step s{part(p, from, k), static_cast<Fn>(n.aux)};
     // An argument without x never changes stair.
     if (!s.argument.usesX) continue;
     copied += s.argument.code.size();

@@ -593,6 +593,20 @@ int operands(Op op) {
   }
 }
 
+Program part(const Program& p, std::size_t from, std::size_t to) {
+  Program out;
+  out.code.assign(p.code.begin() + static_cast<std::ptrdiff_t>(from),
+                  p.code.begin() + static_cast<std::ptrdiff_t>(to));
+  int depth = 0;
+  for (const Node& n : out.code) {
+    depth += 1 - operands(n.op);
+    out.stackNeed = std::max(out.stackNeed, depth);
+    out.usesX |= n.op == Op::Var;
+    out.impure |= n.op == Op::Rnd || n.op == Op::Time;
+  }
+  return out;
+}
+
 namespace {
 
 // The operation n on constant operands (a, and b for two), as the evaluation

@@ -64,6 +64,11 @@ constexpr int kMaxStack = 256;
 // How many operands an operation takes from the stack.
 int operands(Op op);
 
+// The operations of p from from up to (not including) to, which leave one
+// value, as a formula of their own: its stack need and its use of x worked
+// out from them.
+Program part(const Program& p, std::size_t from, std::size_t to);
+
 // Compiles a prepared text into out (whose storage is reused). False when the
 // text is not a formula of the control.
 bool compile(std::string_view text, Program& out);
